@@ -1,0 +1,131 @@
+#include "engine/storage/storage.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "engine/core/log.hpp"
+
+namespace velora {
+namespace fs = std::filesystem;
+namespace {
+std::string& Folder() {
+  static std::string folder;
+  return folder;
+}
+Storage::WriteHook& Hook() {
+  static Storage::WriteHook hook;
+  return hook;
+}
+}  // namespace
+
+void Storage::SetDataFolder(const std::string& folder) {
+  Folder() = folder;
+  MakeFolders(folder);
+}
+
+const std::string& Storage::DataFolder() {
+  if (Folder().empty()) UseTemporaryDataFolder();
+  return Folder();
+}
+
+std::string Storage::UseTemporaryDataFolder() {
+  std::random_device device;
+  const fs::path base = fs::temp_directory_path();
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const fs::path candidate = base / ("velora-" + std::to_string(device() % 100000000u));
+    std::error_code ec;
+    if (fs::create_directory(candidate, ec)) {
+      Folder() = candidate.string();
+      return Folder();
+    }
+  }
+  Log::Error("could not create a temporary data folder");
+  Folder() = base.string();
+  return Folder();
+}
+
+std::string Storage::DataPath(std::string_view name) {
+  while (!name.empty() && (name.front() == '/' || name.front() == '\\')) name.remove_prefix(1);
+  return (fs::path(DataFolder()) / std::string(name)).string();
+}
+
+bool Storage::Exists(const std::string& path) {
+  std::error_code ec;
+  return fs::is_regular_file(path, ec);
+}
+
+std::optional<std::string> Storage::ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  return text.str();
+}
+
+bool Storage::WriteTextAtomic(const std::string& path, std::string_view text) {
+  const std::string temporary = path + ".tmp";
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0) {
+    Log::Error("could not write " + path + ": " + std::strerror(errno));
+    return false;
+  }
+  size_t written = 0;
+  constexpr size_t CHUNK = 4096;
+  while (written < text.size()) {
+    const size_t chunk = std::min(CHUNK, text.size() - written);
+    if (Hook() && !Hook()(written, chunk)) {
+      ::close(fd);  // simulated crash: the temporary file stays half written, the old file is untouched
+      return false;
+    }
+    const ssize_t n = ::write(fd, text.data() + written, chunk);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Log::Error("could not write " + path + ": " + std::strerror(errno));
+      ::close(fd);
+      ::unlink(temporary.c_str());
+      return false;
+    }
+    written += static_cast<size_t>(n);
+  }
+  if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    Log::Error("could not flush " + path + ": " + std::strerror(errno));
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  if (::rename(temporary.c_str(), path.c_str()) != 0) {
+    Log::Error("could not replace " + path + ": " + std::strerror(errno));
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool Storage::Remove(const std::string& path) {
+  std::error_code ec;
+  return fs::remove(path, ec);
+}
+
+bool Storage::Copy(const std::string& from, const std::string& to) {
+  std::error_code ec;
+  fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+  if (ec) Log::Error("could not copy " + from + " to " + to + ": " + ec.message());
+  return !ec;
+}
+
+bool Storage::MakeFolders(const std::string& folder) {
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  return !ec;
+}
+
+void Storage::SetWriteHookForTests(WriteHook hook) { Hook() = std::move(hook); }
+
+}  // namespace velora

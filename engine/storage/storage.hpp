@@ -1,0 +1,39 @@
+#pragma once
+// The persistent data folder and whole-file access. Every write replaces the file atomically:
+// the text goes to a temporary file beside it, is flushed to disk, and is renamed over the
+// old file, so a crash mid-save leaves either the old or the new file whole.
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace velora {
+
+class Storage {
+ public:
+  // The folder game data lives in. Set once at start-up (SDL's preference path, --data DIR,
+  // or a fresh temporary folder for headless runs).
+  static void SetDataFolder(const std::string& folder);
+  static const std::string& DataFolder();
+  // Creates a fresh, empty temporary folder and makes it the data folder.
+  static std::string UseTemporaryDataFolder();
+
+  // Path of `name` inside the data folder. `name` may start with "/" ("/SaveData.json").
+  static std::string DataPath(std::string_view name);
+
+  static bool Exists(const std::string& path);
+  static std::optional<std::string> ReadText(const std::string& path);
+  // Returns false (and logs why) when the file could not be replaced; the old file stays.
+  static bool WriteTextAtomic(const std::string& path, std::string_view text);
+  static bool Remove(const std::string& path);
+  static bool Copy(const std::string& from, const std::string& to);
+  static bool MakeFolders(const std::string& folder);
+
+  // Test hook: called with each chunk about to be written to the temporary file; returning
+  // false simulates a crash at that point (nothing more is written, no rename happens).
+  using WriteHook = std::function<bool(size_t bytesWrittenSoFar, size_t chunkSize)>;
+  static void SetWriteHookForTests(WriteHook hook);
+};
+
+}  // namespace velora
