@@ -5,11 +5,24 @@
 
 namespace velora {
 
+struct TimeState {
+  float deltaTime = 0.0f;
+  float unscaledDeltaTime = 0.0f;
+  double time = 0.0;
+  double unscaledTime = 0.0;
+  double fixedTime = 0.0;
+  float fixedDeltaTime = 1.0f / 60.0f;
+  float timeScale = 1.0f;
+  uint64_t frameCount = 0;
+  bool inFixedStep = false;
+  double fixedAccumulator = 0.0;
+};
+
 class Time {
  public:
-  static float deltaTime() { return state_.deltaTime; }
+  static float deltaTime() { return state_.inFixedStep ? state_.fixedDeltaTime : state_.deltaTime; }
   static float unscaledDeltaTime() { return state_.unscaledDeltaTime; }
-  static double time() { return state_.time; }
+  static double time() { return state_.inFixedStep ? state_.fixedTime : state_.time; }
   static double unscaledTime() { return state_.unscaledTime; }
   static double fixedTime() { return state_.fixedTime; }
   static float fixedDeltaTime() { return state_.fixedDeltaTime; }
@@ -18,21 +31,10 @@ class Time {
   static bool inFixedStep() { return state_.inFixedStep; }
 
   static void SetTimeScale(float scale) { state_.timeScale = scale < 0.0f ? 0.0f : scale; }
-  static void SetFixedDeltaTime(float step) { state_.fixedDeltaTime = step; }
+  static void SetFixedDeltaTime(float step) { state_.fixedDeltaTime = step > 0.0f ? step : state_.fixedDeltaTime; }
 
   // Engine loop only.
-  struct State {
-    float deltaTime = 0.0f;
-    float unscaledDeltaTime = 0.0f;
-    double time = 0.0;
-    double unscaledTime = 0.0;
-    double fixedTime = 0.0;
-    float fixedDeltaTime = 1.0f / 60.0f;
-    float timeScale = 1.0f;
-    uint64_t frameCount = 0;
-    bool inFixedStep = false;
-    double fixedAccumulator = 0.0;
-  };
+  using State = TimeState;
   static State& Mutable() { return state_; }
   static void Reset() { state_ = State{}; }
 
