@@ -23,11 +23,24 @@ Storage::WriteHook& Hook() {
   static Storage::WriteHook hook;
   return hook;
 }
+size_t& ChunkSize() {
+  static size_t size = 0;
+  return size;
+}
+// Makes the rename itself durable; without it a power cut can bring back the old file.
+// Best effort: some file systems do not let a folder be opened or flushed.
+void SyncFolderOf(const std::string& path) {
+  const std::string folder = fs::path(path).parent_path().string();
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
 }  // namespace
 
 void Storage::SetDataFolder(const std::string& folder) {
   Folder() = folder;
-  MakeFolders(folder);
+  if (!MakeFolders(folder)) Log::Error("could not create the data folder " + folder);
 }
 
 const std::string& Storage::DataFolder() {
@@ -62,6 +75,7 @@ bool Storage::Exists(const std::string& path) {
 }
 
 std::optional<std::string> Storage::ReadText(const std::string& path) {
+  if (!Exists(path)) return std::nullopt;  // a folder of that name would otherwise read as ""
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
   std::ostringstream text;
@@ -77,34 +91,41 @@ bool Storage::WriteTextAtomic(const std::string& path, std::string_view text) {
     Log::Error("could not write " + path + ": " + std::strerror(errno));
     return false;
   }
+  auto fail = [&](const char* what) {
+    Log::Error(std::string("could not ") + what + " " + path + ": " + std::strerror(errno));
+    ::close(fd);
+    ::unlink(temporary.c_str());
+    return false;
+  };
+  const size_t chunkSize = ChunkSize() > 0 ? ChunkSize() : DEFAULT_WRITE_CHUNK;
   size_t written = 0;
-  constexpr size_t CHUNK = 4096;
   while (written < text.size()) {
-    const size_t chunk = std::min(CHUNK, text.size() - written);
+    const size_t chunk = std::min(chunkSize, text.size() - written);
     if (Hook() && !Hook()(written, chunk)) {
       ::close(fd);  // simulated crash: the temporary file stays half written, the old file is untouched
       return false;
     }
     const ssize_t n = ::write(fd, text.data() + written, chunk);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      Log::Error("could not write " + path + ": " + std::strerror(errno));
-      ::close(fd);
-      ::unlink(temporary.c_str());
-      return false;
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = EIO;  // a regular file that takes nothing would loop forever
+      return fail("write");
     }
     written += static_cast<size_t>(n);
   }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
+  if (::fsync(fd) != 0) return fail("flush");
+  if (::close(fd) != 0) {
     Log::Error("could not flush " + path + ": " + std::strerror(errno));
     ::unlink(temporary.c_str());
     return false;
   }
+  if (Hook() && !Hook()(written, 0)) return false;  // simulated crash just before the rename
   if (::rename(temporary.c_str(), path.c_str()) != 0) {
     Log::Error("could not replace " + path + ": " + std::strerror(errno));
     ::unlink(temporary.c_str());
     return false;
   }
+  SyncFolderOf(path);
   return true;
 }
 
@@ -127,5 +148,6 @@ bool Storage::MakeFolders(const std::string& folder) {
 }
 
 void Storage::SetWriteHookForTests(WriteHook hook) { Hook() = std::move(hook); }
+void Storage::SetWriteChunkSizeForTests(size_t bytes) { ChunkSize() = bytes; }
 
 }  // namespace velora

@@ -30,10 +30,14 @@ class Storage {
   static bool Copy(const std::string& from, const std::string& to);
   static bool MakeFolders(const std::string& folder);
 
-  // Test hook: called with each chunk about to be written to the temporary file; returning
+  // Test hook: called with each chunk about to be written to the temporary file, and once
+  // more with chunkSize 0 when every byte is flushed and only the rename is left. Returning
   // false simulates a crash at that point (nothing more is written, no rename happens).
   using WriteHook = std::function<bool(size_t bytesWrittenSoFar, size_t chunkSize)>;
   static void SetWriteHookForTests(WriteHook hook);
+  // Bytes per write call; 0 restores the default. A size of 1 makes every byte a crash point.
+  static void SetWriteChunkSizeForTests(size_t bytes);
+  static constexpr size_t DEFAULT_WRITE_CHUNK = 4096;
 };
 
 }  // namespace velora
