@@ -1,0 +1,85 @@
+#pragma once
+// Base of all behaviour attached to a GameObject. The scene calls the hooks at fixed moments:
+// Awake once when the component first exists in an active object, OnEnable/OnDisable when it
+// starts or stops receiving updates, Start once before its first update, FixedUpdate every fixed
+// step, Update every frame, LateUpdate after all frame updates, OnDestroy once at the end.
+#include <memory>
+#include <typeinfo>
+
+#include "engine/sequence/sequence.hpp"
+
+namespace velora {
+
+class GameObject;
+class Transform;
+class Scene;
+class Collider;
+struct Collision;
+
+class Component {
+ public:
+  Component() = default;
+  // Copies only the component's own settings; the clone is attached by the scene.
+  Component(const Component& other) : enabled_(other.enabled_) {}
+  Component& operator=(const Component&) = delete;
+  virtual ~Component() = default;
+
+  GameObject& gameObject() const { return *owner_; }
+  Transform& transform() const;
+  Scene& scene() const;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  bool isActiveAndEnabled() const;
+
+  // Starts a sequence owned by this component. It runs at once until its first wait, and ends
+  // silently when the owning object is switched off or destroyed.
+  SequenceHandle StartSequence(Sequence sequence);
+  void StopSequence(SequenceHandle& handle);
+  void StopAllSequences();
+
+  // Templates clone their components; components derive from ComponentOf<T> to be clonable.
+  virtual std::unique_ptr<Component> Clone() const { return nullptr; }
+  virtual const char* TypeName() const { return "Component"; }
+
+ protected:
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnTriggerEnter(Collider& /*other*/) {}
+  virtual void OnTriggerExit(Collider& /*other*/) {}
+  virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+  virtual void OnCollisionExit(const Collision& /*collision*/) {}
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+  friend class SequenceRunner;
+
+  GameObject* owner_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool destroyed_ = false;
+  bool enabledCalled_ = false;  // OnEnable has run without a matching OnDisable
+  int updateSlot_ = -1;         // index in the scene's update list, -1 when not updating
+  int runningSequences_ = 0;
+};
+
+// Gives a component type its Clone() through its copy constructor.
+template <class Derived, class Base = Component>
+class ComponentOf : public Base {
+ public:
+  using Base::Base;
+  std::unique_ptr<Component> Clone() const override {
+    return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+  }
+  const char* TypeName() const override { return typeid(Derived).name(); }
+};
+
+}  // namespace velora

@@ -1,0 +1,174 @@
+#pragma once
+// Timed behaviour written as coroutines. A function returning `Sequence` may co_await:
+//   WaitFrame{}          the next frame (resumed after frame updates)
+//   WaitEndOfFrame{}     the end of this frame (after rendering)
+//   WaitFixedStep{}      the next fixed step (after the physics step)
+//   WaitSeconds{s}       s seconds of scaled game time
+//   WaitRealtime{s}      s seconds of unscaled time
+//   WaitWhile{pred}      until pred() is false (checked once per frame)
+//   WaitUntil{pred}      until pred() is true
+//   another Sequence     until that sequence ends (it runs with the same owner)
+//   a SequenceHandle     until the sequence behind it ends
+// Sequences are started by a Component (Component::StartSequence) and end silently when the
+// owning object is switched off or destroyed, or when stopped through their handle.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/sequence/coroutine.hpp"
+
+namespace velora {
+
+class Component;
+class SequenceRunner;
+
+struct SequenceHandle {
+  SequenceRunner* runner = nullptr;
+  uint32_t slot = 0;
+  uint32_t generation = 0;
+  bool IsRunning() const;
+  void Stop();
+  explicit operator bool() const { return IsRunning(); }
+};
+
+class Sequence {
+ public:
+  struct promise_type {
+    SequenceRunner* runner = nullptr;
+    uint32_t slot = 0;
+    Sequence get_return_object() { return Sequence(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception();
+  };
+  using Handle = coro::coroutine_handle<promise_type>;
+
+  Sequence() = default;
+  explicit Sequence(Handle handle) : handle_(handle) {}
+  Sequence(Sequence&& other) noexcept : handle_(other.handle_) { other.handle_ = nullptr; }
+  Sequence& operator=(Sequence&& other) noexcept;
+  Sequence(const Sequence&) = delete;
+  Sequence& operator=(const Sequence&) = delete;
+  ~Sequence();
+
+  // Hands the coroutine over to a runner (the Sequence no longer owns it).
+  Handle Release() {
+    Handle h = handle_;
+    handle_ = nullptr;
+    return h;
+  }
+  bool valid() const { return static_cast<bool>(handle_); }
+
+  struct Awaiter {
+    Sequence* child;
+    bool await_ready() const noexcept { return false; }
+    bool await_suspend(Handle parent);
+    void await_resume() const noexcept {}
+  };
+  Awaiter operator co_await() && { return Awaiter{this}; }
+  Awaiter operator co_await() & { return Awaiter{this}; }
+
+ private:
+  Handle handle_{};
+};
+
+struct WaitFrame {
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Sequence::Handle h) const;
+  void await_resume() const noexcept {}
+};
+struct WaitEndOfFrame {
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Sequence::Handle h) const;
+  void await_resume() const noexcept {}
+};
+struct WaitFixedStep {
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Sequence::Handle h) const;
+  void await_resume() const noexcept {}
+};
+struct WaitSeconds {
+  float seconds;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Sequence::Handle h) const;
+  void await_resume() const noexcept {}
+};
+struct WaitRealtime {
+  float seconds;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Sequence::Handle h) const;
+  void await_resume() const noexcept {}
+};
+struct WaitWhile {
+  std::function<bool()> condition;
+  bool await_ready() const { return !condition(); }
+  void await_suspend(Sequence::Handle h);
+  void await_resume() const noexcept {}
+};
+struct WaitUntil {
+  std::function<bool()> condition;
+  bool await_ready() const { return condition(); }
+  void await_suspend(Sequence::Handle h);
+  void await_resume() const noexcept {}
+};
+struct WaitFor {
+  SequenceHandle target;
+  bool await_ready() const { return !target.IsRunning(); }
+  void await_suspend(Sequence::Handle h) const;
+  void await_resume() const noexcept {}
+};
+
+// Owns and resumes the running sequences of one scene.
+class SequenceRunner {
+ public:
+  enum class Phase { FixedStep, Frame, EndOfFrame };
+  enum class WaitKind { None, Frame, EndOfFrame, FixedStep, ScaledTime, RealTime, While, Until, Sequence };
+
+  SequenceRunner() = default;
+  ~SequenceRunner();
+  SequenceRunner(const SequenceRunner&) = delete;
+  SequenceRunner& operator=(const SequenceRunner&) = delete;
+
+  SequenceHandle Start(Sequence sequence, Component* owner);
+  void Stop(SequenceHandle handle);
+  void StopAllOwnedBy(const Component* owner);
+  void StopAll();
+  bool IsRunning(SequenceHandle handle) const;
+  // Resumes every sequence whose wait of this phase is over. Sequences that begin waiting
+  // during this call are not resumed by it.
+  void Run(Phase phase);
+  int runningCount() const { return running_; }
+
+  // Used by the awaitables.
+  void BeginWait(Sequence::Handle h, WaitKind kind, double until = 0.0);
+  void BeginWaitCondition(Sequence::Handle h, WaitKind kind, std::function<bool()> condition);
+  void BeginWaitFor(Sequence::Handle h, SequenceHandle target);
+  SequenceHandle StartChild(Sequence::Handle parent, Sequence child);
+
+ private:
+  struct Entry {
+    Sequence::Handle handle{};
+    Component* owner = nullptr;
+    uint32_t generation = 1;
+    WaitKind wait = WaitKind::None;
+    double until = 0.0;
+    std::function<bool()> condition;
+    SequenceHandle target;
+    uint64_t suspendedAt = 0;  // tick of the suspension
+    bool active = false;
+    bool stopRequested = false;
+    bool executing = false;  // its frame is on the stack (being resumed)
+  };
+
+  void Resume(uint32_t slot);
+  void Finish(uint32_t slot);
+  bool Ready(const Entry& entry, Phase phase) const;
+
+  std::vector<Entry> entries_;
+  std::vector<uint32_t> freeSlots_;
+  int running_ = 0;
+  uint64_t tick_ = 1;
+};
+
+}  // namespace velora

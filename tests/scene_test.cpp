@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/time.hpp"
+#include "engine/scene/engine.hpp"
+
+using namespace velora;
+
+namespace {
+std::vector<std::string> journal;
+
+class Recorder : public ComponentOf<Recorder> {
+ public:
+  std::string id = "r";
+  int updates = 0;
+
+ protected:
+  void Awake() override { journal.push_back(id + ".Awake"); }
+  void OnEnable() override { journal.push_back(id + ".OnEnable"); }
+  void Start() override { journal.push_back(id + ".Start"); }
+  void FixedUpdate() override { journal.push_back(id + ".FixedUpdate"); }
+  void Update() override {
+    ++updates;
+    journal.push_back(id + ".Update");
+  }
+  void LateUpdate() override { journal.push_back(id + ".LateUpdate"); }
+  void OnDisable() override { journal.push_back(id + ".OnDisable"); }
+  void OnDestroy() override { journal.push_back(id + ".OnDestroy"); }
+};
+
+// Destroys a list of objects (itself among them) from its Update.
+class Destroyer : public ComponentOf<Destroyer> {
+ public:
+  std::vector<GameObject*> victims;
+
+ protected:
+  void Update() override {
+    for (GameObject* v : victims) scene().Destroy(v);
+    victims.clear();
+  }
+};
+
+class Marker : public ComponentOf<Marker> {};
+
+struct SceneTest : ::testing::Test {
+  void SetUp() override {
+    journal.clear();
+    Time::Reset();
+    Time::SetFixedDeltaTime(0.01f);
+  }
+  Engine engine;
+};
+
+int Count(const std::string& entry) {
+  int n = 0;
+  for (const auto& e : journal) n += e == entry;
+  return n;
+}
+int IndexOf(const std::string& entry) {
+  for (size_t i = 0; i < journal.size(); ++i)
+    if (journal[i] == entry) return static_cast<int>(i);
+  return -1;
+}
+}  // namespace
+
+TEST_F(SceneTest, LifecycleRunsInFrameOrder) {
+  GameObject& o = engine.scene().CreateGameObject("o");
+  o.AddComponent<Recorder>();
+  EXPECT_EQ(journal, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+  engine.Frame(0.01f);
+  const std::vector<std::string> expected{"r.Awake",  "r.OnEnable", "r.Start",
+                                          "r.FixedUpdate", "r.Update", "r.LateUpdate"};
+  EXPECT_EQ(journal, expected);
+  engine.Frame(0.035f);  // three and a half fixed steps: three run, the half carries over
+  EXPECT_EQ(Count("r.FixedUpdate"), 4);
+  engine.Frame(0.005f);
+  EXPECT_EQ(Count("r.FixedUpdate"), 5);
+}
+
+TEST_F(SceneTest, SwitchedOffObjectsGetNoUpdatesAndAwakeWaitsForActivation) {
+  GameObject& parent = engine.scene().CreateGameObject("parent");
+  GameObject& child = engine.scene().CreateGameObject("child", &parent.transform());
+  parent.SetActive(false);
+  auto& r = child.AddComponent<Recorder>();
+  EXPECT_TRUE(journal.empty());
+  EXPECT_FALSE(child.activeInHierarchy());
+  engine.Frame(0.01f);
+  EXPECT_EQ(r.updates, 0);
+  parent.SetActive(true);
+  EXPECT_EQ(journal, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+  engine.Frame(0.01f);
+  EXPECT_EQ(r.updates, 1);
+  child.SetActive(false);
+  EXPECT_EQ(journal.back(), "r.OnDisable");
+  engine.Frame(0.01f);
+  EXPECT_EQ(r.updates, 1);
+  r.SetEnabled(false);
+  child.SetActive(true);
+  engine.Frame(0.01f);
+  EXPECT_EQ(r.updates, 1);
+}
+
+TEST_F(SceneTest, DestroyDuringUpdateIsDeferredAndSafe) {
+  std::vector<GameObject*> objects;
+  for (int i = 0; i < 6; ++i) {
+    GameObject& o = engine.scene().CreateGameObject("o" + std::to_string(i));
+    o.AddComponent<Recorder>().id = "r" + std::to_string(i);
+    objects.push_back(&o);
+  }
+  // A child destroyed before its parent in the same frame must not be freed twice.
+  GameObject& child = engine.scene().CreateGameObject("child", &objects[4]->transform());
+  auto& destroyer = objects[0]->AddComponent<Destroyer>();
+  destroyer.victims = {objects[0], objects[3], &child, objects[4]};
+  engine.Frame(0.01f);
+  // Objects later in the list still updated this frame; destruction happened at its end.
+  EXPECT_EQ(Count("r3.Update"), 1);
+  EXPECT_EQ(Count("r3.OnDestroy"), 1);
+  EXPECT_LT(IndexOf("r3.OnDisable"), IndexOf("r3.OnDestroy"));
+  EXPECT_EQ(engine.scene().objectCount(), 3u);
+  engine.Frame(0.01f);
+  EXPECT_EQ(Count("r5.Update"), 2);
+  EXPECT_EQ(Count("r3.Update"), 1);
+}
+
+TEST_F(SceneTest, TemplatesCloneTreesUnderAParentOrAtAPlacement) {
+  const Template coin = Template::Build("Coin", [](GameObject& root) {
+    root.tag = "Coin";
+    root.layer = 9;
+    root.AddComponent<Recorder>().id = "coin";
+    GameObject& hidden = root.scene().CreateGameObject("Sparkle", &root.transform());
+    hidden.AddComponent<Marker>();
+    hidden.SetActive(false);
+  });
+  EXPECT_TRUE(journal.empty()) << "the prototype receives no hooks";
+  GameObject& holder = engine.scene().CreateGameObject("holder");
+  holder.transform().localPosition = Vec3(10, 0, 0);
+  GameObject& a = engine.scene().Instantiate(coin, &holder.transform());
+  GameObject& b = engine.scene().Instantiate(coin, Vec3(1, 2, 3), math::Euler(0, 90, 0));
+  EXPECT_EQ(Count("coin.Awake"), 2);
+  EXPECT_EQ(a.tag, "Coin");
+  EXPECT_EQ(a.layer, 9);
+  EXPECT_NEAR(a.transform().position().x, 10, 1e-5);
+  EXPECT_NEAR(b.transform().position().z, 3, 1e-5);
+  EXPECT_NEAR((b.transform().forward()).x, 1, 1e-5);
+  EXPECT_EQ(a.GetComponentInChildren<Marker>(), nullptr);
+  EXPECT_NE(a.GetComponentInChildren<Marker>(true), nullptr);
+  EXPECT_EQ(holder.GetComponentsInChildren<Recorder>().size(), 1u);
+  EXPECT_EQ(engine.scene().FindGameObjectsWithTag("Coin").size(), 2u);
+}
+
+TEST_F(SceneTest, SceneLoadsKeepPersistentObjects) {
+  int builds = 0;
+  engine.scenes().Register("Game", [&](Scene& s) {
+    ++builds;
+    s.CreateGameObject("level").AddComponent<Recorder>().id = "level" + std::to_string(builds);
+  });
+  GameObject& keeper = engine.scene().CreateGameObject("keeper");
+  engine.scene().DontDestroyOnLoad(keeper);
+  ASSERT_TRUE(engine.scenes().LoadScene("Game"));
+  EXPECT_NE(engine.scene().Find("level"), nullptr);
+  engine.Frame(0.01f);
+  ASSERT_TRUE(engine.scenes().LoadScene("Game"));
+  EXPECT_EQ(Count("level1.OnDestroy"), 1);
+  EXPECT_EQ(builds, 2);
+  EXPECT_NE(engine.scene().Find("keeper"), nullptr);
+  EXPECT_FALSE(engine.scenes().LoadScene("Nowhere"));
+}
+
+TEST_F(SceneTest, AsyncLoadHoldsActivationBack) {
+  engine.scenes().Register("Game", [](Scene& s) { s.CreateGameObject("level"); });
+  auto op = engine.scenes().LoadSceneAsync("Game");
+  op->allowSceneActivation = false;
+  float last = 0;
+  for (int i = 0; i < 10; ++i) {
+    engine.Frame(0.01f);
+    EXPECT_GE(op->progress(), last);
+    last = op->progress();
+  }
+  EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+  EXPECT_FALSE(op->isDone());
+  EXPECT_EQ(engine.scene().Find("level"), nullptr);
+  op->allowSceneActivation = true;
+  engine.Frame(0.01f);
+  EXPECT_TRUE(op->isDone());
+  EXPECT_NE(engine.scene().Find("level"), nullptr);
+}
+
+TEST_F(SceneTest, TransformsComposeThroughParents) {
+  GameObject& parent = engine.scene().CreateGameObject("parent");
+  parent.transform().localPosition = Vec3(0, 0, 5);
+  parent.transform().localRotation = math::Euler(0, 90, 0);
+  GameObject& child = engine.scene().CreateGameObject("child", &parent.transform());
+  child.transform().localPosition = Vec3(0, 0, 1);
+  EXPECT_NEAR(child.transform().position().x, 1, 1e-5);
+  EXPECT_NEAR(child.transform().position().z, 5, 1e-5);
+  child.transform().SetParent(nullptr);
+  EXPECT_NEAR(child.transform().localPosition.x, 1, 1e-5);
+  const Vec3 p = parent.transform().InverseTransformPoint(Vec3(1, 0, 5));
+  EXPECT_NEAR(p.z, 1, 1e-5);
+}
