@@ -129,6 +129,30 @@ bool Storage::WriteTextAtomic(const std::string& path, std::string_view text) {
   return true;
 }
 
+bool Storage::Append(const std::string& path, std::string_view text) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+  if (fd < 0) {
+    Log::Error("could not append to " + path + ": " + std::strerror(errno));
+    return false;
+  }
+  size_t written = 0;
+  while (written < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Log::Error("could not append to " + path + ": " + std::strerror(errno));
+      ::close(fd);
+      return false;
+    }
+    written += static_cast<size_t>(n);
+  }
+  if (::close(fd) != 0) {
+    Log::Error("could not append to " + path + ": " + std::strerror(errno));
+    return false;
+  }
+  return true;
+}
+
 bool Storage::Remove(const std::string& path) {
   std::error_code ec;
   return fs::remove(path, ec);

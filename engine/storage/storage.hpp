@@ -26,6 +26,9 @@ class Storage {
   static std::optional<std::string> ReadText(const std::string& path);
   // Returns false (and logs why) when the file could not be replaced; the old file stays.
   static bool WriteTextAtomic(const std::string& path, std::string_view text);
+  // Adds `text` to the end of the file (created when missing), for logs that only grow. Not
+  // atomic: a crash mid-append can leave a cut-off last line, never damages earlier ones.
+  static bool Append(const std::string& path, std::string_view text);
   static bool Remove(const std::string& path);
   static bool Copy(const std::string& from, const std::string& to);
   static bool MakeFolders(const std::string& folder);
