@@ -1,0 +1,36 @@
+#include "engine/render/camera.hpp"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/scene/scene.hpp"
+
+namespace velora {
+
+Mat4 Camera::ViewMatrix() const {
+  const Vec3 eye = transform().position();
+  const Quat r = transform().rotation();
+  // Our cameras look along +z; lookAt builds a view looking along -z, so aim it at eye + forward.
+  return glm::lookAt(eye, eye + r * Vec3(0, 0, 1), r * Vec3(0, 1, 0));
+}
+
+Mat4 Camera::ProjectionMatrix() const {
+  return glm::perspective(fieldOfView * math::DEG2RAD, aspect, nearClipPlane, farClipPlane);
+}
+
+Vec3 Camera::WorldToViewportPoint(const Vec3& world) const {
+  const Vec4 clip = ProjectionMatrix() * ViewMatrix() * Vec4(world, 1.0f);
+  const float depth = glm::dot(world - transform().position(), transform().forward());
+  if (std::abs(clip.w) < 1e-6f) return Vec3(0.5f, 0.5f, depth);
+  return Vec3(clip.x / clip.w * 0.5f + 0.5f, clip.y / clip.w * 0.5f + 0.5f, depth);
+}
+
+Camera* Camera::main() {
+  Scene& s = Scene::Active();
+  if (GameObject* tagged = s.FindWithTag("MainCamera"))
+    if (Camera* c = tagged->GetComponent<Camera>(); c && c->isActiveAndEnabled()) return c;
+  for (Camera* c : s.FindObjectsOfType<Camera>())
+    if (c->isActiveAndEnabled()) return c;
+  return nullptr;
+}
+
+}  // namespace velora

@@ -1,0 +1,24 @@
+#pragma once
+// A perspective camera at its object's transform, looking along +z.
+#include "engine/core/math.hpp"
+#include "engine/scene/component.hpp"
+
+namespace velora {
+
+class Camera : public ComponentOf<Camera> {
+ public:
+  float fieldOfView = 60.0f;  // vertical, degrees
+  float nearClipPlane = 0.3f;
+  float farClipPlane = 1000.0f;
+  Vec4 backgroundColor{0.2f, 0.3f, 0.5f, 1.0f};
+  float aspect = 540.0f / 960.0f;  // width / height, set by the platform each frame
+
+  Mat4 ViewMatrix() const;
+  Mat4 ProjectionMatrix() const;
+  // Viewport coordinates: (0,0) bottom-left, (1,1) top-right, z = distance in front.
+  Vec3 WorldToViewportPoint(const Vec3& world) const;
+
+  static Camera* main();  // the first enabled camera tagged "MainCamera", else any enabled one
+};
+
+}  // namespace velora
