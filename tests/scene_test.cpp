@@ -200,3 +200,17 @@ TEST_F(SceneTest, TransformsComposeThroughParents) {
   const Vec3 p = parent.transform().InverseTransformPoint(Vec3(1, 0, 5));
   EXPECT_NEAR(p.z, 1, 1e-5);
 }
+
+#include "engine/render/camera.hpp"
+
+TEST_F(SceneTest, CameraSeesPlusXOnTheRight) {
+  GameObject& eye = engine.scene().CreateGameObject("eye");
+  auto& camera = eye.AddComponent<Camera>();
+  const Vec3 right = camera.WorldToViewportPoint(Vec3(1, 0, 10));
+  const Vec3 up = camera.WorldToViewportPoint(Vec3(0, 1, 10));
+  EXPECT_GT(right.x, 0.5f);
+  EXPECT_GT(up.y, 0.5f);
+  EXPECT_NEAR(right.z, 10, 1e-4);
+  eye.transform().localRotation = math::Euler(0, 90, 0);  // yaw right: +x is now straight ahead
+  EXPECT_NEAR(camera.WorldToViewportPoint(Vec3(10, 0, 0)).x, 0.5f, 1e-4);
+}

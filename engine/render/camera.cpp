@@ -14,7 +14,8 @@ Mat4 Camera::ViewMatrix() const {
 }
 
 Mat4 Camera::ProjectionMatrix() const {
-  return glm::perspective(fieldOfView * math::DEG2RAD, aspect, nearClipPlane, farClipPlane);
+  const Mat4 mirrorX = glm::scale(Mat4(1.0f), Vec3(-1.0f, 1.0f, 1.0f));
+  return mirrorX * glm::perspective(fieldOfView * math::DEG2RAD, aspect, nearClipPlane, farClipPlane);
 }
 
 Vec3 Camera::WorldToViewportPoint(const Vec3& world) const {

@@ -1,5 +1,7 @@
 #pragma once
-// A perspective camera at its object's transform, looking along +z.
+// A perspective camera at its object's transform, looking along +z. The world is laid out with
+// +x right, +y up, +z forward (a left-handed view), so the projection mirrors x: triangles wound
+// clockwise as seen by the camera face it.
 #include "engine/core/math.hpp"
 #include "engine/scene/component.hpp"
 
