@@ -1,0 +1,23 @@
+#include "engine/platform/headless/headless_platform.hpp"
+
+#include "engine/input/input.hpp"
+
+namespace velora {
+
+HeadlessPlatform::HeadlessPlatform(float frameTime, int width, int height)
+    : frameTime_(frameTime), width_(width), height_(height) {
+  Input::State().SetScreenSize(width, height);
+}
+
+bool HeadlessPlatform::BeginFrame() {
+  if (frameLimit_ != 0 && frame_ >= frameLimit_) return false;
+  InputState& state = Input::State();
+  state.BeginFrame();
+  if (script_) script_->Apply(frame_, state);
+  state.EndEvents(frameTime_);
+  return true;
+}
+
+void HeadlessPlatform::EndFrame() { ++frame_; }
+
+}  // namespace velora

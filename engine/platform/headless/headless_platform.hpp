@@ -1,0 +1,37 @@
+#pragma once
+// No window, no sound device: a fixed frame time and input from a script, so a run with the
+// same seed and script gives the same result. Used by tests, benchmarks and the headless runner.
+#include <cstdint>
+
+#include "engine/input/input_script.hpp"
+#include "engine/platform/platform.hpp"
+
+namespace velora {
+
+class HeadlessPlatform : public Platform {
+ public:
+  explicit HeadlessPlatform(float frameTime = 1.0f / 60.0f, int width = 540, int height = 960);
+
+  // The script is read each frame (frame 0 is the first); a bot may also write into
+  // Input::State() directly between frames. The script must outlive the platform.
+  void SetScript(const InputScript* script) { script_ = script; }
+  // Stops after this many frames (0: no limit).
+  void SetFrameLimit(uint64_t frames) { frameLimit_ = frames; }
+  uint64_t frame() const { return frame_; }
+
+  bool BeginFrame() override;
+  float FrameDelta() override { return frameTime_; }
+  void EndFrame() override;
+  Vec2 ScreenSize() const override { return Vec2(static_cast<float>(width_), static_cast<float>(height_)); }
+  bool headless() const override { return true; }
+
+ private:
+  float frameTime_;
+  int width_;
+  int height_;
+  const InputScript* script_ = nullptr;
+  uint64_t frame_ = 0;
+  uint64_t frameLimit_ = 0;
+};
+
+}  // namespace velora
