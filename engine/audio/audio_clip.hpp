@@ -1,0 +1,30 @@
+#pragma once
+// A sound as the game refers to it: a name, a length, and, for sounds made in code, the
+// samples themselves (mono, -1..1). Clips are assets: whoever plays one only points at it, so
+// a clip must outlive the sources playing it (the resource registry keeps them).
+#include <string>
+#include <vector>
+
+namespace velora {
+
+class AudioClip {
+ public:
+  // A clip known by length only (its samples live with the sound backend, or it is silent).
+  AudioClip(std::string name, float lengthSeconds);
+  // A clip made in code; its length follows from the samples.
+  AudioClip(std::string name, std::vector<float> samples, int frequency);
+
+  const std::string& name() const { return name_; }
+  float length() const { return length_; }
+  int frequency() const { return frequency_; }  // samples per second; 0 without samples
+  const std::vector<float>& samples() const { return samples_; }
+  bool hasSamples() const { return !samples_.empty(); }
+
+ private:
+  std::string name_;
+  float length_ = 0.0f;
+  int frequency_ = 0;
+  std::vector<float> samples_;
+};
+
+}  // namespace velora
