@@ -1,0 +1,164 @@
+#include "game/services/publisher_settings.hpp"
+
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.hpp"
+#include "engine/storage/storage.hpp"
+
+namespace velora {
+namespace {
+
+using Outcome = AdPresenter::Outcome;
+
+bool ParseOutcomes(const std::string& text, std::vector<Outcome>& outcomes) {
+  if (text == "cycle") {
+    outcomes = {Outcome::Earned, Outcome::ClosedEarly, Outcome::Unavailable};
+    return true;
+  }
+  Outcome outcome;
+  if (!AdPresenter::ParseOutcome(text, outcome)) return false;
+  outcomes = {outcome};
+  return true;
+}
+
+std::string OutcomesName(const std::vector<Outcome>& outcomes) {
+  if (outcomes.size() == 1) return AdPresenter::OutcomeName(outcomes[0]);
+  return "cycle";
+}
+
+bool IsAppKey(const std::string& key) {
+  if (key.empty() || key.size() > 64) return false;
+  for (const char c : key)
+    if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+  return true;
+}
+
+bool IsAttributionKey(const std::string& key) {
+  if (key.size() != PublisherSettings::ATTRIBUTION_KEY_LENGTH) return false;
+  for (const char c : key)
+    if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+  return true;
+}
+
+}  // namespace
+
+std::string PublisherSettings::Path() { return Storage::DataPath(FILE_NAME); }
+
+std::string PublisherSettings::Masked(const std::string& secret) {
+  if (secret.empty()) return "(none)";
+  if (secret.size() < 12) return "****";
+  return "****" + secret.substr(secret.size() - 4);
+}
+
+PublisherSettings PublisherSettings::Load(const std::vector<std::string>& arguments, const Environment& environment) {
+  PublisherSettings settings;
+  if (Storage::Exists(Path())) settings.ReadFile(Path());
+  settings.ReadEnvironment(environment ? environment : Environment([](const char* name) { return std::getenv(name); }));
+  settings.ReadCommandLine(arguments);
+  return settings;
+}
+
+bool PublisherSettings::ReadFile(const std::string& path) {
+  const auto text = Storage::ReadText(path);
+  const nlohmann::json root = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+  if (!text || root.is_discarded() || !root.is_object()) {
+    Log::Error(path + ": settings must be one JSON object");
+    return false;
+  }
+  bool clean = true;
+  const auto reject = [&](const char* field, const char* expected) {
+    Log::Error(path + ": \"" + field + "\" must be " + expected);  // never the value: it may be a secret
+    clean = false;
+  };
+  const auto readText = [&](const char* field, std::string& into) {
+    const auto found = root.find(field);
+    if (found == root.end()) return;
+    if (found->is_string())
+      into = found->get<std::string>();
+    else
+      reject(field, "a text");
+  };
+  readText("appKey", appKey);
+  readText("attributionKey", attributionKey);
+  readText("remoteConfig", remoteConfig);
+  if (const auto found = root.find("remoteConfigTimeoutMs"); found != root.end()) {
+    if (found->is_number_integer() && found->get<long long>() > 0 && found->get<long long>() <= 60000)
+      remoteConfigTimeoutMs = found->get<int>();
+    else
+      reject("remoteConfigTimeoutMs", "a whole number of milliseconds from 1 to 60000");
+  }
+  if (const auto found = root.find("adOutcome"); found != root.end()) {
+    if (!found->is_string() || !ParseOutcomes(found->get<std::string>(), adOutcomes))
+      reject("adOutcome", "one of \"earned\", \"closedEarly\", \"unavailable\", \"cycle\"");
+  }
+  if (const auto found = root.find("interstitialLevelGap"); found != root.end()) {
+    if (found->is_number_integer() && found->get<long long>() >= 0 && found->get<long long>() <= 1000)
+      interstitialLevelGap = found->get<int>();
+    else
+      reject("interstitialLevelGap", "a whole number from 0 to 1000");
+  }
+  if (const auto found = root.find("interstitialMinSeconds"); found != root.end()) {
+    if (found->is_number() && found->get<double>() >= 0.0)
+      interstitialMinSeconds = found->get<double>();
+    else
+      reject("interstitialMinSeconds", "a number of seconds, 0 or more");
+  }
+  return clean;
+}
+
+bool PublisherSettings::ReadEnvironment(const Environment& environment) {
+  if (!environment) return true;
+  if (const char* value = environment(APP_KEY_VARIABLE); value && *value) appKey = value;
+  if (const char* value = environment(ATTRIBUTION_KEY_VARIABLE); value && *value) attributionKey = value;
+  return true;
+}
+
+bool PublisherSettings::ReadCommandLine(const std::vector<std::string>& arguments) {
+  bool clean = true;
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& option = arguments[i];
+    if (option != "--remote-config" && option != "--ad-outcome") continue;
+    if (i + 1 >= arguments.size()) {
+      Log::Error(option + " needs a value");
+      clean = false;
+      continue;
+    }
+    const std::string& value = arguments[++i];
+    if (option == "--remote-config") {
+      remoteConfig = value;
+    } else if (!ParseOutcomes(value, adOutcomes)) {
+      Log::Error("--ad-outcome must be one of earned, closedEarly, unavailable, cycle");
+      clean = false;
+    }
+  }
+  return clean;
+}
+
+bool PublisherSettings::CheckKeys() const {
+  bool good = true;
+  if (appKey.empty()) {
+    Log::Warning(std::string("no application key set (") + APP_KEY_VARIABLE + " or " + FILE_NAME + ")");
+    good = false;
+  } else if (!IsAppKey(appKey)) {
+    Log::Warning("the application key " + Masked(appKey) + " is not a short lower-case identifier");
+    good = false;
+  }
+  if (attributionKey.empty()) {
+    Log::Warning(std::string("no attribution key set (") + ATTRIBUTION_KEY_VARIABLE + " or " + FILE_NAME + ")");
+    good = false;
+  } else if (!IsAttributionKey(attributionKey)) {
+    Log::Warning("the attribution key " + Masked(attributionKey) + " is not 32 upper-case letters and digits");
+    good = false;
+  }
+  return good;
+}
+
+std::string PublisherSettings::Describe() const {
+  return "publisher settings: appKey " + Masked(appKey) + ", attributionKey " + Masked(attributionKey) +
+         ", remoteConfig " + (remoteConfig.empty() ? std::string("(bundled)") : remoteConfig.substr(0, remoteConfig.find('?'))) +
+         ", adOutcome " + OutcomesName(adOutcomes) + ", interstitial every " + std::to_string(interstitialLevelGap) +
+         " levels and " + std::to_string(static_cast<int>(interstitialMinSeconds)) + " s";
+}
+
+}  // namespace velora

@@ -1,0 +1,56 @@
+#pragma once
+// Deployment settings of the publisher services. Read in this order, each source overriding
+// the one before: the settings file velora.settings.json in the data folder, the environment
+// (VELORA_APP_KEY, VELORA_ATTRIBUTION_KEY), the command line (--remote-config FILE_OR_URL,
+// --ad-outcome OUTCOME). The two keys are secrets: they never appear in a log in the clear.
+//
+// Settings file keys: "appKey", "attributionKey", "remoteConfig", "remoteConfigTimeoutMs",
+// "adOutcome", "interstitialLevelGap", "interstitialMinSeconds".
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/services/ad_presenter.hpp"
+
+namespace velora {
+
+struct PublisherSettings {
+  static constexpr const char* FILE_NAME = "velora.settings.json";
+  static constexpr const char* APP_KEY_VARIABLE = "VELORA_APP_KEY";
+  static constexpr const char* ATTRIBUTION_KEY_VARIABLE = "VELORA_ATTRIBUTION_KEY";
+  static constexpr size_t ATTRIBUTION_KEY_LENGTH = 32;
+
+  std::string appKey;
+  std::string attributionKey;
+  // Empty: the bundled configuration file.
+  std::string remoteConfig;
+  int remoteConfigTimeoutMs = 1500;
+  // How ads end in runs without a screen: "earned", "closedEarly", "unavailable", or "cycle"
+  // (all three in turn).
+  std::vector<AdPresenter::Outcome> adOutcomes{AdPresenter::Outcome::Earned};
+  int interstitialLevelGap = 2;
+  double interstitialMinSeconds = 30.0;
+
+  using Environment = std::function<const char*(const char*)>;
+
+  // All three sources; `environment` defaults to the process environment.
+  static PublisherSettings Load(const std::vector<std::string>& arguments, const Environment& environment = {});
+
+  // Each returns false (and logs the file or option and the field) when something was
+  // rejected; the rejected value keeps its previous setting.
+  bool ReadFile(const std::string& path);
+  bool ReadEnvironment(const Environment& environment);
+  // Unknown arguments are left for the program; only the options above are read.
+  bool ReadCommandLine(const std::vector<std::string>& arguments);
+
+  // Warns (masked) about a missing or malformed key. Returns false when one was.
+  bool CheckKeys() const;
+  // One loggable line: the secrets masked.
+  std::string Describe() const;
+
+  // At most the last four characters of a long secret, never its length.
+  static std::string Masked(const std::string& secret);
+  static std::string Path();
+};
+
+}  // namespace velora
