@@ -50,6 +50,7 @@ class HeldAdPresenter : public AdPresenter {
  public:
   bool IsAvailable(Kind, const std::string&) override { return true; }
   void Present(Kind, const std::string&, Done done) override { pending = std::move(done); }
+  void ShowBanner() override {}
   Done pending;
 };
 

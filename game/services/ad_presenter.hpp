@@ -21,6 +21,8 @@ class AdPresenter {
   virtual bool IsAvailable(Kind kind, const std::string& place) = 0;
   // Shows the ad and calls `done` when it closes, possibly before returning.
   virtual void Present(Kind kind, const std::string& place, Done done) = 0;
+  // Puts the banner up for the rest of the run.
+  virtual void ShowBanner() = 0;
 
   static const char* OutcomeName(Outcome outcome);
   // "earned", "closedEarly", "unavailable"; false for anything else.

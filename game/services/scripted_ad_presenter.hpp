@@ -18,9 +18,12 @@ class ScriptedAdPresenter : public AdPresenter {
 
   bool IsAvailable(Kind kind, const std::string& place) override;
   void Present(Kind kind, const std::string& place, Done done) override;
+  // Nothing to draw without a screen; counted so runs can tell it was asked for.
+  void ShowBanner() override { ++bannerRequests_; }
 
   // Ads that were put on screen (not the unavailable ones).
   size_t presented() const { return presented_; }
+  size_t bannerRequests() const { return bannerRequests_; }
 
  private:
   Outcome Peek(Kind kind) const;
@@ -29,6 +32,7 @@ class ScriptedAdPresenter : public AdPresenter {
   std::vector<Outcome> script_;
   size_t next_[2] = {0, 0};
   size_t presented_ = 0;
+  size_t bannerRequests_ = 0;
 };
 
 }  // namespace velora
