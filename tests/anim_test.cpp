@@ -1,0 +1,357 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/anim/animator.hpp"
+#include "engine/core/log.hpp"
+
+using namespace velora;
+
+namespace {
+// A screen-like machine: Hidden -Open-> Opening -(end)-> Shown -Close-> Closing -(end)-> Hidden,
+// plus "Pop" from any state and a speed/posture driven pair of states.
+AnimatorController ScreenController() {
+  AnimatorController c;
+  c.AddTrigger("Open").AddTrigger("Close").AddTrigger("Pop").AddBool("Pulsate").AddInt("PostureId", 0).AddFloat("SpeedZ");
+  c.AddState("Hidden", AnimationClip("hidden", 1.0f, true));
+  c.AddState("Opening", AnimationClip("open", 0.5f).AddEvent(0.0f, "OpenStart").AddEvent(0.5f, "OpenEnd"));
+  c.AddState("Shown", AnimationClip("shown", 2.0f, true));
+  c.AddState("Closing", AnimationClip("close", 0.25f).AddEvent(0.25f, "Close"));
+  c.AddState("Pop", AnimationClip("pop", 0.2f));
+  c.AddState("Pulse", AnimationClip("pulse", 1.0f, true));
+  c.AddState("Seated", AnimationClip("seated", 1.0f, true));
+  c.AddState("Running", AnimationClip("running", 1.0f, true));
+  c.AddTransition("Hidden", "Opening").If("Open");
+  c.AddTransition("Opening", "Shown").ExitTime(1.0f);
+  c.AddTransition("Shown", "Closing").If("Close");
+  c.AddTransition("Closing", "Hidden").ExitTime(1.0f);
+  c.AddTransition(AnimatorController::ANY_STATE, "Pop").If("Pop");
+  c.AddTransition("Pop", "Shown").ExitTime(1.0f);
+  c.AddTransition("Shown", "Pulse").If("Pulsate");
+  c.AddTransition("Pulse", "Shown").IfNot("Pulsate");
+  c.AddTransition("Hidden", "Seated").Equals("PostureId", 2);
+  c.AddTransition("Seated", "Hidden").NotEqual("PostureId", 2);
+  c.AddTransition("Hidden", "Running").Greater("SpeedZ", 0.5f);
+  c.AddTransition("Running", "Hidden").Less("SpeedZ", 0.1f);
+  return c;
+}
+
+struct EventLog {
+  std::vector<std::string> names;
+  void Attach(Animator& a) {
+    a.AddEventListener([this](std::string_view n) { names.emplace_back(n); });
+  }
+};
+
+class AnimTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Log::SetEcho(false);
+    Log::Clear();
+  }
+};
+}  // namespace
+
+TEST_F(AnimTest, ParametersByIdEqualParametersByName) {
+  const AnimatorController controller = ScreenController();
+  Animator a(&controller);
+  const int posture = Animator::StringToHash("PostureId");
+  const int speed = Animator::StringToHash("SpeedZ");
+  const int pulsate = Animator::StringToHash("Pulsate");
+  const int pop = Animator::StringToHash("Pop");
+  EXPECT_EQ(posture, Animator::StringToHash(std::string("Posture") + "Id")) << "the id depends on the text only";
+  EXPECT_NE(posture, speed);
+  EXPECT_EQ(Animator::StringToHash(""), static_cast<int>(2166136261u));
+
+  a.SetInteger(posture, 3);
+  EXPECT_EQ(a.GetInteger("PostureId"), 3);
+  a.SetInteger("PostureId", -4);
+  EXPECT_EQ(a.GetInteger(posture), -4);
+  a.SetFloat(speed, 1.25f);
+  EXPECT_FLOAT_EQ(a.GetFloat("SpeedZ"), 1.25f);
+  a.SetBool("Pulsate", true);
+  EXPECT_TRUE(a.GetBool(pulsate));
+  a.SetTrigger(pop);
+  EXPECT_TRUE(a.GetTrigger("Pop"));
+  EXPECT_TRUE(a.GetBool("Pop")) << "a trigger reads as a bool";
+  a.ResetTrigger("Pop");
+  EXPECT_FALSE(a.GetTrigger(pop));
+  EXPECT_TRUE(a.HasParameter(posture));
+  EXPECT_FALSE(a.HasParameter(Animator::StringToHash("Nope")));
+  EXPECT_EQ(Log::ErrorCount(), 0);
+}
+
+TEST_F(AnimTest, UnknownOrMistypedParametersAreLoggedOnceAndIgnored) {
+  const AnimatorController controller = ScreenController();
+  Animator a(&controller);
+  a.SetTrigger("Opne");
+  a.SetTrigger("Opne");
+  EXPECT_EQ(Log::ErrorCount("parameter \"Opne\" does not exist"), 1);
+  a.SetFloat("PostureId", 2.0f);  // an int set as a float
+  EXPECT_EQ(a.GetInteger("PostureId"), 0);
+  EXPECT_EQ(Log::ErrorCount("parameter \"PostureId\" is of another kind"), 1);
+  EXPECT_EQ(a.GetFloat(Animator::StringToHash("Missing")), 0.0f);
+  EXPECT_EQ(Log::ErrorCount("does not exist"), 2);
+  a.Update(0.1f);
+  EXPECT_EQ(a.currentStateName(), "Hidden");
+
+  Animator none;  // an animator without a controller plays nothing and reports what it is asked
+  none.SetTrigger("Open");
+  none.Update(1.0f);
+  EXPECT_EQ(none.currentStateName(), "");
+  EXPECT_EQ(Log::ErrorCount("(no controller)"), 1);
+}
+
+TEST_F(AnimTest, ATriggerIsConsumedByOneTransition) {
+  AnimatorController c;
+  c.AddTrigger("Go");
+  c.AddState("A", AnimationClip("a", 1.0f, true));
+  c.AddState("B", AnimationClip("b", 1.0f, true));
+  c.AddState("C", AnimationClip("c", 1.0f, true));
+  c.AddTransition("A", "B").If("Go");
+  c.AddTransition("B", "C").If("Go");
+  Animator a(&c);
+  EXPECT_EQ(a.currentStateName(), "A") << "the first state is the default";
+  a.SetTrigger("Go");
+  a.Update(0.1f);
+  EXPECT_EQ(a.currentStateName(), "B");
+  EXPECT_FALSE(a.GetTrigger("Go")) << "taking the transition used the trigger up";
+  a.Update(0.1f);
+  EXPECT_EQ(a.currentStateName(), "B") << "one set trigger moves the machine once";
+  a.SetTrigger("Go");
+  a.Update(0.1f);
+  EXPECT_EQ(a.currentStateName(), "C");
+
+  // A trigger no transition of the current state uses stays set until one does, or it is reset.
+  a.SetTrigger("Go");
+  a.Update(0.1f);
+  EXPECT_TRUE(a.GetTrigger("Go"));
+  a.Play("A");
+  a.Update(0.1f);
+  EXPECT_EQ(a.currentStateName(), "B");
+  a.SetTrigger("Go");
+  a.ResetTrigger("Go");
+  a.Update(0.1f);
+  EXPECT_EQ(a.currentStateName(), "B");
+}
+
+TEST_F(AnimTest, ConditionsOnBoolsIntsAndFloats) {
+  const AnimatorController controller = ScreenController();
+  struct Case {
+    const char* name;
+    std::function<void(Animator&)> set;
+    const char* state;
+  };
+  const std::vector<Case> cases = {
+      {"posture 2", [](Animator& a) { a.SetInteger("PostureId", 2); }, "Seated"},
+      {"posture 3", [](Animator& a) { a.SetInteger("PostureId", 3); }, "Hidden"},
+      {"speed above", [](Animator& a) { a.SetFloat("SpeedZ", 0.6f); }, "Running"},
+      {"speed at threshold", [](Animator& a) { a.SetFloat("SpeedZ", 0.5f); }, "Hidden"},
+      {"bool from hidden", [](Animator& a) { a.SetBool("Pulsate", true); }, "Hidden"},
+  };
+  for (const Case& c : cases) {
+    Animator a(&controller);
+    c.set(a);
+    a.Update(0.01f);
+    EXPECT_EQ(a.currentStateName(), c.state) << c.name;
+  }
+
+  Animator a(&controller);
+  a.SetInteger("PostureId", 2);
+  a.Update(0.01f);
+  a.SetInteger("PostureId", 1);
+  a.Update(0.01f);
+  EXPECT_EQ(a.currentStateName(), "Hidden") << "NotEqual leads back";
+  a.SetFloat("SpeedZ", 1.0f);
+  a.Update(0.01f);
+  a.SetFloat("SpeedZ", 0.2f);
+  a.Update(0.01f);
+  EXPECT_EQ(a.currentStateName(), "Running") << "0.2 is not below 0.1";
+  a.SetFloat("SpeedZ", 0.05f);
+  a.Update(0.01f);
+  EXPECT_EQ(a.currentStateName(), "Hidden");
+
+  a.Play("Shown");
+  a.SetBool("Pulsate", true);
+  a.Update(0.01f);
+  EXPECT_EQ(a.currentStateName(), "Pulse");
+  a.Update(0.01f);
+  EXPECT_EQ(a.currentStateName(), "Pulse") << "a bool is not used up";
+  a.SetBool("Pulsate", false);
+  a.Update(0.01f);
+  EXPECT_EQ(a.currentStateName(), "Shown");
+}
+
+TEST_F(AnimTest, ExitTimeAndAnyStateTransitions) {
+  const AnimatorController controller = ScreenController();
+  Animator a(&controller);
+  a.SetTrigger("Open");
+  a.Update(0.1f);
+  EXPECT_EQ(a.currentStateName(), "Opening");
+  EXPECT_NEAR(a.normalizedTime(), 0.2f, 1e-5f);
+  a.Update(0.3f);
+  EXPECT_EQ(a.currentStateName(), "Opening");
+  a.Update(0.2f);  // reaches the end of the clip
+  EXPECT_EQ(a.currentStateName(), "Opening");
+  EXPECT_GE(a.normalizedTime(), 1.0f);
+  a.Update(0.1f);
+  EXPECT_EQ(a.currentStateName(), "Shown") << "leaves once the exit time is reached";
+
+  a.SetTrigger("Pop");
+  a.Update(0.05f);
+  EXPECT_EQ(a.currentStateName(), "Pop") << "from any state";
+  a.SetTrigger("Pop");
+  a.Update(0.05f);
+  EXPECT_EQ(a.currentStateName(), "Pop") << "an any-state transition does not restart its own target";
+  EXPECT_NEAR(a.stateTime(), 0.1f, 1e-5f) << "Pop kept running";
+  EXPECT_TRUE(a.GetTrigger("Pop"));
+}
+
+TEST_F(AnimTest, EventsFireOncePerPass) {
+  AnimatorController c;
+  c.AddState("Loop", AnimationClip("loop", 1.0f, true).AddEvent(0.5f, "Step").AddEvent(0.0f, "Lap"));
+  c.AddState("Once", AnimationClip("once", 1.0f).AddEvent(0.5f, "Half").AddEvent(1.0f, "End"));
+  struct Case {
+    const char* state;
+    std::vector<float> steps;
+    std::vector<std::string> expected;
+  };
+  const std::vector<Case> cases = {
+      {"Loop", std::vector<float>(190, 1.0f / 60.0f), {"Lap", "Step", "Lap", "Step", "Lap", "Step", "Lap"}},
+      {"Loop", {0.25f, 2.0f}, {"Lap", "Step", "Lap", "Step", "Lap"}},  // one long step still passes each once
+      {"Loop", {0.5f, 0.5f}, {"Lap", "Step", "Lap"}},                   // an event exactly at a step's end fires once
+      {"Once", std::vector<float>(200, 1.0f / 60.0f), {"Half", "End"}},  // holding at the end repeats nothing
+      {"Once", {5.0f}, {"Half", "End"}},
+  };
+  for (const Case& k : cases) {
+    Animator a(&c);
+    a.Play(k.state);
+    EventLog log;
+    log.Attach(a);
+    for (float dt : k.steps) a.Update(dt);
+    EXPECT_EQ(log.names, k.expected) << k.state << " in " << k.steps.size() << " steps";
+  }
+}
+
+TEST_F(AnimTest, PlayJumpsToAStateAtANormalizedTime) {
+  const AnimatorController controller = ScreenController();
+  Animator a(&controller);
+  EventLog log;
+  log.Attach(a);
+  a.Play("Opening", 0.5f);
+  EXPECT_EQ(a.currentStateName(), "Opening");
+  EXPECT_TRUE(a.IsInState("Opening"));
+  EXPECT_EQ(a.currentStateId(), Animator::StringToHash("Opening"));
+  EXPECT_NEAR(a.stateTime(), 0.25f, 1e-6f);
+  a.Update(0.3f);
+  EXPECT_EQ(log.names, std::vector<std::string>{"OpenEnd"}) << "events before the start time are skipped";
+
+  a.Play(Animator::StringToHash("Closing"));
+  a.Update(0.0f);
+  EXPECT_EQ(a.currentStateName(), "Closing");
+  a.Play("Nowhere");
+  EXPECT_EQ(a.currentStateName(), "Closing");
+  EXPECT_EQ(Log::ErrorCount("no state \"Nowhere\""), 1);
+}
+
+TEST_F(AnimTest, AListenerThatChangesStateStopsTheOldStatesEvents) {
+  AnimatorController c;
+  c.AddState("Close", AnimationClip("close", 1.0f).AddEvent(0.5f, "Done").AddEvent(0.6f, "Late"));
+  c.AddState("Off", AnimationClip("off", 1.0f).AddEvent(0.0f, "OffStart"));
+  Animator a(&c);
+  EventLog log;
+  log.Attach(a);
+  a.AddEventListener([&a](std::string_view name) {
+    if (name == "Done") a.Play("Off");
+  });
+  a.Update(1.0f);
+  EXPECT_EQ(log.names, std::vector<std::string>{"Done"});
+  EXPECT_EQ(a.currentStateName(), "Off");
+  a.Update(0.1f);
+  EXPECT_EQ(log.names, (std::vector<std::string>{"Done", "OffStart"}));
+}
+
+TEST_F(AnimTest, ListenersCanBeRemoved) {
+  AnimatorController c;
+  c.AddState("Beat", AnimationClip("beat", 0.1f, true).AddEvent(0.05f, "Beat"));
+  Animator a(&c);
+  int first = 0, second = 0;
+  const int id = a.AddEventListener([&](std::string_view) { ++first; });
+  a.AddEventListener([&](std::string_view) { ++second; });
+  a.Update(0.1f);
+  a.RemoveEventListener(id);
+  a.Update(0.1f);
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(second, 2);
+}
+
+TEST_F(AnimTest, SpeedsAndTheEnabledSwitch) {
+  AnimatorController c;
+  c.AddState("Slow", AnimationClip("slow", 1.0f, true), 0.5f);
+  Animator a(&c);
+  a.Update(0.4f);
+  EXPECT_NEAR(a.stateTime(), 0.2f, 1e-6f);
+  a.SetSpeed(2.0f);
+  a.Update(0.4f);
+  EXPECT_NEAR(a.stateTime(), 0.6f, 1e-6f);
+  a.SetEnabled(false);
+  a.Update(10.0f);
+  EXPECT_NEAR(a.stateTime(), 0.6f, 1e-6f) << "a switched-off animator stands still";
+  a.SetEnabled(true);
+  a.Update(0.1f);
+  EXPECT_NEAR(a.normalizedTime(), 0.7f, 1e-5f);
+}
+
+TEST_F(AnimTest, ClipKeysInterpolateLinearly) {
+  AnimationClip clip("bob", 2.0f, true);
+  clip.AddPositionKey(2.0f, Vec3(10, 0, 0)).AddPositionKey(0.0f, Vec3(0, 0, 0)).AddPositionKey(1.0f, Vec3(0, 4, 0));
+  clip.AddColorKey(0.0f, Vec4(1, 1, 1, 0)).AddColorKey(1.0f, Vec4(1, 1, 1, 1));
+  clip.AddRotationKey(0.0f, Vec3(0, 0, 0)).AddRotationKey(2.0f, Vec3(0, 360, 0));
+  struct Case {
+    float time;
+    Vec3 position;
+    float alpha;
+    float yaw;
+  };
+  const Case cases[] = {{0.0f, {0, 0, 0}, 0.0f, 0.0f},
+                        {0.5f, {0, 2, 0}, 0.5f, 90.0f},
+                        {1.5f, {5, 2, 0}, 1.0f, 270.0f},  // colour holds after its last key
+                        {9.0f, {10, 0, 0}, 1.0f, 360.0f},
+                        {-1.0f, {0, 0, 0}, 0.0f, 0.0f}};
+  for (const Case& c : cases) {
+    const AnimationPose pose = clip.Sample(c.time);
+    ASSERT_TRUE(pose.position && pose.color && pose.rotation);
+    EXPECT_NEAR(glm::length(*pose.position - c.position), 0.0f, 1e-5f) << "t " << c.time;
+    EXPECT_NEAR(pose.color->w, c.alpha, 1e-6f) << "t " << c.time;
+    EXPECT_NEAR(pose.rotation->y, c.yaw, 1e-4f) << "t " << c.time;
+    EXPECT_FALSE(pose.scale) << "a channel without keys is left alone";
+  }
+
+  AnimatorController controller;
+  controller.AddState("Bob", clip);
+  Animator a(&controller);
+  a.Update(2.5f);  // a looping state wraps its pose
+  const AnimationPose pose = a.CurrentPose();
+  ASSERT_TRUE(pose.position);
+  EXPECT_NEAR(pose.position->y, 2.0f, 1e-5f);
+  EXPECT_NEAR(a.normalizedTime(), 1.25f, 1e-6f);
+}
+
+TEST_F(AnimTest, BadTransitionsAreReportedAndNeverTaken) {
+  AnimatorController c;
+  c.AddTrigger("Go");
+  c.AddState("A", AnimationClip("a", 1.0f));
+  c.AddState("B", AnimationClip("b", 1.0f));
+  c.AddTransition("A", "Missing").If("Go");
+  c.AddTransition("Nowhere", "B").If("Go");
+  c.AddTransition("A", "B");  // neither a condition nor an exit time
+  EXPECT_EQ(Log::ErrorCount("names a state that does not exist"), 2);
+  Animator a(&c);
+  a.SetTrigger("Go");
+  a.Update(2.0f);
+  EXPECT_EQ(a.currentStateName(), "A");
+  c.SetDefaultState("B");
+  Animator b(&c);
+  EXPECT_EQ(b.currentStateName(), "B");
+}
