@@ -1,5 +1,7 @@
 #include "engine/input/input_state.hpp"
 
+#include <iterator>
+
 namespace velora {
 namespace {
 constexpr std::string_view KEY_NAMES[] = {"Left", "Right", "Up", "Down", "W", "A", "S", "D", "Space", "Back"};
