@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/core/random.hpp"
+#include "engine/core/time.hpp"
+#include "engine/scene/engine.hpp"
+#include "game/items/object_randomizer.hpp"
+#include "game/items/object_rotation.hpp"
+#include "game/items/stage_debris_cluster_animator.hpp"
+
+using namespace velora;
+
+namespace {
+
+struct PropsTest : ::testing::Test {
+  void SetUp() override {
+    Time::Reset();
+    Time::SetFixedDeltaTime(1.0f / 120.0f);
+    Random::Global().Seed(7);
+  }
+  Engine engine;
+
+  std::vector<GameObject*> MakeObjects(int count) {
+    std::vector<GameObject*> out;
+    for (int i = 0; i < count; ++i) out.push_back(&engine.scene().CreateGameObject("variant"));
+    return out;
+  }
+  static int ActiveCount(const std::vector<GameObject*>& objects) {
+    int n = 0;
+    for (GameObject* o : objects) n += o->activeSelf();
+    return n;
+  }
+};
+
+}  // namespace
+
+TEST_F(PropsTest, RandomizerSwitchesOnDistinctPicksOnceAtItsMoment) {
+  struct Case {
+    ObjectRandomizer::RandomizeOnType on;
+    int objects;
+    int activeCount;
+    int expectedAfterAwake;
+    int expectedAfterFrame;
+  };
+  const Case cases[] = {
+      {ObjectRandomizer::RandomizeOnType::Start, 5, 2, 5, 2},
+      {ObjectRandomizer::RandomizeOnType::Start, 3, 9, 3, 3},  // more asked than there are: all on once
+      {ObjectRandomizer::RandomizeOnType::Manually, 4, 1, 4, 4},
+  };
+  for (const Case& c : cases) {
+    std::vector<GameObject*> variants = MakeObjects(c.objects);
+    GameObject& holder = engine.scene().CreateGameObject("randomizer");
+    holder.SetActive(false);  // fields are filled before the object wakes, like a template
+    ObjectRandomizer& r = holder.AddComponent<ObjectRandomizer>();
+    r.randomizeOn = c.on;
+    r.objects = variants;
+    r.activeObjectCount = c.activeCount;
+    holder.SetActive(true);
+    EXPECT_EQ(ActiveCount(variants), c.expectedAfterAwake);
+    engine.Frame(1.0f / 120.0f);
+    EXPECT_EQ(ActiveCount(variants), c.expectedAfterFrame);
+    EXPECT_EQ(r.randomized, c.on != ObjectRandomizer::RandomizeOnType::Manually);
+  }
+}
+
+TEST_F(PropsTest, RandomizerOnAwakeAndManualCallRunOnlyOnce) {
+  std::vector<GameObject*> variants = MakeObjects(6);
+  GameObject& holder = engine.scene().CreateGameObject("randomizer");
+  holder.SetActive(false);
+  ObjectRandomizer& r = holder.AddComponent<ObjectRandomizer>();
+  r.objects = variants;
+  r.activeObjectCount = 3;
+  holder.SetActive(true);
+  ASSERT_EQ(ActiveCount(variants), 3);
+  std::vector<bool> before;
+  for (GameObject* o : variants) before.push_back(o->activeSelf());
+  r.Randomize();
+  r.Randomize(ObjectRandomizer::RandomizeOnType::Awake);
+  for (size_t i = 0; i < variants.size(); ++i) EXPECT_EQ(variants[i]->activeSelf(), before[i]);
+}
+
+TEST_F(PropsTest, RandomizerPicksFollowTheGameSeed) {
+  auto picks = [&](uint32_t seed) {
+    Random::Global().Seed(seed);
+    std::vector<GameObject*> variants = MakeObjects(8);
+    GameObject& holder = engine.scene().CreateGameObject("randomizer");
+    ObjectRandomizer& r = holder.AddComponent<ObjectRandomizer>();
+    r.randomizeOn = ObjectRandomizer::RandomizeOnType::Manually;
+    r.objects = variants;
+    r.activeObjectCount = 3;
+    r.Randomize();
+    std::vector<bool> on;
+    for (GameObject* o : variants) on.push_back(o->activeSelf());
+    return on;
+  };
+  EXPECT_EQ(picks(11), picks(11));
+}
+
+TEST_F(PropsTest, RotationModes) {
+  GameObject& parent = engine.scene().CreateGameObject("parent");
+  parent.transform().localRotation = math::Euler(0, 90, 0);
+  auto make = [&](bool isStatic, bool independent) -> GameObject& {
+    GameObject& o = engine.scene().CreateGameObject("spinner", &parent.transform());
+    ObjectRotation& rot = o.AddComponent<ObjectRotation>();
+    rot.yAngle = 30.0f;
+    rot.staticRotation = isStatic;
+    rot.independentRotation = independent;
+    return o;
+  };
+  GameObject& pinned = make(true, false);
+  GameObject& independent = make(false, true);
+  GameObject& perFrame = make(false, false);
+  const float frame = 0.05f;
+  for (int i = 0; i < 4; ++i) engine.Frame(frame);
+  // Pinned: world yaw 30 whatever the parent does.
+  EXPECT_LT(math::Angle(pinned.transform().rotation(), math::Euler(0, 30, 0)), 0.01f);
+  // Independent: 30 degrees per second of frame time, in world space.
+  EXPECT_LT(math::Angle(independent.transform().rotation(), math::Euler(0, 30.0f * 4 * frame, 0)), 0.05f);
+  // Default: 30 degrees per frame in its own space, under the parent's 90.
+  EXPECT_LT(math::Angle(perFrame.transform().rotation(), math::Euler(0, 90 + 120, 0)), 0.05f);
+}
+
+TEST_F(PropsTest, DebrisPiecesBobAroundTheirStartWithinTheirHeight) {
+  GameObject& cluster = engine.scene().CreateGameObject("cluster");
+  cluster.SetActive(false);
+  std::vector<Transform*> pieces;
+  for (int i = 0; i < 4; ++i) {
+    GameObject& p = engine.scene().CreateGameObject("piece", &cluster.transform());
+    p.transform().localPosition = Vec3(10.0f * static_cast<float>(i), 5.0f, 2.0f);
+    pieces.push_back(&p.transform());
+  }
+  StageDebrisClusterAnimator& animator = cluster.AddComponent<StageDebrisClusterAnimator>();
+  animator.pieceTransforms = pieces;
+  cluster.SetActive(true);
+  ASSERT_EQ(animator.pieces().size(), 4u);
+  for (const auto& piece : animator.pieces()) {
+    EXPECT_GE(piece.timeOffset, 0.0f);
+    EXPECT_LE(piece.timeOffset, 1.0f);
+    EXPECT_GE(piece.bobHeight, 0.5f);
+    EXPECT_LE(piece.bobHeight, 1.0f);
+    EXPECT_GE(piece.speed, 0.2f);
+    EXPECT_LE(piece.speed, 1.0f);
+  }
+  bool moved = false;
+  for (int f = 0; f < 200; ++f) {
+    engine.Frame(0.05f);
+    const float now = static_cast<float>(Time::time());
+    for (const auto& piece : animator.pieces()) {
+      const float s = std::sin(piece.timeOffset + now * piece.speed);
+      const Vec3 p = piece.transform->localPosition;
+      EXPECT_NEAR(p.y, 5.0f + s * piece.bobHeight, 1e-4f);
+      EXPECT_NEAR(p.x, piece.initialLocalPosition.x * (1.0f - 0.03f * s * piece.bobHeight), 1e-4f);
+      EXPECT_FLOAT_EQ(p.z, 2.0f);
+      moved = moved || std::fabs(p.y - 5.0f) > 0.3f;
+    }
+  }
+  EXPECT_TRUE(moved);
+}
