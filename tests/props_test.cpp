@@ -22,9 +22,10 @@ struct PropsTest : ::testing::Test {
   }
   Engine engine;
 
-  std::vector<GameObject*> MakeObjects(int count) {
+  // The variants are children of the randomizer's object, as in authored contents.
+  std::vector<GameObject*> MakeObjects(GameObject& holder, int count) {
     std::vector<GameObject*> out;
-    for (int i = 0; i < count; ++i) out.push_back(&engine.scene().CreateGameObject("variant"));
+    for (int i = 0; i < count; ++i) out.push_back(&engine.scene().CreateGameObject("variant", &holder.transform()));
     return out;
   }
   static int ActiveCount(const std::vector<GameObject*>& objects) {
@@ -50,9 +51,9 @@ TEST_F(PropsTest, RandomizerSwitchesOnDistinctPicksOnceAtItsMoment) {
       {ObjectRandomizer::RandomizeOnType::Manually, 4, 1, 4, 4},
   };
   for (const Case& c : cases) {
-    std::vector<GameObject*> variants = MakeObjects(c.objects);
     GameObject& holder = engine.scene().CreateGameObject("randomizer");
-    holder.SetActive(false);  // fields are filled before the object wakes, like a template
+    holder.SetActive(false);  // filled before it wakes, like a template
+    std::vector<GameObject*> variants = MakeObjects(holder, c.objects);
     ObjectRandomizer& r = holder.AddComponent<ObjectRandomizer>();
     r.randomizeOn = c.on;
     r.objects = variants;
@@ -66,9 +67,9 @@ TEST_F(PropsTest, RandomizerSwitchesOnDistinctPicksOnceAtItsMoment) {
 }
 
 TEST_F(PropsTest, RandomizerOnAwakeAndManualCallRunOnlyOnce) {
-  std::vector<GameObject*> variants = MakeObjects(6);
   GameObject& holder = engine.scene().CreateGameObject("randomizer");
   holder.SetActive(false);
+  std::vector<GameObject*> variants = MakeObjects(holder, 6);
   ObjectRandomizer& r = holder.AddComponent<ObjectRandomizer>();
   r.objects = variants;
   r.activeObjectCount = 3;
@@ -84,8 +85,8 @@ TEST_F(PropsTest, RandomizerOnAwakeAndManualCallRunOnlyOnce) {
 TEST_F(PropsTest, RandomizerPicksFollowTheGameSeed) {
   auto picks = [&](uint32_t seed) {
     Random::Global().Seed(seed);
-    std::vector<GameObject*> variants = MakeObjects(8);
     GameObject& holder = engine.scene().CreateGameObject("randomizer");
+    std::vector<GameObject*> variants = MakeObjects(holder, 8);
     ObjectRandomizer& r = holder.AddComponent<ObjectRandomizer>();
     r.randomizeOn = ObjectRandomizer::RandomizeOnType::Manually;
     r.objects = variants;
