@@ -169,7 +169,9 @@ TEST_F(OrvantaTest, AppStartReadsSettingsAndKeepsKeysSecret) {
   const std::string attributionKey = "M2N4B6V8C1X3Z5L7K9J2H4G6F8D1S3A5";
   setenv(PublisherSettings::APP_KEY_VARIABLE, appKey.c_str(), 1);
   setenv(PublisherSettings::ATTRIBUTION_KEY_VARIABLE, attributionKey.c_str(), 1);
-  OrvantaApp::init({"velora", "--remote-config", TUNED, "--ad-outcome", "unavailable"}, VELORA_CONTENT_DIR);
+  CommandLine line(PublisherSettings::CommandLineOptions());
+  ASSERT_TRUE(line.Parse({"--remote-config", TUNED, "--ad-outcome", "unavailable"})) << line.error();
+  OrvantaApp::init(line, VELORA_CONTENT_DIR);
   unsetenv(PublisherSettings::APP_KEY_VARIABLE);
   unsetenv(PublisherSettings::ATTRIBUTION_KEY_VARIABLE);
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/command_line.hpp"
 #include "engine/core/log.hpp"
 #include "engine/storage/storage.hpp"
 #include "game/services/consent_state.hpp"
@@ -17,6 +18,15 @@ namespace {
 // Made up for the tests; real keys come from the deployment.
 const std::string APP_KEY = "k7x2m9q4w1";
 const std::string ATTRIBUTION_KEY = "Q7W3E9R1T5Y8U2I6O4P0A3S7D1F9G5H2";
+
+// A program's command line: its own options plus the publisher's.
+CommandLine Line(const std::vector<std::string>& arguments) {
+  std::vector<CommandLine::Option> options = PublisherSettings::CommandLineOptions();
+  options.push_back({"levels", CommandLine::Kind::Integer, "levels to play"});
+  CommandLine line(options);
+  EXPECT_TRUE(line.Parse(arguments)) << line.error();
+  return line;
+}
 
 class SettingsTest : public ::testing::Test {
  protected:
@@ -48,7 +58,7 @@ class SettingsTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(SettingsTest, DefaultsWithNoSource) {
-  const auto settings = PublisherSettings::Load({}, Environment());
+  const auto settings = PublisherSettings::Load(Line({}), Environment());
   EXPECT_EQ(settings.appKey, "");
   EXPECT_EQ(settings.attributionKey, "");
   EXPECT_EQ(settings.remoteConfig, "");
@@ -62,7 +72,7 @@ TEST_F(SettingsTest, FileThenEnvironmentThenCommandLine) {
   WriteSettingsFile(R"({"appKey": "fromfile", "attributionKey": "FILE", "remoteConfig": "http://127.0.0.1:1/a.json",
                         "remoteConfigTimeoutMs": 250, "adOutcome": "closedEarly", "interstitialLevelGap": 3,
                         "interstitialMinSeconds": 12.5})");
-  auto settings = PublisherSettings::Load({}, Environment());
+  auto settings = PublisherSettings::Load(Line({}), Environment());
   EXPECT_EQ(settings.appKey, "fromfile");
   EXPECT_EQ(settings.attributionKey, "FILE");
   EXPECT_EQ(settings.remoteConfig, "http://127.0.0.1:1/a.json");
@@ -72,8 +82,7 @@ TEST_F(SettingsTest, FileThenEnvironmentThenCommandLine) {
   EXPECT_DOUBLE_EQ(settings.interstitialMinSeconds, 12.5);
 
   variables = {{"VELORA_APP_KEY", APP_KEY}, {"VELORA_ATTRIBUTION_KEY", ATTRIBUTION_KEY}};
-  settings = PublisherSettings::Load({"velora_headless", "--levels", "3", "--remote-config", "local.json",
-                                      "--ad-outcome", "cycle"},
+  settings = PublisherSettings::Load(Line({"--levels", "3", "--remote-config", "local.json", "--ad-outcome=cycle"}),
                                      Environment());
   EXPECT_EQ(settings.appKey, APP_KEY);
   EXPECT_EQ(settings.attributionKey, ATTRIBUTION_KEY);
@@ -85,7 +94,7 @@ TEST_F(SettingsTest, FileThenEnvironmentThenCommandLine) {
   EXPECT_TRUE(Log::Errors().empty());
 
   variables = {{"VELORA_APP_KEY", ""}};  // an empty variable does not clear the file's key
-  EXPECT_EQ(PublisherSettings::Load({}, Environment()).appKey, "fromfile");
+  EXPECT_EQ(PublisherSettings::Load(Line({}), Environment()).appKey, "fromfile");
 }
 
 TEST_F(SettingsTest, BadValuesAreRejectedNamingTheField) {
@@ -111,10 +120,8 @@ TEST_F(SettingsTest, BadValuesAreRejectedNamingTheField) {
 
   Log::Clear();
   PublisherSettings fromLine;
-  EXPECT_FALSE(fromLine.ReadCommandLine({"--ad-outcome", "later"}));
-  EXPECT_FALSE(fromLine.ReadCommandLine({"--remote-config"}));
-  EXPECT_EQ(Log::ErrorCount("--ad-outcome"), 1);
-  EXPECT_EQ(Log::ErrorCount("--remote-config needs a value"), 1);
+  EXPECT_FALSE(fromLine.ReadCommandLine(Line({"--ad-outcome", "later"})));
+  EXPECT_EQ(Log::ErrorCount("--ad-outcome must be one of"), 1);
   EXPECT_EQ(fromLine.adOutcomes, std::vector<Outcome>{Outcome::Earned});
 }
 
@@ -123,11 +130,11 @@ TEST_F(SettingsTest, SecretsAreNeverLoggedInTheClear) {
   const std::string badAttribution = "zq7w3e9r1t5y8u2i6-short";
   const std::string badApp = "Not A Good Key 123";
   variables = {{"VELORA_APP_KEY", APP_KEY}, {"VELORA_ATTRIBUTION_KEY", ATTRIBUTION_KEY}};
-  auto settings = PublisherSettings::Load({}, Environment());
+  auto settings = PublisherSettings::Load(Line({}), Environment());
   Log::Info(settings.Describe());
   EXPECT_TRUE(settings.CheckKeys());
   variables = {{"VELORA_APP_KEY", badApp}, {"VELORA_ATTRIBUTION_KEY", badAttribution}};
-  settings = PublisherSettings::Load({}, Environment());
+  settings = PublisherSettings::Load(Line({}), Environment());
   Log::Info(settings.Describe());
   EXPECT_FALSE(settings.CheckKeys());
   WriteSettingsFile(R"({"attributionKey": ["Q7W3E9R1T5Y8U2I6O4P0A3S7D1F9G5H2"]})");

@@ -62,7 +62,7 @@ void Orvanta::init(const OrvantaConfig& config) {
     Log::Warning("publisher services: init called again, ignored");
     return;
   }
-  if (!state.configured) state.settings = PublisherSettings::Load({});
+  if (!state.configured) state.settings = PublisherSettings::Load(CommandLine(PublisherSettings::CommandLineOptions()));
   state.config = config;
 
   // Platform: the keys this deployment runs with, the texts, how ads are shown.

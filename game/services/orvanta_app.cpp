@@ -4,8 +4,8 @@
 
 namespace velora {
 
-void OrvantaApp::init(const std::vector<std::string>& arguments, const std::string& contentFolder) {
-  const PublisherSettings settings = PublisherSettings::Load(arguments);
+void OrvantaApp::init(const CommandLine& commandLine, const std::string& contentFolder) {
+  const PublisherSettings settings = PublisherSettings::Load(commandLine);
   Orvanta::configure(settings, contentFolder);
   OrvantaConfig config;
   config.appKey = settings.appKey;

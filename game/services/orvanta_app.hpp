@@ -1,15 +1,17 @@
 #pragma once
 // Brings the publisher services up when the application loads, before the first scene.
 #include <string>
-#include <vector>
+
+#include "engine/core/command_line.hpp"
 
 namespace velora {
 
 class OrvantaApp {
  public:
-  // Reads the publisher settings (settings file, environment, `arguments`), hands the
-  // application and attribution keys to Orvanta::init and shows the banner.
-  static void init(const std::vector<std::string>& arguments, const std::string& contentFolder);
+  // Reads the publisher settings (settings file, environment, the command line parsed with
+  // PublisherSettings::CommandLineOptions among its options), hands the application and
+  // attribution keys to Orvanta::init and shows the banner.
+  static void init(const CommandLine& commandLine, const std::string& contentFolder);
 };
 
 }  // namespace velora

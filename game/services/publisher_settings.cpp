@@ -51,11 +51,16 @@ std::string PublisherSettings::Masked(const std::string& secret) {
   return "****" + secret.substr(secret.size() - 4);
 }
 
-PublisherSettings PublisherSettings::Load(const std::vector<std::string>& arguments, const Environment& environment) {
+std::vector<CommandLine::Option> PublisherSettings::CommandLineOptions() {
+  return {{REMOTE_CONFIG_OPTION, CommandLine::Kind::Text, "configuration source: a file or an http(s) URL"},
+          {AD_OUTCOME_OPTION, CommandLine::Kind::Text, "ads without a screen: earned, closedEarly, unavailable, cycle"}};
+}
+
+PublisherSettings PublisherSettings::Load(const CommandLine& commandLine, const Environment& environment) {
   PublisherSettings settings;
   if (Storage::Exists(Path())) settings.ReadFile(Path());
   settings.ReadEnvironment(environment ? environment : Environment([](const char* name) { return std::getenv(name); }));
-  settings.ReadCommandLine(arguments);
+  settings.ReadCommandLine(commandLine);
   return settings;
 }
 
@@ -114,25 +119,13 @@ bool PublisherSettings::ReadEnvironment(const Environment& environment) {
   return true;
 }
 
-bool PublisherSettings::ReadCommandLine(const std::vector<std::string>& arguments) {
-  bool clean = true;
-  for (size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& option = arguments[i];
-    if (option != "--remote-config" && option != "--ad-outcome") continue;
-    if (i + 1 >= arguments.size()) {
-      Log::Error(option + " needs a value");
-      clean = false;
-      continue;
-    }
-    const std::string& value = arguments[++i];
-    if (option == "--remote-config") {
-      remoteConfig = value;
-    } else if (!ParseOutcomes(value, adOutcomes)) {
-      Log::Error("--ad-outcome must be one of earned, closedEarly, unavailable, cycle");
-      clean = false;
-    }
+bool PublisherSettings::ReadCommandLine(const CommandLine& commandLine) {
+  if (commandLine.Has(REMOTE_CONFIG_OPTION)) remoteConfig = commandLine.GetString(REMOTE_CONFIG_OPTION);
+  if (commandLine.Has(AD_OUTCOME_OPTION) && !ParseOutcomes(commandLine.GetString(AD_OUTCOME_OPTION), adOutcomes)) {
+    Log::Error(std::string("--") + AD_OUTCOME_OPTION + " must be one of earned, closedEarly, unavailable, cycle");
+    return false;
   }
-  return clean;
+  return true;
 }
 
 bool PublisherSettings::CheckKeys() const {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/command_line.hpp"
 #include "game/services/ad_presenter.hpp"
 
 namespace velora {
@@ -33,15 +34,19 @@ struct PublisherSettings {
 
   using Environment = std::function<const char*(const char*)>;
 
+  static constexpr const char* REMOTE_CONFIG_OPTION = "remote-config";
+  static constexpr const char* AD_OUTCOME_OPTION = "ad-outcome";
+  // The options above, for the program's CommandLine.
+  static std::vector<CommandLine::Option> CommandLineOptions();
+
   // All three sources; `environment` defaults to the process environment.
-  static PublisherSettings Load(const std::vector<std::string>& arguments, const Environment& environment = {});
+  static PublisherSettings Load(const CommandLine& commandLine, const Environment& environment = {});
 
   // Each returns false (and logs the file or option and the field) when something was
   // rejected; the rejected value keeps its previous setting.
   bool ReadFile(const std::string& path);
   bool ReadEnvironment(const Environment& environment);
-  // Unknown arguments are left for the program; only the options above are read.
-  bool ReadCommandLine(const std::vector<std::string>& arguments);
+  bool ReadCommandLine(const CommandLine& commandLine);
 
   // Warns (masked) about a missing or malformed key. Returns false when one was.
   bool CheckKeys() const;
