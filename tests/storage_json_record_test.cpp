@@ -192,3 +192,23 @@ TEST(JsonRecordTest, InvalidUtf8InATextFieldDoesNotFailTheWrite) {
   EXPECT_NE(text.find("\"name\": \"bad\xEF\xBF\xBD\""), std::string::npos);
   EXPECT_EQ(jr::FromText<Sample>(text).name, "bad\xEF\xBF\xBD");
 }
+
+TEST(JsonRecordTest, DirectTextIsExactlyTheLibraryPrintOfTheDocument) {
+  std::vector<Sample> samples(4);
+  samples[1].name = "tab\there \"q\" back\\slash \x01 ctl \x7f del Zoë ★";
+  samples[1].names = {"", "line\nbreak", "\xc3\x28 broken", "\xe2\x82"};
+  samples[1].factors = {1e-7f, 3.4e38f, -0.0f, 123456.789f};
+  samples[1].money = 1e300;
+  samples[2].names.clear();
+  samples[2].inners.clear();
+  samples[3].inners.assign(3, Inner{-7, "x"});
+  samples[3].count = -2147483647 - 1;
+  for (size_t i = 0; i < samples.size(); ++i) {
+    SCOPED_TRACE(i);
+    for (int indent : {0, 2, 4}) {
+      EXPECT_EQ(jr::ToText(samples[i], indent),
+                jr::ToJson(samples[i]).dump(indent, ' ', false, jr::OrderedJson::error_handler_t::replace));
+    }
+    EXPECT_EQ(jr::ToText(samples[i], -1), jr::ToJson(samples[i]).dump(-1, ' ', false, jr::OrderedJson::error_handler_t::replace));
+  }
+}

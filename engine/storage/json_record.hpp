@@ -125,6 +125,90 @@ OrderedJson WriteValue(const T& value) {
   }
 }
 
+// Appends `text` as a JSON string. Plain text is copied as it is; anything needing escapes
+// or not valid UTF-8 goes through the library, so the bytes match its own output.
+inline void AppendString(std::string& out, const std::string& text) {
+  bool plain = true;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte >= 0x80 || c == '"' || c == '\\') {
+      plain = false;
+      break;
+    }
+  }
+  if (plain) {
+    out += '"';
+    out += text;
+    out += '"';
+  } else {
+    out += OrderedJson(text).dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
+  }
+}
+
+inline void AppendIndent(std::string& out, int indent, int depth) {
+  out.append(static_cast<size_t>(indent) * static_cast<size_t>(depth), ' ');
+}
+
+template <class T>
+void AppendValue(std::string& out, const T& value, int indent, int depth);
+
+// Writes the indented text straight from the record, without building a document first;
+// the result is byte for byte what the library prints for ToJson(record).dump(indent).
+struct TextWriter {
+  std::string* out;
+  int indent;
+  int depth;
+  bool first = true;
+  template <class T>
+  void operator()(const char* key, const T& value) {
+    out->append(first ? "\n" : ",\n");
+    first = false;
+    AppendIndent(*out, indent, depth + 1);
+    AppendString(*out, key);
+    out->append(": ");
+    AppendValue(*out, value, indent, depth + 1);
+  }
+};
+
+template <class T>
+void AppendValue(std::string& out, const T& value, int indent, int depth) {
+  if constexpr (std::is_same_v<T, bool>) {
+    out += value ? "true" : "false";
+  } else if constexpr (std::is_enum_v<T>) {
+    out += std::to_string(static_cast<long long>(value));
+  } else if constexpr (std::is_integral_v<T>) {
+    out += std::to_string(value);
+  } else if constexpr (std::is_floating_point_v<T>) {
+    out += WriteValue(value).dump();
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    AppendString(out, value);
+  } else if constexpr (IsVector<T>::value) {
+    if (value.empty()) {
+      out += "[]";
+      return;
+    }
+    out += '[';
+    for (size_t i = 0; i < value.size(); ++i) {
+      out.append(i == 0 ? "\n" : ",\n");
+      AppendIndent(out, indent, depth + 1);
+      AppendValue(out, value[i], indent, depth + 1);
+    }
+    out += '\n';
+    AppendIndent(out, indent, depth);
+    out += ']';
+  } else {
+    static_assert(Record<T>, "field type has no JSON form");
+    out += '{';
+    TextWriter writer{&out, indent, depth};
+    T::VisitFields(value, writer);
+    if (!writer.first) {
+      out += '\n';
+      AppendIndent(out, indent, depth);
+    }
+    out += '}';
+  }
+}
+
 inline std::string Found(const Json& json) {
   if (json.is_number_integer()) return "an integer";
   if (json.is_number_float()) return "a number with a fraction";
@@ -249,7 +333,11 @@ OrderedJson ToJson(const R& record) {
 // written with replacement characters rather than failing the save.
 template <Record R>
 std::string ToText(const R& record, int indent = INDENT) {
-  return ToJson(record).dump(indent, ' ', false, OrderedJson::error_handler_t::replace);
+  if (indent < 0) return ToJson(record).dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
+  std::string text;
+  text.reserve(4096);
+  detail::AppendValue(text, record, indent, 0);
+  return text;
 }
 
 // Parses text that must hold one JSON object. Throws RecordError.
