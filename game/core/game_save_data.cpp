@@ -1,0 +1,149 @@
+#include "game/core/game_save_data.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/core/log.hpp"
+#include "engine/storage/json_record.hpp"
+#include "game/core/date_time.hpp"
+#include "game/core/var.hpp"
+#include "game/services/orvanta.hpp"
+
+namespace velora {
+namespace {
+
+// One integer the way the platform's integer parser reads it: optional spaces around an
+// optionally signed run of digits, within int range.
+std::optional<int> ParseInt(const std::string& text) {
+  size_t begin = text.find_first_not_of(' ');
+  const size_t end = text.find_last_not_of(' ');
+  if (begin == std::string::npos) return std::nullopt;
+  const std::string part = text.substr(begin, end - begin + 1);
+  size_t digits = part[0] == '-' || part[0] == '+' ? 1 : 0;
+  if (digits == part.size()) return std::nullopt;
+  for (size_t i = digits; i < part.size(); ++i)
+    if (part[i] < '0' || part[i] > '9') return std::nullopt;
+  errno = 0;
+  const long long value = std::strtoll(part.c_str(), nullptr, 10);
+  if (errno == ERANGE || value < INT_MIN || value > INT_MAX) return std::nullopt;
+  return static_cast<int>(value);
+}
+
+}  // namespace
+
+bool GameSaveData::Save() {
+  saveVersion = Var::SAVE_VERSION;
+  return WriteText(json_record::ToText(*this));
+}
+
+void GameSaveData::Load() {
+  SaveData::Load();
+  ProcessSaveVersion();
+  AddDefaultsSkinToList();
+}
+
+void GameSaveData::Reset() {
+  *this = GameSaveData();
+  Save();
+}
+
+void GameSaveData::ApplyDataString(const std::string& dataString) {
+  GameSaveData loaded = json_record::FromText<GameSaveData>(dataString);
+  if (!loaded.saveVersion.empty() && !ParseVersion(loaded.saveVersion))
+    throw json_record::FieldError("saveVersion", "\"" + loaded.saveVersion + "\" is not a version of integer parts");
+  if (!loaded.lastDayPlayed.empty() && !DateTime::ParseInvariant(loaded.lastDayPlayed))
+    throw json_record::FieldError("lastDayPlayed", "\"" + loaded.lastDayPlayed + "\" is not a date");
+  *this = std::move(loaded);
+}
+
+double GameSaveData::AddCurrency(CurrencyUI::CurrencyType currencyType, double amount) {
+  for (Currency& balance : currency) {
+    if (balance.currencyType != currencyType) continue;
+    balance.amount += amount;
+    return balance.amount;
+  }
+  currency.emplace_back(currencyType, amount);
+  return amount;
+}
+
+double GameSaveData::GetCurrency(CurrencyUI::CurrencyType currencyType) {
+  for (const Currency& balance : currency)
+    if (balance.currencyType == currencyType) return std::floor(static_cast<float>(balance.amount));
+  currency.emplace_back(currencyType, 0.0);
+  return 0.0;
+}
+
+std::optional<std::vector<int>> GameSaveData::ParseVersion(const std::string& version) {
+  std::vector<int> parts;
+  size_t start = 0;
+  while (true) {
+    const size_t dot = version.find('.', start);
+    const auto part = ParseInt(version.substr(start, dot == std::string::npos ? std::string::npos : dot - start));
+    if (!part) return std::nullopt;
+    parts.push_back(*part);
+    if (dot == std::string::npos) return parts;
+    start = dot + 1;
+  }
+}
+
+bool GameSaveData::VersionSmallerThan(const std::string& versionToCompare, const std::vector<int>& realVersionNumbers) {
+  const auto compare = ParseVersion(versionToCompare);
+  if (!compare) {
+    Log::Error("Invalid Game Version, cannot parse");
+    return false;
+  }
+  for (size_t i = 0; i < compare->size(); ++i) {
+    if (i >= realVersionNumbers.size()) return true;
+    if (realVersionNumbers[i] != (*compare)[i]) return realVersionNumbers[i] < (*compare)[i];
+  }
+  return false;
+}
+
+void GameSaveData::ProcessSaveVersion() {
+  if (saveVersion == Var::SAVE_VERSION) return;
+  if (saveVersion.empty()) saveVersion = "0";
+  const auto version = ParseVersion(saveVersion);
+  if (!version) {
+    // A loaded file with such a version is already rejected as unreadable; only a record
+    // changed in memory gets here, and it is left as it is.
+    Log::Error("Invalid Save Version, cannot parse");
+    return;
+  }
+  if (VersionSmallerThan("0.2", *version)) {
+    auto coinsBalance = std::find_if(currency.begin(), currency.end(), [](const Currency& c) {
+      return c.currencyType == CurrencyUI::CurrencyType::Coins;
+    });
+    if (coinsBalance != currency.end())
+      coinsBalance->amount = coins;
+    else
+      currency.emplace_back(CurrencyUI::CurrencyType::Coins, coins);
+  }
+  if (VersionSmallerThan("0.3", *version)) freshInstall = false;
+  if (VersionSmallerThan("0.4", *version) && saveVersion != "0") oldUpgradePercentage = true;
+  Save();
+}
+
+void GameSaveData::AddDefaultsSkinToList() {
+  const auto skin = Var::links().FindVehicleSkin(Orvanta::gameConfig().startVehicle);
+  if (freshInstall) {
+    freshInstall = false;
+    if (skin) {
+      unlockedVehicles.clear();
+      currentSkinName = skin->name;
+    }
+  }
+  if (skin) {
+    if (skin->isRewardItem) {
+      const auto granted = std::find(unlockedAdSkins.begin(), unlockedAdSkins.end(), skin->name);
+      if (granted != unlockedAdSkins.end()) unlockedAdSkins.erase(granted);
+    }
+    if (std::find(unlockedVehicles.begin(), unlockedVehicles.end(), skin->name) == unlockedVehicles.end())
+      unlockedVehicles.push_back(skin->name);
+  }
+  Save();
+}
+
+}  // namespace velora
