@@ -53,9 +53,9 @@ void GameSaveData::Reset() {
 void GameSaveData::ApplyDataString(const std::string& dataString) {
   GameSaveData loaded = json_record::FromText<GameSaveData>(dataString);
   if (!loaded.saveVersion.empty() && !ParseVersion(loaded.saveVersion))
-    throw json_record::FieldError("saveVersion", "\"" + loaded.saveVersion + "\" is not a version of integer parts");
+    throw json_record::FieldError("saveVersion", "holds \"" + loaded.saveVersion + "\", not a version of integer parts");
   if (!loaded.lastDayPlayed.empty() && !DateTime::ParseInvariant(loaded.lastDayPlayed))
-    throw json_record::FieldError("lastDayPlayed", "\"" + loaded.lastDayPlayed + "\" is not a date");
+    throw json_record::FieldError("lastDayPlayed", "holds \"" + loaded.lastDayPlayed + "\", not a date");
   *this = std::move(loaded);
 }
 
