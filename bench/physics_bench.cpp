@@ -1,0 +1,177 @@
+// Physics costs the game pays every frame: ray casts against a populated track and one fixed
+// step of a few dozen bodies. Allocations are counted twice: ours through the global
+// operator new, the physics library's through its own allocator hook.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "engine/core/random.hpp"
+#include "engine/physics/physics_memory.hpp"
+#include "engine/physics/physics_world.hpp"
+
+// The replacements below pair malloc with free; GCC cannot see that across inlining.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+namespace {
+
+std::atomic<uint64_t> newCount{0};
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+  newCount.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace velora;
+
+struct AllocationProbe {
+  uint64_t news = newCount.load();
+  uint64_t physics = physics_memory::AllocationCount();
+
+  void Report(benchmark::State& state) const {
+    state.counters["allocs_new"] =
+        benchmark::Counter(static_cast<double>(newCount.load() - news), benchmark::Counter::kAvgIterations);
+    state.counters["allocs_physics"] = benchmark::Counter(
+        static_cast<double>(physics_memory::AllocationCount() - physics), benchmark::Counter::kAvgIterations);
+  }
+};
+
+void ScatterBoxes(PhysicsWorld& world, Random& random, int count) {
+  for (int i = 0; i < count; ++i) {
+    BodyDesc body;
+    body.type = PhysicsBody::Type::Static;
+    body.position = {random.Range(-50.0f, 50.0f), random.Range(0.0f, 20.0f), random.Range(-50.0f, 50.0f)};
+    body.rotation = math::Euler(0, random.Range(0.0f, 360.0f), 0);
+    PhysicsBody* b = world.CreateBody(body);
+    ColliderDesc collider;
+    collider.shape = ColliderShape::Box({random.Range(0.5f, 4.0f), random.Range(0.5f, 4.0f), random.Range(0.5f, 4.0f)});
+    collider.layer = random.Range(0, 4);
+    world.AddCollider(*b, collider);
+  }
+}
+
+struct Ray {
+  Vec3 origin;
+  Vec3 direction;
+};
+
+void BM_Raycast500Boxes(benchmark::State& state) {
+  PhysicsWorld world;
+  Random random(11);
+  ScatterBoxes(world, random, 500);
+  std::vector<Ray> rays(1024);
+  for (Ray& r : rays) {
+    r.origin = {random.Range(-50.0f, 50.0f), random.Range(0.0f, 20.0f), random.Range(-50.0f, 50.0f)};
+    r.direction = random.OnUnitSphere();
+    r.direction.y *= 0.25f;  // mostly along the ground, as the game's rays run
+  }
+  size_t next = 0;
+  int64_t hits = 0;
+  const uint32_t mask = LayerMatrix::Bit(0) | LayerMatrix::Bit(1) | LayerMatrix::Bit(2);
+  const AllocationProbe probe;
+  for (auto _ : state) {
+    const Ray& r = rays[next++ & 1023];
+    RaycastHit hit;
+    hits += world.Raycast(r.origin, r.direction, 100.0f, mask, hit);
+    benchmark::DoNotOptimize(hit);
+  }
+  probe.Report(state);
+  state.counters["hit_ratio"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_Raycast500Boxes);
+
+void BM_OverlapSphere500Boxes(benchmark::State& state) {
+  PhysicsWorld world;
+  Random random(12);
+  ScatterBoxes(world, random, 500);
+  std::vector<PhysicsCollider*> found;
+  found.reserve(64);
+  int64_t total = 0;
+  const AllocationProbe probe;
+  for (auto _ : state) {
+    const Vec3 centre = {random.Range(-50.0f, 50.0f), random.Range(0.0f, 20.0f), random.Range(-50.0f, 50.0f)};
+    total += world.OverlapSphere(centre, 15.0f, PhysicsWorld::ALL_LAYERS, found);
+  }
+  probe.Report(state);
+  state.counters["found_avg"] = static_cast<double>(total) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_OverlapSphere500Boxes);
+
+// A scene like a race moment: a track floor, props tumbling, a kinematic pawn sweeping
+// through them with a pick-up trigger, and static triggers along the way.
+void BM_StepFewDozenBodies(benchmark::State& state) {
+  PhysicsWorld world;
+  Random random(13);
+  BodyDesc floorBody;
+  floorBody.type = PhysicsBody::Type::Static;
+  floorBody.position = {0, -0.5f, 0};
+  PhysicsBody* floor = world.CreateBody(floorBody);
+  ColliderDesc floorShape;
+  floorShape.shape = ColliderShape::Box({60, 1, 60});
+  world.AddCollider(*floor, floorShape);
+  for (int i = 0; i < 8; ++i) {
+    BodyDesc coin;
+    coin.type = PhysicsBody::Type::Static;
+    coin.position = {random.Range(-10.0f, 10.0f), 1.0f, random.Range(-10.0f, 10.0f)};
+    ColliderDesc trigger;
+    trigger.shape = ColliderShape::Sphere(0.6f);
+    trigger.isTrigger = true;
+    world.AddCollider(*world.CreateBody(coin), trigger);
+  }
+  std::vector<PhysicsBody*> props;
+  for (int i = 0; i < 40; ++i) {
+    BodyDesc prop;
+    prop.position = {random.Range(-8.0f, 8.0f), random.Range(1.0f, 8.0f), random.Range(-8.0f, 8.0f)};
+    PhysicsBody* b = world.CreateBody(prop);
+    ColliderDesc shape;
+    shape.shape = i % 2 ? ColliderShape::Box(Vec3(random.Range(0.5f, 1.5f))) : ColliderShape::Sphere(random.Range(0.3f, 0.8f));
+    world.AddCollider(*b, shape);
+    props.push_back(b);
+  }
+  BodyDesc pawnBody;
+  pawnBody.type = PhysicsBody::Type::Kinematic;
+  PhysicsBody* pawn = world.CreateBody(pawnBody);
+  ColliderDesc pawnShape;
+  pawnShape.shape = ColliderShape::Box({1.5f, 1, 3});
+  pawnShape.center = {0, 0.5f, 0};
+  world.AddCollider(*pawn, pawnShape);
+  ColliderDesc pickup;
+  pickup.shape = ColliderShape::Sphere(2.0f);
+  pickup.isTrigger = true;
+  world.AddCollider(*pawn, pickup);
+
+  const float dt = 1.0f / 60.0f;
+  int frame = 0;
+  size_t events = 0;
+  auto stepOnce = [&] {
+    const float t = static_cast<float>(frame++) * dt;
+    pawn->SetPose({10.0f * std::sin(t * 0.7f), 0, 10.0f * std::cos(t * 0.5f)}, math::Euler(0, t * 40.0f, 0));
+    // Keep the props busy so the step never idles on sleeping bodies.
+    if (frame % 90 == 0)
+      for (PhysicsBody* p : props) p->AddForce({0, 6, 0}, PhysicsBody::ForceMode::VelocityChange);
+    world.Step(dt);
+    events += world.TriggerEvents().size() + world.ContactEvents().size();
+  };
+  // Warm: every pool and list has reached its high-water mark (600 steps were not always enough).
+  for (int i = 0; i < 6000; ++i) stepOnce();
+  const AllocationProbe probe;
+  for (auto _ : state) stepOnce();
+  probe.Report(state);
+  state.counters["events_per_step"] =
+      benchmark::Counter(static_cast<double>(events), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_StepFewDozenBodies);
+
+}  // namespace

@@ -1,0 +1,127 @@
+// PhysicsWorld's ray and overlap queries.
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include <algorithm>
+
+#include "engine/physics/detail/world_bullet.hpp"
+#include "engine/physics/physics_world.hpp"
+
+namespace velora {
+
+using physics_detail::ColliderOf;
+using physics_detail::ColliderOfShape;
+using physics_detail::InfoOf;
+using physics_detail::ProxyInfo;
+using physics_detail::ToBt;
+using physics_detail::ToVec3;
+
+namespace {
+
+bool Accepts(const PhysicsCollider& collider, uint32_t layerMask, bool hitTriggers) {
+  return (layerMask & LayerMatrix::Bit(collider.layer())) != 0 && (hitTriggers || !collider.isTrigger()) &&
+         collider.bullet().attached;
+}
+
+// Objects are pre-filtered by the layers they hold; a compound child is checked again,
+// because one body's colliders may sit on different layers.
+bool ObjectMayMatch(const btBroadphaseProxy* proxy, uint32_t layerMask, bool hitTriggers) {
+  const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+  const ProxyInfo* info = object ? InfoOf(object) : nullptr;
+  return info && (info->layerBits & layerMask) != 0 && (hitTriggers || !info->trigger);
+}
+
+class ClosestRay : public btCollisionWorld::RayResultCallback {
+ public:
+  ClosestRay(uint32_t layerMask, bool hitTriggers) : layerMask_(layerMask), hitTriggers_(hitTriggers) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return ObjectMayMatch(proxy, layerMask_, hitTriggers_);
+  }
+
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+    // Bullet tags a compound's hit with the child index (shape part -1).
+    const btCollisionWorld::LocalShapeInfo* part = result.m_localShapeInfo;
+    const int child = part && part->m_shapePart == -1 ? part->m_triangleIndex : -1;
+    PhysicsCollider* collider = ColliderOf(result.m_collisionObject, child);
+    if (!collider || !Accepts(*collider, layerMask_, hitTriggers_)) return m_closestHitFraction;
+    m_closestHitFraction = result.m_hitFraction;
+    m_collisionObject = result.m_collisionObject;
+    collider_ = collider;
+    normal_ = normalInWorldSpace ? result.m_hitNormalLocal
+                                 : m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+    return result.m_hitFraction;
+  }
+
+  PhysicsCollider* collider() const { return collider_; }
+  const btVector3& normal() const { return normal_; }
+
+ private:
+  uint32_t layerMask_;
+  bool hitTriggers_;
+  PhysicsCollider* collider_ = nullptr;
+  btVector3 normal_{0, 0, 0};
+};
+
+class SphereOverlap : public btCollisionWorld::ContactResultCallback {
+ public:
+  SphereOverlap(const btCollisionObject& query, uint32_t layerMask, bool hitTriggers,
+                std::vector<PhysicsCollider*>& results)
+      : query_(query), layerMask_(layerMask), hitTriggers_(hitTriggers), results_(results) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return ObjectMayMatch(proxy, layerMask_, hitTriggers_);
+  }
+
+  btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int, int,
+                           const btCollisionObjectWrapper* wrap1, int, int) override {
+    if (point.getDistance() > 0) return 0;
+    const btCollisionObjectWrapper* other = wrap0->getCollisionObject() == &query_ ? wrap1 : wrap0;
+    // Compound children arrive with their own shape; mesh triangles with a temporary one.
+    PhysicsCollider* collider = ColliderOfShape(other->getCollisionShape());
+    if (!collider) collider = ColliderOf(other->getCollisionObject(), -1);
+    if (!collider || !Accepts(*collider, layerMask_, hitTriggers_)) return 0;
+    if (std::find(results_.begin(), results_.end(), collider) == results_.end()) results_.push_back(collider);
+    return 0;
+  }
+
+ private:
+  const btCollisionObject& query_;
+  uint32_t layerMask_;
+  bool hitTriggers_;
+  std::vector<PhysicsCollider*>& results_;
+};
+
+}  // namespace
+
+bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t layerMask,
+                           RaycastHit& hit, TriggerQuery triggers) const {
+  const float length = glm::length(direction);
+  if (!(length > 0.0f) || !(maxDistance > 0.0f)) return false;
+  const Vec3 unit = direction / length;
+  const float reach = std::min(maxDistance, MAX_QUERY_DISTANCE);
+  ClosestRay ray(layerMask, QueryHitsTriggers(triggers));
+  if (!queriesHitBackfaces_) ray.m_flags |= btTriangleRaycastCallback::kF_FilterBackfaces;
+  bullet_->world.rayTest(ToBt(origin), ToBt(origin + unit * reach), ray);
+  if (!ray.collider()) return false;
+  hit.distance = ray.m_closestHitFraction * reach;
+  hit.point = origin + unit * hit.distance;
+  hit.normal = math::Normalized(ToVec3(ray.normal()));
+  hit.collider = ray.collider();
+  hit.body = &hit.collider->body();
+  hit.userData = hit.collider->userData();
+  return true;
+}
+
+int PhysicsWorld::OverlapSphere(const Vec3& center, float radius, uint32_t layerMask,
+                                std::vector<PhysicsCollider*>& results, TriggerQuery triggers) const {
+  results.clear();
+  if (!(radius > 0.0f)) return 0;
+  physics_detail::WorldBullet& b = *bullet_;
+  b.querySphereShape.setUnscaledRadius(radius);
+  b.querySphere.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
+  SphereOverlap overlap(b.querySphere, layerMask, QueryHitsTriggers(triggers), results);
+  b.world.contactTest(&b.querySphere, overlap);
+  return static_cast<int>(results.size());
+}
+
+}  // namespace velora
