@@ -16,6 +16,7 @@ struct TimeState {
   uint64_t frameCount = 0;
   bool inFixedStep = false;
   double fixedAccumulator = 0.0;
+  int targetFrameRate = -1;  // frames per second the game asks for; -1: the platform's default
 };
 
 class Time {
@@ -32,6 +33,10 @@ class Time {
 
   static void SetTimeScale(float scale) { state_.timeScale = scale < 0.0f ? 0.0f : scale; }
   static void SetFixedDeltaTime(float step) { state_.fixedDeltaTime = step > 0.0f ? step : state_.fixedDeltaTime; }
+  // A request to a window backend that paces its frames; the headless backend's frame time
+  // stays fixed.
+  static int targetFrameRate() { return state_.targetFrameRate; }
+  static void SetTargetFrameRate(int framesPerSecond) { state_.targetFrameRate = framesPerSecond; }
 
   // Engine loop only.
   using State = TimeState;

@@ -34,6 +34,7 @@ struct Facade {
   ConsentState consent;
   bool banner = false;
   int rateAppPrompts = 0;
+  std::string configurationSource = "defaults (not initialised)";
 };
 
 // Made once and replaced only by resetForTests; AdService points at the analytics beside it.
@@ -84,6 +85,11 @@ void Orvanta::init(const OrvantaConfig& config) {
   if (delivery.origin != RemoteConfigSource::Origin::Defaults) ApplyRemoteValues(gameConfig(), delivery.values);
   Log::Info("remote config: " + std::to_string(delivery.values.size()) + " values from the " +
             RemoteConfigSource::OriginName(delivery.origin));
+  switch (delivery.origin) {
+    case RemoteConfigSource::Origin::Source: state.configurationSource = source.PrintableLocation(); break;
+    case RemoteConfigSource::Origin::Cache: state.configurationSource = "last good copy (" + RemoteConfigSource::CachePath() + ")"; break;
+    case RemoteConfigSource::Origin::Defaults: state.configurationSource = "built-in defaults"; break;
+  }
   state.stagesDone = 2;
 
   state.consent.Load();
@@ -153,6 +159,7 @@ void Orvanta::revokeGdprConsent() {
 bool Orvanta::advertisingConsent() { return State().consent.advertisingConsent(); }
 int Orvanta::rateAppPromptCount() { return State().rateAppPrompts; }
 bool Orvanta::bannerShown() { return State().banner; }
+const std::string& Orvanta::configurationSource() { return State().configurationSource; }
 
 void Orvanta::setAdPresenter(std::shared_ptr<AdPresenter> presenter) {
   Facade& state = State();

@@ -62,6 +62,9 @@ class Orvanta {
   static bool advertisingConsent();
   static int rateAppPromptCount();
   static bool bannerShown();
+  // Where the configuration values came from: the source's printable location, the last good
+  // copy, or the built-in defaults.
+  static const std::string& configurationSource();
 
   // Replaces how ads reach the screen (the window's overlay); headless runs keep the
   // scripted presenter made from the settings.

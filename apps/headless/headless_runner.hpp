@@ -1,0 +1,23 @@
+#pragma once
+// The headless runner: boots the game through its loading scene without a window or a sound
+// device, at a fixed frame time, and reports what it reached.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace velora {
+
+class HeadlessRunner {
+ public:
+  static constexpr const char* LEVELS_OPTION = "levels";
+  static constexpr const char* SEED_OPTION = "seed";
+  static constexpr const char* LOW_GRAPHICS_OPTION = "low-graphics";
+  static constexpr const char* CONTENT_OPTION = "content";
+  // Simulated seconds the boot may take before the runner gives up.
+  static constexpr float BOOT_LIMIT_SECONDS = 30.0f;
+
+  // Parses `arguments` (argv without the program), runs, prints to stdout, returns the exit code.
+  static int Run(const std::vector<std::string>& arguments);
+};
+
+}  // namespace velora

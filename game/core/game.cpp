@@ -1,0 +1,90 @@
+#include "game/core/game.hpp"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/scene/engine.hpp"
+#include "game/core/game_initializer.hpp"
+#include "game/core/game_logic.hpp"
+#include "game/core/game_var_links.hpp"
+#include "game/core/var.hpp"
+#include "game/core/velora_initializer.hpp"
+#include "game/track/resource_manager.hpp"
+#include "game/ui/loading_ui.hpp"
+
+namespace velora {
+namespace {
+
+struct Step {
+  std::string scene;
+  std::string name;
+  int order;
+  Game::SetupStep build;
+};
+
+std::vector<Step>& Steps() {
+  static std::vector<Step> steps;
+  return steps;
+}
+
+void BuildScene(const std::string& sceneName, Scene& scene) {
+  std::vector<const Step*> steps;
+  for (const Step& step : Steps())
+    if (step.scene == sceneName) steps.push_back(&step);
+  std::stable_sort(steps.begin(), steps.end(), [](const Step* a, const Step* b) { return a->order < b->order; });
+  // Copies: a step may register further steps.
+  std::vector<Game::SetupStep> builds;
+  for (const Step* step : steps) builds.push_back(step->build);
+  for (const Game::SetupStep& build : builds) build(scene);
+}
+
+void AddStartupObject(Scene& scene) {
+  // Persistent: after the first load it is already there, and a second one would only
+  // destroy itself.
+  if (GameInitializer::Instance) return;
+  scene.CreateGameObject("GameInitializer").AddComponent<VeloraInitializer>();
+}
+
+void AddBuiltInSteps() {
+  static bool added = false;
+  if (added) return;
+  added = true;
+  Game::AddSceneSetup(Game::LOADING_SCENE, "start-up object", Game::ORDER_STARTUP, AddStartupObject);
+  Game::AddSceneSetup(Game::LOADING_SCENE, "resource registry", Game::ORDER_RESOURCES,
+                      [](Scene& scene) { scene.CreateGameObject("Resources").AddComponent<ResourceManager>(); });
+  Game::AddSceneSetup(Game::LOADING_SCENE, "loading screen", Game::ORDER_GAME_LOGIC,
+                      [](Scene& scene) { scene.CreateGameObject("LoadingUI").AddComponent<LoadingUI>(); });
+  // Opened without the loading scene, the level brings its own start-up object, which the
+  // state machine's fallback then runs.
+  Game::AddSceneSetup(Game::GAME_SCENE, "start-up object", Game::ORDER_STARTUP, AddStartupObject);
+  Game::AddSceneSetup(Game::GAME_SCENE, "resource registry", Game::ORDER_RESOURCES,
+                      [](Scene& scene) { scene.CreateGameObject("Resources").AddComponent<ResourceManager>(); });
+  Game::AddSceneSetup(Game::GAME_SCENE, "state machine", Game::ORDER_GAME_LOGIC,
+                      [](Scene& scene) { scene.CreateGameObject("GameLogic").AddComponent<GameLogic>(); });
+}
+
+}  // namespace
+
+void Game::AddSceneSetup(const std::string& sceneName, const std::string& name, int order, SetupStep step) {
+  std::vector<Step>& steps = Steps();
+  for (Step& existing : steps) {
+    if (existing.scene == sceneName && existing.name == name) {
+      existing.order = order;
+      existing.build = std::move(step);
+      return;
+    }
+  }
+  steps.push_back(Step{sceneName, name, order, std::move(step)});
+}
+
+void Game::RegisterScenes(Engine& engine) {
+  AddBuiltInSteps();
+  static GameVarLinks varLinks;
+  Var::SetLinks(&varLinks);
+  engine.scenes().Register(LOADING_SCENE, [](Scene& scene) { BuildScene(LOADING_SCENE, scene); });
+  engine.scenes().Register(GAME_SCENE, [](Scene& scene) { BuildScene(GAME_SCENE, scene); });
+}
+
+void Game::Boot(Engine& engine) { engine.scenes().LoadScene(LOADING_SCENE); }
+
+}  // namespace velora
