@@ -1,0 +1,37 @@
+#pragma once
+// The camera's scene data (content/world/camera.json): one orientation per game state and the
+// three special orientations. States the file leaves out get the default orientation, so the
+// camera has a framing for every state it can enter.
+//
+//   { "orientations": { "MainMenu": { "offset": [0, 1, 0], "rotation": [30, 0, 0],
+//                                     "distance": 9, "fieldOfView": 60 }, ... },
+//     "bonusLevelFinishOrientation": { ... },
+//     "skinChangeMainMenuOrientation": { ... },
+//     "skinChangeLevelCompleteOrientation": { ... } }
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "game/core/game_logic.hpp"
+#include "game/world/camera_orientation.hpp"
+
+namespace velora {
+
+struct CameraSettings {
+  static constexpr int STATE_COUNT = static_cast<int>(GameLogic::GameState::DailyReward) + 1;
+
+  std::array<CameraOrientation, STATE_COUNT> orientations{};
+  CameraOrientation bonusLevelFinishOrientation;
+  CameraOrientation skinChangeMainMenuOrientation;
+  CameraOrientation skinChangeLevelCompleteOrientation;
+
+  // Reads the file; on bad data leaves `out` untouched and puts a message naming the file and
+  // the field into `error`.
+  static bool LoadFile(const std::string& path, CameraSettings& out, std::string& error);
+  static bool LoadJson(std::string_view text, const std::string& sourceName, CameraSettings& out,
+                       std::string& error);
+  // content/world/camera.json under `contentFolder`.
+  static std::string FilePath(const std::string& contentFolder);
+};
+
+}  // namespace velora

@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/world/camera_settings.hpp"
+
+using namespace velora;
+using GameState = GameLogic::GameState;
+
+TEST(CameraSettingsTest, ShippedFileFramesEveryStateWithinSensibleBounds) {
+  CameraSettings settings;
+  std::string error;
+  ASSERT_TRUE(CameraSettings::LoadFile(CameraSettings::FilePath(VELORA_CONTENT_DIR), settings, error)) << error;
+  for (int i = 0; i < CameraSettings::STATE_COUNT; ++i) {
+    SCOPED_TRACE(GameLogic::GameStateName(static_cast<GameState>(i)));
+    const CameraOrientation& o = settings.orientations[static_cast<size_t>(i)];
+    EXPECT_GT(o.distance, 0.0f);
+    EXPECT_GT(o.fieldOfView, 20.0f);
+    EXPECT_LE(o.fieldOfView, 120.0f);
+  }
+}
+
+TEST(CameraSettingsTest, StatesLeftOutGetTheDefaultOrientation) {
+  CameraSettings settings;
+  std::string error;
+  ASSERT_TRUE(CameraSettings::LoadJson(R"({"orientations": {"Gameplay": {"distance": 3}}})", "camera.json",
+                                       settings, error))
+      << error;
+  EXPECT_FLOAT_EQ(settings.orientations[static_cast<size_t>(GameState::Gameplay)].distance, 3.0f);
+  EXPECT_FLOAT_EQ(settings.orientations[static_cast<size_t>(GameState::Gameplay)].fieldOfView, 41.0f);
+  const CameraOrientation& menu = settings.orientations[static_cast<size_t>(GameState::MainMenu)];
+  EXPECT_EQ(menu.rotation, Vec3(51.0f, 0.0f, 0.0f));
+  EXPECT_FLOAT_EQ(menu.distance, 8.0f);
+  EXPECT_EQ(menu.transform, nullptr);
+}
+
+TEST(CameraSettingsTest, BadDataIsRejectedNamingFileAndField) {
+  struct Case {
+    const char* text;
+    const char* field;
+  };
+  const Case cases[] = {
+      {R"({"orientations": {"Flying": {}}})", "orientations.Flying"},
+      {R"({"orientations": {"Gameplay": {"distance": "far"}}})", "orientations.Gameplay.distance"},
+      {R"({"orientations": {"Shop": {"offset": [1, 2]}}})", "orientations.Shop.offset"},
+      {R"({"orientations": {"Shop": {"fieldOfView": 200}}})", "orientations.Shop.fieldOfView"},
+      {R"({"bonusLevelFinishOrientation": {"rotation": [1, "a", 3]}})", "bonusLevelFinishOrientation.rotation[1]"},
+      {R"({"orientations": [1, 2]})", "orientations"},
+      {R"([1, 2])", "object"},
+      {R"({"orientations": )", "JSON"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    CameraSettings settings;
+    settings.orientations[0].distance = 77.0f;
+    std::string error;
+    EXPECT_FALSE(CameraSettings::LoadJson(c.text, "camera.json", settings, error));
+    EXPECT_NE(error.find("camera.json"), std::string::npos) << error;
+    EXPECT_NE(error.find(c.field), std::string::npos) << error;
+    EXPECT_FLOAT_EQ(settings.orientations[0].distance, 77.0f);  // untouched on failure
+  }
+}
