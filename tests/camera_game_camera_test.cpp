@@ -9,6 +9,7 @@
 #include "engine/render/material.hpp"
 #include "engine/scene/engine.hpp"
 #include "game/world/camera_settings.hpp"
+#include "game/core/the.hpp"
 #include "game/world/game_camera.hpp"
 
 using namespace velora;
@@ -89,6 +90,13 @@ TEST_F(GameCameraTest, WithoutPlayerKeepsTargetAndGlidesToTheOrientation) {
   EXPECT_NEAR(glm::length(camera->offset - Vec3(1.0f, 2.0f, 0.0f)), 0.0f, 1e-3f);
   EXPECT_LT(math::Angle(camera->rotation, math::Euler(menu.rotation)), 0.05f);
   EXPECT_EQ(camera->targetPosition, Vec3(3.0f, 4.0f, 5.0f));
+}
+
+TEST_F(GameCameraTest, RegistersItselfUntilDestroyed) {
+  EXPECT_EQ(The::camera, camera);
+  engine.scene().Destroy(&camera->gameObject());
+  Frames(1);
+  EXPECT_EQ(The::camera, nullptr);
 }
 
 TEST_F(GameCameraTest, StateChoosesItsOrientationWithBonusAndShopExceptions) {

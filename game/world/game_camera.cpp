@@ -7,6 +7,7 @@
 #include "engine/render/material.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/transform.hpp"
+#include "game/core/the.hpp"
 
 namespace velora {
 
@@ -31,9 +32,12 @@ void GameCamera::ApplySettings(const CameraSettings& settings) {
   skinChangeLevelCompleteOrientation = settings.skinChangeLevelCompleteOrientation;
 }
 
-void GameCamera::Awake() { camera = gameObject().GetComponent<Camera>(); }
+void GameCamera::Awake() {
+  The::Register(The::camera, this);
+  camera = gameObject().GetComponent<Camera>();
+}
 
-void GameCamera::OnDestroy() {}
+void GameCamera::OnDestroy() { The::Unregister(The::camera, this); }
 
 void GameCamera::Start() {
   // The first state change has chosen a framing; take it at once instead of gliding in.
