@@ -51,7 +51,9 @@ TEST_P(JsonFormTest, ReadsOnlyTheItemsObjectForm) {
   }
   const std::optional<Strings> items = JsonHelper::FromJson<std::string>(c.text);
   ASSERT_EQ(items.has_value(), c.outcome == JsonFormCase::Items);
-  if (items) EXPECT_EQ(*items, c.items);
+  if (items) {
+    EXPECT_EQ(*items, c.items);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
