@@ -35,6 +35,8 @@ Vec4 Material::GetGlobalVector(const std::string& property, const Vec4& fallback
   auto it = GlobalVectors().find(property);
   return it != GlobalVectors().end() ? it->second : fallback;
 }
+bool Material::HasGlobalFloat(const std::string& property) { return GlobalFloats().count(property) != 0; }
+bool Material::HasGlobalVector(const std::string& property) { return GlobalVectors().count(property) != 0; }
 void Material::ClearGlobals() {
   GlobalFloats().clear();
   GlobalVectors().clear();

@@ -34,6 +34,8 @@ class Material {
   static float GetGlobalFloat(const std::string& property, float fallback = 0.0f);
   static void SetGlobalVector(const std::string& property, const Vec4& value);
   static Vec4 GetGlobalVector(const std::string& property, const Vec4& fallback = Vec4(0.0f));
+  static bool HasGlobalFloat(const std::string& property);
+  static bool HasGlobalVector(const std::string& property);
   static void ClearGlobals();
 
  private:

@@ -65,7 +65,9 @@ void Mesh::Append(const Mesh& other, const Mat4& m, const Vec4& tint) {
     colors.push_back((i < other.colors.size() ? other.colors[i] : Vec4(1.0f)) * tint);
   }
   for (uint32_t index : other.indices) indices.push_back(base + index);
-  RecalculateBounds();
+  // Grow the bounds by the new vertices only: batching appends thousands of parts.
+  if (base == 0 && !positions.empty()) bounds.min = bounds.max = positions.front();
+  for (size_t i = base; i < positions.size(); ++i) bounds.Encapsulate(positions[i]);
 }
 
 }  // namespace velora

@@ -2,6 +2,13 @@
 
 namespace velora {
 
+MeshRenderer::MeshRenderer(const MeshRenderer& other)
+    : ComponentOf<MeshRenderer>(other),
+      mesh(other.mesh),
+      sharedMaterial(other.sharedMaterial),
+      isStatic(other.isStatic),
+      castsShadow(other.castsShadow) {}
+
 Material& MeshRenderer::material() {
   if (!sharedMaterial) sharedMaterial = std::make_shared<Material>();
   if (!ownMaterial_) {
@@ -9,6 +16,13 @@ Material& MeshRenderer::material() {
     ownMaterial_ = true;
   }
   return *sharedMaterial;
+}
+
+bool MeshRenderer::isPartOfStaticBatch() const { return !batch_.expired(); }
+
+std::weak_ptr<const int> MeshRenderer::liveness() {
+  if (!alive_) alive_ = std::make_shared<int>(0);
+  return alive_;
 }
 
 }  // namespace velora

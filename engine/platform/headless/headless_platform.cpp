@@ -1,6 +1,7 @@
 #include "engine/platform/headless/headless_platform.hpp"
 
 #include "engine/input/input.hpp"
+#include "engine/render/screen_capture.hpp"
 
 namespace velora {
 
@@ -18,6 +19,9 @@ bool HeadlessPlatform::BeginFrame() {
   return true;
 }
 
-void HeadlessPlatform::EndFrame() { ++frame_; }
+void HeadlessPlatform::EndFrame() {
+  if (ScreenCapture::pending()) ScreenCapture::DiscardPending("the headless backend draws no pixels");
+  ++frame_;
+}
 
 }  // namespace velora

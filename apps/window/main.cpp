@@ -1,0 +1,96 @@
+// The game window: a portrait SDL window rendering with OpenGL ES 3.0.
+//   --screenshot FILE [--frames N | --after SECONDS]  writes a PNG of that frame and quits
+//   --fps                                             prints frame time and draw statistics
+#include <cstdio>
+#include <string>
+
+#include "demo_scene.hpp"
+#include "engine/core/command_line.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/time.hpp"
+#include "engine/input/input.hpp"
+#include "engine/platform/sdl/sdl_platform.hpp"
+#include "engine/render/renderer.hpp"
+#include "engine/render/screen_capture.hpp"
+#include "engine/scene/engine.hpp"
+#include "engine/storage/storage.hpp"
+#include "frame_report.hpp"
+
+using namespace velora;
+
+namespace {
+constexpr int DEFAULT_SCREENSHOT_FRAMES = 30;
+}
+
+int main(int argc, char** argv) {
+  CommandLine commandLine({
+      {"screenshot", CommandLine::Kind::Text, "write a PNG of one frame to FILE and quit"},
+      {"frames", CommandLine::Kind::Integer, "with --screenshot: capture frame N (default 30)"},
+      {"after", CommandLine::Kind::Number, "with --screenshot: capture the first frame after SECONDS"},
+      {"fps", CommandLine::Kind::Flag, "print frame time, draw calls and triangles once a second"},
+      {"width", CommandLine::Kind::Integer, "window width (default 540)"},
+      {"height", CommandLine::Kind::Integer, "window height (default 960)"},
+  });
+  if (!commandLine.Parse(argc, argv)) {
+    std::fprintf(stderr, "velora: %s\n%s", commandLine.error().c_str(), commandLine.Usage("velora").c_str());
+    return 2;
+  }
+  if (commandLine.Has(CommandLine::HELP_OPTION)) {
+    std::printf("%s", commandLine.Usage("velora").c_str());
+    return 0;
+  }
+  if (ApplyDataFolderOption(commandLine, false).empty()) {
+    std::string error;
+    if (!SdlPlatform::UsePreferenceDataFolder(error)) Storage::UseTemporaryDataFolder();
+    if (!error.empty()) Log::Warning("velora: " + error + "; using a temporary folder");
+  }
+
+  SdlPlatform::Options options;
+  options.width = static_cast<int>(commandLine.GetInt("width", options.width));
+  options.height = static_cast<int>(commandLine.GetInt("height", options.height));
+  SdlPlatform platform;
+  if (!platform.Open(options)) {
+    std::fprintf(stderr, "velora: %s\n", platform.error().c_str());
+    return 1;
+  }
+
+  Engine engine;
+  Renderer renderer(platform.device());
+  renderer.Install(engine, platform);
+  DemoScene::Build(engine.scene());
+
+  const std::string screenshot = commandLine.GetString("screenshot");
+  const bool byTime = commandLine.Has("after");
+  const int64_t frames = commandLine.GetInt("frames", DEFAULT_SCREENSHOT_FRAMES);
+  const double after = commandLine.GetNumber("after", 0.0);
+  bool requested = false;
+  if (!screenshot.empty()) {
+    // After the renderer's hook, so the request covers this frame; the platform writes it
+    // before presenting.
+    engine.AddRenderHook([&] {
+      if (requested) return;
+      const bool due = byTime ? Time::unscaledTime() >= after : static_cast<int64_t>(Time::frameCount()) >= frames;
+      if (!due) return;
+      ScreenCapture::CaptureScreenshot(screenshot);
+      requested = true;
+    });
+  }
+
+  const bool printFps = commandLine.Has("fps");
+  FrameReport report;
+  RunFrames(engine, platform, [&] {
+    if (printFps) report.Add(platform.measuredFrameSeconds(), renderer.stats());
+    if (Input::GetKeyDown(Input::Key::Back)) return false;
+    return !requested;
+  });
+
+  if (!screenshot.empty()) {
+    if (!requested || !Storage::Exists(screenshot)) {
+      std::fprintf(stderr, "velora: no screenshot written to %s\n", screenshot.c_str());
+      return 1;
+    }
+    std::printf("velora: wrote %s (%d draw calls, %ld triangles)\n", screenshot.c_str(), renderer.stats().drawCalls,
+                renderer.stats().triangles);
+  }
+  return 0;
+}

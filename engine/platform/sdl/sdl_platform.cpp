@@ -1,0 +1,211 @@
+#include "engine/platform/sdl/sdl_platform.hpp"
+
+#include <SDL.h>
+
+#include <optional>
+
+#include "engine/core/log.hpp"
+#include "engine/input/input.hpp"
+#include "engine/render/gl/gl_render_device.hpp"
+#include "engine/render/screen_capture.hpp"
+#include "engine/storage/storage.hpp"
+
+namespace velora {
+namespace {
+constexpr const char* ORGANIZATION = "Velora";
+constexpr const char* APPLICATION = "Velora";
+
+std::optional<InputState::Key> KeyOf(SDL_Scancode code) {
+  using Key = InputState::Key;
+  switch (code) {
+    case SDL_SCANCODE_LEFT: return Key::Left;
+    case SDL_SCANCODE_RIGHT: return Key::Right;
+    case SDL_SCANCODE_UP: return Key::Up;
+    case SDL_SCANCODE_DOWN: return Key::Down;
+    case SDL_SCANCODE_W: return Key::W;
+    case SDL_SCANCODE_A: return Key::A;
+    case SDL_SCANCODE_S: return Key::S;
+    case SDL_SCANCODE_D: return Key::D;
+    case SDL_SCANCODE_SPACE: return Key::Space;
+    case SDL_SCANCODE_ESCAPE:
+    case SDL_SCANCODE_AC_BACK: return Key::Back;
+    default: return std::nullopt;
+  }
+}
+}  // namespace
+
+struct SdlPlatform::Impl {
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  std::unique_ptr<GlRenderDevice> device;
+  bool sdlStarted = false;
+  int drawableWidth = 0;
+  int drawableHeight = 0;
+  int windowWidth = 0;
+  int windowHeight = 0;
+  Uint64 lastFrameStart = 0;
+  std::optional<SDL_FingerID> finger;  // the one finger that acts as the pointer
+};
+
+SdlPlatform::SdlPlatform() : impl_(std::make_unique<Impl>()) {}
+
+SdlPlatform::~SdlPlatform() {
+  Impl& d = *impl_;
+  d.device.reset();  // its GL objects go while the context still exists
+  if (d.context) SDL_GL_DeleteContext(d.context);
+  if (d.window) SDL_DestroyWindow(d.window);
+  if (d.sdlStarted) SDL_Quit();
+}
+
+bool SdlPlatform::Open(const Options& options) {
+  Impl& d = *impl_;
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error_ = std::string("SDL could not start: ") + SDL_GetError();
+    return false;
+  }
+  d.sdlStarted = true;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  d.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                              options.height, flags);
+  if (!d.window) {
+    error_ = std::string("no window: ") + SDL_GetError();
+    return false;
+  }
+  d.context = SDL_GL_CreateContext(d.window);
+  if (!d.context) {
+    error_ = std::string("no OpenGL ES 3.0 context: ") + SDL_GetError();
+    return false;
+  }
+  SDL_GL_MakeCurrent(d.window, d.context);
+  if (options.vsync && SDL_GL_SetSwapInterval(1) != 0)
+    Log::Info(std::string("SdlPlatform: no vsync: ") + SDL_GetError());
+  d.device = std::make_unique<GlRenderDevice>();
+  if (!d.device->ok()) {
+    error_ = "the renderer's shaders did not build: " + d.device->error();
+    return false;
+  }
+  RefreshSize();
+  d.lastFrameStart = SDL_GetPerformanceCounter();
+  return true;
+}
+
+RenderDevice& SdlPlatform::device() { return *impl_->device; }
+
+Vec2 SdlPlatform::ScreenSize() const {
+  return Vec2(static_cast<float>(impl_->drawableWidth), static_cast<float>(impl_->drawableHeight));
+}
+
+void SdlPlatform::RefreshSize() {
+  Impl& d = *impl_;
+  SDL_GL_GetDrawableSize(d.window, &d.drawableWidth, &d.drawableHeight);
+  SDL_GetWindowSize(d.window, &d.windowWidth, &d.windowHeight);
+  Input::State().SetScreenSize(d.drawableWidth, d.drawableHeight);
+}
+
+bool SdlPlatform::BeginFrame() {
+  Impl& d = *impl_;
+  if (!d.window) return false;
+  const Uint64 now = SDL_GetPerformanceCounter();
+  frameDelta_ = static_cast<float>(static_cast<double>(now - d.lastFrameStart) /
+                                   static_cast<double>(SDL_GetPerformanceFrequency()));
+  d.lastFrameStart = now;
+
+  InputState& input = Input::State();
+  input.BeginFrame();
+  PumpEvents();
+  input.EndEvents(frameDelta_);
+  return !closeRequested_;
+}
+
+void SdlPlatform::PumpEvents() {
+  Impl& d = *impl_;
+  InputState& input = Input::State();
+  // Mouse coordinates come in window units; the game works in drawable pixels.
+  const float sx = d.windowWidth > 0 ? static_cast<float>(d.drawableWidth) / static_cast<float>(d.windowWidth) : 1.0f;
+  const float sy =
+      d.windowHeight > 0 ? static_cast<float>(d.drawableHeight) / static_cast<float>(d.windowHeight) : 1.0f;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        closeRequested_ = true;
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) RefreshSize();
+        break;
+      // Touches also arrive as mouse events from SDL; those are skipped, the finger is read.
+      case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID) input.PointerMove(static_cast<float>(e.motion.x) * sx, static_cast<float>(e.motion.y) * sy);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        input.PointerMove(static_cast<float>(e.button.x) * sx, static_cast<float>(e.button.y) * sy);
+        if (e.type == SDL_MOUSEBUTTONDOWN)
+          input.PointerDown();
+        else
+          input.PointerUp();
+        break;
+      case SDL_FINGERDOWN:
+        if (d.finger) break;
+        d.finger = e.tfinger.fingerId;
+        input.PointerMove(e.tfinger.x * static_cast<float>(d.drawableWidth), e.tfinger.y * static_cast<float>(d.drawableHeight));
+        input.PointerDown();
+        break;
+      case SDL_FINGERMOTION:
+        if (d.finger && *d.finger == e.tfinger.fingerId)
+          input.PointerMove(e.tfinger.x * static_cast<float>(d.drawableWidth), e.tfinger.y * static_cast<float>(d.drawableHeight));
+        break;
+      case SDL_FINGERUP:
+        if (!d.finger || *d.finger != e.tfinger.fingerId) break;
+        input.PointerMove(e.tfinger.x * static_cast<float>(d.drawableWidth), e.tfinger.y * static_cast<float>(d.drawableHeight));
+        input.PointerUp();
+        d.finger.reset();
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        if (const auto key = KeyOf(e.key.keysym.scancode)) {
+          if (e.type == SDL_KEYDOWN)
+            input.KeyDown(*key);
+          else
+            input.KeyUp(*key);
+        }
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void SdlPlatform::EndFrame() {
+  Impl& d = *impl_;
+  if (!d.window) return;
+  if (ScreenCapture::pending()) ScreenCapture::ServicePending(*d.device);
+  SDL_GL_SwapWindow(d.window);
+}
+
+bool SdlPlatform::UsePreferenceDataFolder(std::string& error) {
+  char* path = SDL_GetPrefPath(ORGANIZATION, APPLICATION);
+  if (!path) {
+    error = std::string("no per-application data folder: ") + SDL_GetError();
+    return false;
+  }
+  std::string folder(path);
+  SDL_free(path);
+  if (!folder.empty() && folder.back() == '/') folder.pop_back();
+  Storage::SetDataFolder(folder);
+  return true;
+}
+
+}  // namespace velora

@@ -1,0 +1,187 @@
+#include "engine/render/particle_system.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/time.hpp"
+#include "engine/scene/transform.hpp"
+
+namespace velora {
+namespace {
+constexpr float GRAVITY = 9.81f;
+
+// Systems without a seed of their own draw from separate sequences, never from the global
+// generator the game reseeds for track assembly.
+uint32_t NextOwnSeed() {
+  static uint32_t next = 0x5EED;
+  next = next * 1664525u + 1013904223u;
+  return next | 1u;
+}
+}  // namespace
+
+ParticleSystem::ParticleSystem() : random_(NextOwnSeed()) {}
+
+ParticleSystem::ParticleSystem(const ParticleSystem& other)
+    : ComponentOf<ParticleSystem>(other),
+      main(other.main),
+      emission(other.emission),
+      shape(other.shape),
+      colorOverLifetime(other.colorOverLifetime),
+      trails(other.trails),
+      material(other.material),
+      random_(NextOwnSeed()) {}
+
+void ParticleSystem::Start() {
+  if (main.playOnAwake && !playing_) Play();
+}
+
+void ParticleSystem::Update() { Simulate(Time::deltaTime()); }
+
+void ParticleSystem::Play() {
+  if (playing_) return;
+  if (main.randomSeed != 0) random_.Seed(main.randomSeed);
+  playing_ = true;
+  time_ = 0.0f;
+  emitCarry_ = 0.0f;
+  nextBurst_ = 0;
+  particles_.reserve(static_cast<size_t>(std::max(0, main.maxParticles)));
+}
+
+void ParticleSystem::Stop(bool clear) {
+  playing_ = false;
+  if (clear) Clear();
+}
+
+void ParticleSystem::Clear() { particles_.clear(); }
+
+void ParticleSystem::Emit(int count) {
+  for (int i = 0; i < count; ++i) EmitOne();
+}
+
+Mat4 ParticleSystem::SimulationToWorld() const {
+  return main.simulationSpace == SimulationSpace::World ? Mat4(1.0f) : transform().localToWorldMatrix();
+}
+
+void ParticleSystem::EmitOne() {
+  if (static_cast<int>(particles_.size()) >= main.maxParticles) return;
+  // A direction inside the cone around +z and a start point on a disc of the shape's radius.
+  const float azimuth = random_.Range(0.0f, 2.0f * math::PI);
+  const float tilt = shape.angle * math::DEG2RAD * std::sqrt(random_.Value());
+  const Vec3 direction(std::sin(tilt) * std::cos(azimuth), std::sin(tilt) * std::sin(azimuth), std::cos(tilt));
+  const float r = shape.radius * std::sqrt(random_.Value());
+  const float discAngle = random_.Range(0.0f, 2.0f * math::PI);
+  const Vec3 offset(r * std::cos(discAngle), r * std::sin(discAngle), 0.0f);
+
+  Particle p;
+  p.lifetime = std::max(main.startLifetime, 1e-4f);
+  p.size = main.startSize * main.startSizeMultiplier;
+  p.color = main.startColor;
+  if (main.simulationSpace == SimulationSpace::World) {
+    p.position = transform().TransformPoint(offset);
+    p.velocity = transform().rotation() * direction * main.startSpeed;
+  } else {
+    p.position = offset;
+    p.velocity = direction * main.startSpeed;
+  }
+  particles_.push_back(p);
+}
+
+void ParticleSystem::Simulate(float dt) {
+  if (dt <= 0.0f) return;
+  Vec3 gravity(0.0f, -GRAVITY * main.gravityModifier, 0.0f);
+  if (main.simulationSpace == SimulationSpace::Local && main.gravityModifier != 0.0f)
+    gravity = glm::inverse(transform().rotation()) * gravity;
+
+  for (size_t i = 0; i < particles_.size();) {
+    Particle& p = particles_[i];
+    p.age += dt;
+    if (p.age >= p.lifetime) {
+      p = particles_.back();
+      particles_.pop_back();
+      continue;
+    }
+    p.velocity += gravity * dt;
+    p.position += p.velocity * dt;
+    ++i;
+  }
+
+  if (!playing_) return;
+  const float from = time_;
+  float to = time_ + dt;
+  const float duration = std::max(main.duration, 1e-4f);
+  auto fireBursts = [this](float a, float b) {  // bursts timed in [a, b)
+    for (const Burst& burst : emission.bursts)
+      if (burst.time >= a && burst.time < b) Emit(burst.count);
+  };
+  if (emission.enabled) {
+    emitCarry_ += emission.rateOverTime * dt;
+    const int n = static_cast<int>(emitCarry_);
+    emitCarry_ -= static_cast<float>(n);
+    fireBursts(from, std::min(to, duration));
+    Emit(n);
+  }
+  if (to >= duration) {
+    if (main.loop) {
+      to = std::fmod(to, duration);
+      if (emission.enabled) fireBursts(0.0f, to);
+    } else {
+      playing_ = false;  // the cycle is over; live particles finish
+      to = duration;
+    }
+  }
+  time_ = to;
+}
+
+bool ParticleSystem::BuildMesh(Mesh& out, const Vec3& cameraPosition, const Vec3& cameraRight,
+                               const Vec3& cameraUp) const {
+  out.positions.clear();
+  out.normals.clear();
+  out.colors.clear();
+  out.indices.clear();
+  if (particles_.empty()) {
+    out.bounds = {};
+    return false;
+  }
+  const Mat4 toWorld = SimulationToWorld();
+  const glm::mat3 toWorldDirection(toWorld);
+  for (const Particle& p : particles_) {
+    const Vec3 center = Vec3(toWorld * Vec4(p.position, 1.0f));
+    const float half = p.size * 0.5f;
+    Vec4 color = p.color;
+    if (colorOverLifetime.enabled)
+      color *= glm::mix(colorOverLifetime.start, colorOverLifetime.end, math::Clamp01(p.age / p.lifetime));
+
+    Vec3 a, b, c, d;  // bottom-left, top-left, top-right, bottom-right as seen
+    const Vec3 worldVelocity = toWorldDirection * p.velocity;
+    const float speed = glm::length(worldVelocity);
+    if (trails.enabled && speed > 1e-4f && trails.lifetime > 0.0f) {
+      const Vec3 axis = worldVelocity / speed;
+      const Vec3 tail = center - axis * speed * std::min(p.age, trails.lifetime);
+      Vec3 side = glm::cross(axis, cameraPosition - center);
+      const float sideLength = glm::length(side);
+      side = sideLength > 1e-6f ? side / sideLength * half : cameraRight * half;
+      a = tail - side;
+      b = center - side;
+      c = center + side;
+      d = tail + side;
+    } else {
+      const Vec3 r = cameraRight * half, u = cameraUp * half;
+      a = center - r - u;
+      b = center - r + u;
+      c = center + r + u;
+      d = center + r - u;
+    }
+    const uint32_t base = static_cast<uint32_t>(out.positions.size());
+    const Vec3 normal = math::Normalized(cameraPosition - center);
+    for (const Vec3& v : {a, b, c, d}) {
+      out.positions.push_back(v);
+      out.normals.push_back(normal);
+      out.colors.push_back(color);
+    }
+    for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) out.indices.push_back(base + i);
+  }
+  out.RecalculateBounds();
+  return true;
+}
+
+}  // namespace velora

@@ -1,0 +1,79 @@
+#pragma once
+// What the renderer asks of a graphics backend. The renderer does the scene walk, culling,
+// batching and sorting on the CPU and hands the device finished draw commands, so everything
+// but the GL calls runs (and is tested) without a context.
+#include <cstdint>
+
+#include "engine/core/math.hpp"
+#include "engine/render/image.hpp"
+#include "engine/render/mesh.hpp"
+
+namespace velora {
+
+// Sky gradient by elevation: bottom below the horizon, horizon to top above it.
+struct SkyGradient {
+  Vec4 top{0.5f, 0.5f, 0.5f, 1.0f};
+  Vec4 horizon{0.0f, 0.0f, 0.0f, 1.0f};
+  Vec4 bottom{0.0f, 0.0f, 0.0f, 1.0f};
+};
+
+// Values shared by every draw of one frame.
+struct FrameUniforms {
+  Mat4 view{1.0f};
+  Mat4 projection{1.0f};
+  Vec3 cameraPosition{0.0f};
+  Vec3 cameraForward{0.0f, 0.0f, 1.0f};
+  Vec3 cameraUp{0.0f, 1.0f, 0.0f};
+  Vec3 cameraRight{1.0f, 0.0f, 0.0f};
+  Vec3 lightDirection{0.0f, -1.0f, 0.0f};  // the way the light travels
+  Vec4 lightColor{1.0f};
+  Vec4 ambientColor{0.4f, 0.4f, 0.45f, 1.0f};
+  bool fogEnabled = false;
+  float fogStart = 0.0f;
+  float fogEnd = 0.0f;
+  // Fog fades into the sky colour behind the fragment instead of one flat fog colour.
+  bool skyFading = false;
+  Vec4 fogColor{0.5f, 0.5f, 0.5f, 1.0f};
+  bool drawSky = false;
+  SkyGradient sky;
+  Vec4 clearColor{0.0f, 0.0f, 0.0f, 1.0f};
+  int viewportWidth = 1;
+  int viewportHeight = 1;
+};
+
+struct DrawCommand {
+  enum class Shader : uint8_t { Lit, Unlit, Particle };
+  enum class Blend : uint8_t { Opaque, Alpha, Additive };
+
+  MeshPtr mesh;
+  // Rebuilt every frame (particles, trails): streamed, never cached on the GPU.
+  bool dynamic = false;
+  uint32_t indexStart = 0;
+  uint32_t indexCount = 0;
+  Mat4 model{1.0f};
+  Vec4 color{1.0f};
+  Shader shader = Shader::Lit;
+  Blend blend = Blend::Opaque;
+  bool depthWrite = true;
+  bool cullBack = true;
+  bool fog = true;
+  // Downward bend and sideways bend per squared unit of distance along the camera's forward.
+  Vec2 curvature{0.0f};
+  int renderQueue = 2000;
+  float sortDistance = 0.0f;  // camera to bounds centre
+};
+
+class RenderDevice {
+ public:
+  virtual ~RenderDevice() = default;
+
+  // Clears the frame (and draws the sky when asked).
+  virtual void BeginFrame(const FrameUniforms& frame) = 0;
+  virtual void Draw(const DrawCommand& command) = 0;
+  virtual void EndFrame() = 0;
+  // The finished back buffer as top-down RGBA, before it is presented. False when the device
+  // has no pixels (no window).
+  virtual bool ReadPixels(Image& out) = 0;
+};
+
+}  // namespace velora

@@ -1,0 +1,297 @@
+#include "engine/render/renderer.hpp"
+
+#include <algorithm>
+#include <set>
+#include <string>
+
+#include "engine/core/log.hpp"
+#include "engine/core/time.hpp"
+#include "engine/platform/platform.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/frustum.hpp"
+#include "engine/render/light.hpp"
+#include "engine/render/material.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "engine/render/particle_system.hpp"
+#include "engine/render/shader_globals.hpp"
+#include "engine/render/static_batch.hpp"
+#include "engine/render/trail_renderer.hpp"
+#include "engine/scene/engine.hpp"
+#include "engine/scene/scene.hpp"
+
+namespace velora {
+namespace {
+const Material& DefaultMaterial() {
+  static const Material material("Default", "Scenery");
+  return material;
+}
+
+Material MakeEffectMaterial(const char* name, bool additive) {
+  Material m(name, "Particle");
+  m.renderQueue = 3000;
+  m.SetFloat(ShaderGlobals::ADDITIVE, additive ? 1.0f : 0.0f);
+  m.SetFloat(ShaderGlobals::CULL, 0.0f);
+  return m;
+}
+const Material& DefaultParticleMaterial() {
+  static const Material material = MakeEffectMaterial("Default-Particle", true);
+  return material;
+}
+const Material& DefaultTrailMaterial() {
+  static const Material material = MakeEffectMaterial("Default-Trail", false);
+  return material;
+}
+
+DrawCommand::Shader ShaderOf(const std::string& name) {
+  if (name == "Scenery") return DrawCommand::Shader::Lit;
+  if (name == "Unlit" || name == "UI") return DrawCommand::Shader::Unlit;
+  if (name == "Particle") return DrawCommand::Shader::Particle;
+  static std::set<std::string> reported;
+  if (reported.insert(name).second) Log::Warning("Renderer: unknown shader \"" + name + "\", drawn as Scenery");
+  return DrawCommand::Shader::Lit;
+}
+
+// Fills the material's part of a command.
+void ApplyMaterial(DrawCommand& c, const Material& m, const Vec2& globalCurvature) {
+  const bool ui = m.shader == "UI";
+  c.shader = ShaderOf(m.shader);
+  c.color = m.GetColor(ShaderGlobals::COLOR);
+  c.renderQueue = m.renderQueue;
+  const bool transparent = m.transparent();
+  c.blend = !transparent ? DrawCommand::Blend::Opaque
+                         : (m.GetFloat(ShaderGlobals::ADDITIVE) == 1.0f ? DrawCommand::Blend::Additive : DrawCommand::Blend::Alpha);
+  c.depthWrite = !transparent;
+  c.cullBack = m.GetFloat(ShaderGlobals::CULL, 2.0f) != 0.0f;
+  c.fog = !ui;
+  if (ui) {
+    c.curvature = Vec2(0.0f);
+  } else {
+    c.curvature.x = m.HasFloat(ShaderGlobals::WORLD_CURVATURE) ? m.GetFloat(ShaderGlobals::WORLD_CURVATURE)
+                                                               : globalCurvature.x;
+    c.curvature.y = m.HasFloat(ShaderGlobals::WORLD_CURVATURE_SIDEWAYS)
+                        ? m.GetFloat(ShaderGlobals::WORLD_CURVATURE_SIDEWAYS)
+                        : globalCurvature.y;
+  }
+}
+
+Bounds Union(const Bounds& a, const Bounds& b) { return Bounds{glm::min(a.min, b.min), glm::max(a.max, b.max)}; }
+}  // namespace
+
+struct Renderer::View {
+  Frustum frustum;
+  Vec3 position;
+  Vec3 forward;
+  Vec3 up;
+  Vec3 right;
+  Vec2 curvature;
+
+  // The box as the curvature bend may move it: the bend grows with the squared distance along
+  // the forward axis, so the box shifted by its largest bend, joined with the box, holds it.
+  Bounds Bent(const Bounds& b, const Vec2& bend) const {
+    if (bend == Vec2(0.0f)) return b;
+    float d2 = 0.0f;
+    for (int i = 0; i < 8; ++i) {
+      const Vec3 corner((i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y, (i & 4) ? b.max.z : b.min.z);
+      const float d = glm::dot(corner - position, forward);
+      d2 = std::max(d2, d * d);
+    }
+    const Vec3 shift = (-up * bend.x + right * bend.y) * d2;
+    return Union(b, Bounds{b.min + shift, b.max + shift});
+  }
+  bool Sees(const Bounds& worldBounds, const Vec2& bend) const { return frustum.Intersects(Bent(worldBounds, bend)); }
+};
+
+Renderer::Renderer(RenderDevice& device) : device_(device) {}
+
+void Renderer::Install(Engine& engine, const Platform& platform) {
+  engine.AddRenderHook([this, &engine, &platform] {
+    const Vec2 size = platform.ScreenSize();
+    Render(engine.scene(), Camera::main(), static_cast<int>(size.x), static_cast<int>(size.y));
+  });
+}
+
+void Renderer::SetUpFrame(Scene& scene, const Camera* camera, int width, int height) {
+  FrameUniforms f;
+  f.viewportWidth = std::max(1, width);
+  f.viewportHeight = std::max(1, height);
+  if (camera) {
+    const Transform& t = camera->transform();
+    f.view = camera->ViewMatrix();
+    f.projection = camera->ProjectionMatrix();
+    f.cameraPosition = t.position();
+    f.cameraForward = t.forward();
+    f.cameraUp = t.up();
+    f.cameraRight = t.right();
+    f.clearColor = camera->backgroundColor;
+  }
+  f.lightDirection = Light::DefaultDirection();
+  f.lightColor = Vec4(1.0f);
+  for (const Light* light : scene.FindObjectsOfType<Light>()) {
+    if (!light->isActiveAndEnabled()) continue;
+    f.lightDirection = light->transform().forward();
+    f.lightColor = light->color * light->intensity;
+    break;
+  }
+  f.ambientColor = Material::GetGlobalVector(ShaderGlobals::AMBIENT_COLOR, f.ambientColor);
+  f.fogStart = Material::GetGlobalFloat(ShaderGlobals::FOG_START, 0.0f);
+  f.fogEnd = Material::GetGlobalFloat(ShaderGlobals::FOG_END, 0.0f);
+  f.fogEnabled = f.fogEnd > f.fogStart;
+  f.skyFading = Material::GetGlobalFloat(ShaderGlobals::USE_SKY_FADING, 0.0f) == 1.0f;
+  f.drawSky = Material::HasGlobalVector(ShaderGlobals::SKY_TOP_COLOR);
+  if (f.drawSky) {
+    f.sky.top = Material::GetGlobalVector(ShaderGlobals::SKY_TOP_COLOR);
+    f.sky.bottom = Material::GetGlobalVector(ShaderGlobals::SKY_BOTTOM_COLOR, Vec4(0, 0, 0, 1));
+    f.sky.horizon = Material::GetGlobalVector(ShaderGlobals::SKY_HORIZON_COLOR, f.sky.bottom);
+  }
+  f.fogColor = Material::GetGlobalVector(ShaderGlobals::FOG_COLOR, f.drawSky ? f.sky.horizon : f.clearColor);
+  frame_ = f;
+}
+
+void Renderer::Render(Scene& scene, Camera* camera, int viewportWidth, int viewportHeight) {
+  stats_ = RenderStats{};
+  drawList_.clear();
+  dynamicMeshesUsed_ = 0;
+  if (camera) camera->aspect = static_cast<float>(std::max(1, viewportWidth)) / static_cast<float>(std::max(1, viewportHeight));
+  SetUpFrame(scene, camera, viewportWidth, viewportHeight);
+
+  if (camera) {
+    View view;
+    view.frustum = Frustum::FromMatrix(frame_.projection * frame_.view);
+    view.position = frame_.cameraPosition;
+    view.forward = frame_.cameraForward;
+    view.up = frame_.cameraUp;
+    view.right = frame_.cameraRight;
+    view.curvature = Vec2(Material::GetGlobalFloat(ShaderGlobals::WORLD_CURVATURE, 0.0f),
+                          Material::GetGlobalFloat(ShaderGlobals::WORLD_CURVATURE_SIDEWAYS, 0.0f));
+    CollectMeshRenderers(scene, view);
+    CollectStaticBatches(scene, view);
+    CollectParticles(scene, view);
+    CollectTrails(scene, view);
+  }
+
+  // Opaque near to far (cheap on tile GPUs), transparent far to near after it, queue by queue.
+  std::stable_sort(drawList_.begin(), drawList_.end(), [](const DrawCommand& a, const DrawCommand& b) {
+    if (a.renderQueue != b.renderQueue) return a.renderQueue < b.renderQueue;
+    const bool transparent = a.renderQueue >= 2500;
+    return transparent ? a.sortDistance > b.sortDistance : a.sortDistance < b.sortDistance;
+  });
+
+  device_.BeginFrame(frame_);
+  for (const DrawCommand& c : drawList_) {
+    device_.Draw(c);
+    ++stats_.drawCalls;
+    stats_.triangles += c.indexCount / 3;
+  }
+  device_.EndFrame();
+}
+
+bool Renderer::Submit(const View& view, DrawCommand command, const Material& material, const Bounds& worldBounds) {
+  ApplyMaterial(command, material, view.curvature);
+  if (!view.Sees(worldBounds, command.curvature)) {
+    ++stats_.culledObjects;
+    return false;
+  }
+  ++stats_.visibleObjects;
+  command.sortDistance = glm::distance(view.position, worldBounds.center());
+  drawList_.push_back(std::move(command));
+  return true;
+}
+
+void Renderer::CollectMeshRenderers(Scene& scene, const View& view) {
+  for (MeshRenderer* r : scene.FindObjectsOfType<MeshRenderer>()) {
+    if (!r->enabled() || !r->mesh || r->mesh->indices.empty() || r->isPartOfStaticBatch()) continue;
+    DrawCommand c;
+    c.mesh = r->mesh;
+    c.indexCount = static_cast<uint32_t>(r->mesh->indices.size());
+    c.model = r->transform().localToWorldMatrix();
+    const Bounds world = TransformBounds(r->mesh->bounds, c.model);
+    Submit(view, std::move(c), r->sharedMaterial ? *r->sharedMaterial : DefaultMaterial(), world);
+  }
+}
+
+void Renderer::CollectStaticBatches(Scene& scene, const View& view) {
+  for (StaticBatch* batch : scene.FindObjectsOfType<StaticBatch>()) {
+    if (!batch->enabled() || !batch->mesh) continue;
+    const Material& material = batch->material ? *batch->material : DefaultMaterial();
+    DrawCommand base;
+    ApplyMaterial(base, material, view.curvature);
+    base.mesh = batch->mesh;
+    base.model = batch->transform().localToWorldMatrix();
+
+    // Visible parts next to each other in the index buffer are drawn as one range.
+    bool open = false;
+    Bounds runBounds;
+    DrawCommand run;
+    auto close = [&] {
+      if (!open) return;
+      run.sortDistance = glm::distance(view.position, runBounds.center());
+      drawList_.push_back(run);
+      open = false;
+    };
+    const auto& parts = batch->parts();
+    for (size_t i = 0; i < parts.size(); ++i) {
+      if (!batch->PartVisible(i)) {
+        close();
+        continue;
+      }
+      const Bounds world = TransformBounds(parts[i].bounds, base.model);
+      if (!view.Sees(world, base.curvature)) {
+        ++stats_.culledObjects;
+        close();
+        continue;
+      }
+      ++stats_.visibleObjects;
+      ++stats_.batchedParts;
+      if (open && run.indexStart + run.indexCount == parts[i].indexStart) {
+        run.indexCount += parts[i].indexCount;
+        runBounds = Union(runBounds, world);
+      } else {
+        close();
+        run = base;
+        run.indexStart = parts[i].indexStart;
+        run.indexCount = parts[i].indexCount;
+        runBounds = world;
+        open = true;
+      }
+    }
+    close();
+  }
+}
+
+void Renderer::CollectParticles(Scene& scene, const View& view) {
+  for (ParticleSystem* system : scene.FindObjectsOfType<ParticleSystem>()) {
+    if (!system->isActiveAndEnabled() || system->particleCount() == 0) continue;
+    std::shared_ptr<Mesh> mesh = NextDynamicMesh();
+    if (!system->BuildMesh(*mesh, view.position, view.right, view.up)) continue;
+    DrawCommand c;
+    c.mesh = mesh;
+    c.dynamic = true;
+    c.indexCount = static_cast<uint32_t>(mesh->indices.size());
+    const Material& material = system->material ? *system->material : DefaultParticleMaterial();
+    if (Submit(view, std::move(c), material, mesh->bounds)) drawList_.back().cullBack = false;
+  }
+}
+
+void Renderer::CollectTrails(Scene& scene, const View& view) {
+  for (TrailRenderer* trail : scene.FindObjectsOfType<TrailRenderer>()) {
+    if (!trail->isActiveAndEnabled() || trail->positionCount() < 2) continue;
+    std::shared_ptr<Mesh> mesh = NextDynamicMesh();
+    if (!trail->BuildMesh(*mesh, view.position, Time::time())) continue;
+    DrawCommand c;
+    c.mesh = mesh;
+    c.dynamic = true;
+    c.indexCount = static_cast<uint32_t>(mesh->indices.size());
+    const Material& material = trail->material ? *trail->material : DefaultTrailMaterial();
+    if (Submit(view, std::move(c), material, mesh->bounds)) drawList_.back().cullBack = false;
+  }
+}
+
+std::shared_ptr<Mesh> Renderer::NextDynamicMesh() {
+  if (dynamicMeshesUsed_ == dynamicMeshes_.size()) {
+    dynamicMeshes_.push_back(std::make_shared<Mesh>());
+    dynamicMeshes_.back()->name = "Dynamic";
+  }
+  return dynamicMeshes_[dynamicMeshesUsed_++];
+}
+
+}  // namespace velora

@@ -1,0 +1,28 @@
+#pragma once
+// Names of the shader values the renderer reads, as global values (Material::SetGlobal*) or,
+// where a material sets its own, per material.
+namespace velora {
+
+struct ShaderGlobals {
+  // Downward bend per squared unit of distance along the camera's forward; every scenery
+  // shader bends by it. The sideways value bends to the right the same way.
+  static constexpr const char* WORLD_CURVATURE = "_WorldCurvature";
+  static constexpr const char* WORLD_CURVATURE_SIDEWAYS = "_WorldCurvatureSideways";
+  // Linear fog from start to end (world units from the camera); off unless end > start.
+  static constexpr const char* FOG_START = "_FogStart";
+  static constexpr const char* FOG_END = "_FogEnd";
+  static constexpr const char* FOG_COLOR = "_FogColor";
+  // 1: fog fades into the sky colour behind each fragment instead of the flat fog colour.
+  static constexpr const char* USE_SKY_FADING = "_UseSkyFading";
+  // The sky is drawn behind everything once its top colour is set.
+  static constexpr const char* SKY_TOP_COLOR = "_SkyTopColor";
+  static constexpr const char* SKY_HORIZON_COLOR = "_SkyHorizonColor";  // bottom colour when unset
+  static constexpr const char* SKY_BOTTOM_COLOR = "_SkyBottomColor";
+  static constexpr const char* AMBIENT_COLOR = "_AmbientColor";
+  // Material values.
+  static constexpr const char* COLOR = "_Color";
+  static constexpr const char* ADDITIVE = "_Additive";  // 1: a transparent material adds light
+  static constexpr const char* CULL = "_Cull";  // 0: both sides drawn; otherwise back faces culled
+};
+
+}  // namespace velora

@@ -1,0 +1,494 @@
+// The renderer's CPU side, drawn into a recording device: culling (with the curvature bend and
+// the far distance), static batching, draw order, statistics, frame values, GPU buffer
+// bookkeeping and screen capture.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.hpp"
+#include "engine/core/time.hpp"
+#include "engine/platform/headless/headless_platform.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/image.hpp"
+#include "engine/render/light.hpp"
+#include "engine/render/mesh_buffer_cache.hpp"
+#include "engine/render/mesh_primitives.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "engine/render/renderer.hpp"
+#include "engine/render/screen_capture.hpp"
+#include "engine/render/shader_globals.hpp"
+#include "engine/render/static_batch.hpp"
+#include "engine/scene/engine.hpp"
+#include "engine/storage/storage.hpp"
+#include "support/recording_render_device.hpp"
+
+using namespace velora;
+
+namespace {
+constexpr long BOX_TRIANGLES = 12;
+
+class RenderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Time::Reset();
+    Material::ClearGlobals();
+    Log::Clear();
+    Log::SetEcho(false);
+    GameObject& cameraObject = engine.scene().CreateGameObject("Main Camera");
+    cameraObject.tag = "MainCamera";
+    camera = &cameraObject.AddComponent<Camera>();
+    camera->fieldOfView = 60.0f;
+    camera->nearClipPlane = 0.3f;
+    camera->farClipPlane = 100.0f;
+  }
+  void TearDown() override {
+    Material::ClearGlobals();
+    Log::SetEcho(true);
+  }
+
+  MaterialPtr MakeMaterial(const std::string& name, int queue = 2000) {
+    auto m = std::make_shared<Material>(name, "Scenery");
+    m->renderQueue = queue;
+    return m;
+  }
+  MeshRenderer& AddBox(const Vec3& position, MaterialPtr material, bool isStatic = false,
+                       Transform* parent = nullptr) {
+    GameObject& o = engine.scene().CreateGameObject("Box", parent);
+    o.transform().SetPosition(position);
+    auto& r = o.AddComponent<MeshRenderer>();
+    r.mesh = box;
+    r.sharedMaterial = std::move(material);
+    r.isStatic = isStatic;
+    return r;
+  }
+  void Render() { renderer.Render(engine.scene(), Camera::main(), 540, 960); }
+  // Draw calls of the last frame that used `mesh`.
+  int DrawsOf(const MeshPtr& mesh) const {
+    return static_cast<int>(std::count_if(device.draws.begin(), device.draws.end(),
+                                          [&](const DrawCommand& c) { return c.mesh == mesh; }));
+  }
+
+  Engine engine;
+  test::RecordingRenderDevice device;
+  Renderer renderer{device};
+  Camera* camera = nullptr;
+  MeshPtr box = MeshPrimitives::Box(Vec3(2.0f));
+};
+
+// ---- culling ----
+
+TEST_F(RenderTest, OnlyBoxesInsideTheViewVolumeAreDrawn) {
+  struct Case {
+    const char* name;
+    Vec3 position;
+    bool visible;
+  };
+  const Case cases[] = {
+      {"ahead", {0, 0, 10}, true},
+      {"behind", {0, 0, -10}, false},
+      {"far left", {-60, 0, 20}, false},
+      {"far right", {60, 0, 20}, false},
+      {"above", {0, 40, 20}, false},
+      {"inside the far distance", {0, 0, 98}, true},
+      {"beyond the far distance", {0, 0, 105}, false},
+      {"around the camera", {0, 0, 0.5f}, true},
+  };
+  for (const Case& c : cases) {
+    GameObject& o = AddBox(c.position, MakeMaterial("m")).gameObject();
+    Render();
+    EXPECT_EQ(renderer.stats().drawCalls, c.visible ? 1 : 0) << c.name;
+    EXPECT_EQ(renderer.stats().culledObjects, c.visible ? 0 : 1) << c.name;
+    engine.scene().DestroyImmediate(&o);
+  }
+}
+
+TEST_F(RenderTest, TheFarDistanceFollowsTheCamera) {
+  AddBox({0, 0, 150}, MakeMaterial("m"));
+  Render();
+  EXPECT_EQ(renderer.stats().drawCalls, 0);
+  camera->farClipPlane = 300.0f;
+  Render();
+  EXPECT_EQ(renderer.stats().drawCalls, 1);
+}
+
+TEST_F(RenderTest, CurvatureBendsBoxesAboveTheViewIntoIt) {
+  // At 60 units ahead the top of the view is 34.6 units up; the box floats at 45. A bend of
+  // 0.005 per squared unit lowers it by 18 on screen, into the view.
+  AddBox({0, 45, 60}, MakeMaterial("m"));
+  Render();
+  EXPECT_EQ(renderer.stats().drawCalls, 0);
+  Material::SetGlobalFloat(ShaderGlobals::WORLD_CURVATURE, 0.005f);
+  Render();
+  ASSERT_EQ(renderer.stats().drawCalls, 1);
+  EXPECT_FLOAT_EQ(device.draws[0].curvature.x, 0.005f);
+}
+
+TEST_F(RenderTest, SwitchedOffObjectsDisabledRenderersAndEmptyRenderersAreSkipped) {
+  AddBox({0, 0, 10}, MakeMaterial("m")).gameObject().SetActive(false);
+  AddBox({0, 0, 12}, MakeMaterial("m")).SetEnabled(false);
+  AddBox({0, 0, 14}, MakeMaterial("m")).mesh = nullptr;
+  AddBox({0, 0, 16}, nullptr);  // no material: drawn with the default one
+  Render();
+  EXPECT_EQ(renderer.stats().drawCalls, 1);
+  EXPECT_EQ(renderer.stats().triangles, BOX_TRIANGLES);
+}
+
+TEST_F(RenderTest, NothingButTheClearWithoutACamera) {
+  AddBox({0, 0, 10}, MakeMaterial("m"));
+  renderer.Render(engine.scene(), nullptr, 540, 960);
+  EXPECT_EQ(device.framesBegun, 1);
+  EXPECT_EQ(device.framesEnded, 1);
+  EXPECT_TRUE(device.draws.empty());
+}
+
+// ---- order and statistics ----
+
+TEST_F(RenderTest, OpaqueNearToFarThenTransparentFarToNearQueueByQueue) {
+  MaterialPtr opaque = MakeMaterial("opaque");
+  MaterialPtr late = MakeMaterial("late opaque", 2450);
+  MaterialPtr glass = MakeMaterial("glass", 3000);
+  MaterialPtr overlay = MakeMaterial("overlay", 4000);
+  AddBox({0, 0, 30}, opaque);
+  AddBox({0, 0, 10}, opaque);
+  AddBox({0, 0, 5}, late);
+  AddBox({0, 0, 20}, glass);
+  AddBox({0, 0, 40}, glass);
+  AddBox({0, 0, 15}, glass);
+  AddBox({0, 0, 8}, overlay);
+  Render();
+  ASSERT_EQ(device.draws.size(), 7u);
+  const std::vector<std::pair<int, float>> expected = {{2000, 10}, {2000, 30}, {2450, 5}, {3000, 40},
+                                                       {3000, 20}, {3000, 15}, {4000, 8}};
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(device.draws[i].renderQueue, expected[i].first) << i;
+    EXPECT_NEAR(device.draws[i].sortDistance, expected[i].second, 1e-3) << i;
+  }
+  EXPECT_EQ(device.draws[0].blend, DrawCommand::Blend::Opaque);
+  EXPECT_TRUE(device.draws[0].depthWrite);
+  EXPECT_EQ(device.draws[3].blend, DrawCommand::Blend::Alpha);
+  EXPECT_FALSE(device.draws[3].depthWrite);
+}
+
+TEST_F(RenderTest, StatisticsCountDrawsTrianglesAndCulledObjectsEachFrame) {
+  MeshPtr big = MeshPrimitives::Plane(4, 4, 3, Vec4(1), Vec4(1));  // 9 cells, 18 triangles
+  AddBox({0, 0, 10}, MakeMaterial("m"));
+  AddBox({2, 0, 12}, MakeMaterial("m"));
+  AddBox({0, 0, -20}, MakeMaterial("m"));
+  AddBox({0, 1, 10}, MakeMaterial("m")).mesh = big;
+  Render();
+  EXPECT_EQ(renderer.stats().drawCalls, 3);
+  EXPECT_EQ(renderer.stats().triangles, 2 * BOX_TRIANGLES + 18);
+  EXPECT_EQ(renderer.stats().visibleObjects, 3);
+  EXPECT_EQ(renderer.stats().culledObjects, 1);
+  EXPECT_EQ(renderer.drawList().size(), 3u);
+  // A new frame starts from zero.
+  camera->transform().SetRotation(math::Euler(0, 180, 0));
+  Render();
+  EXPECT_EQ(renderer.stats().drawCalls, 1);
+  EXPECT_EQ(renderer.stats().triangles, BOX_TRIANGLES);
+}
+
+TEST_F(RenderTest, InstalledItRendersEveryFrameAtThePlatformsSize) {
+  AddBox({0, 0, 10}, MakeMaterial("m"));
+  HeadlessPlatform platform(1.0f / 60.0f, 300, 400);
+  platform.SetFrameLimit(3);
+  renderer.Install(engine, platform);
+  RunFrames(engine, platform, nullptr);
+  EXPECT_EQ(device.framesEnded, 3);
+  EXPECT_EQ(device.frame.viewportWidth, 300);
+  EXPECT_EQ(device.frame.viewportHeight, 400);
+  EXPECT_EQ(renderer.stats().drawCalls, 1);
+}
+
+// ---- frame values ----
+
+TEST_F(RenderTest, FrameValuesComeFromTheGlobalsTheCameraAndTheLight) {
+  Render();
+  EXPECT_FALSE(device.frame.fogEnabled);
+  EXPECT_FALSE(device.frame.drawSky);
+  EXPECT_EQ(device.frame.clearColor, camera->backgroundColor);
+  EXPECT_EQ(device.frame.fogColor, camera->backgroundColor);
+
+  Material::SetGlobalFloat(ShaderGlobals::FOG_START, 200);
+  Material::SetGlobalFloat(ShaderGlobals::FOG_END, 300);
+  Material::SetGlobalFloat(ShaderGlobals::USE_SKY_FADING, 1);
+  Material::SetGlobalVector(ShaderGlobals::SKY_TOP_COLOR, Vec4(0.5f, 0.5f, 0.5f, 1));
+  Material::SetGlobalVector(ShaderGlobals::SKY_BOTTOM_COLOR, Vec4(0.1f, 0, 0, 1));
+  GameObject& sun = engine.scene().CreateGameObject("Sun");
+  sun.transform().SetRotation(math::Euler(90, 0, 0));  // straight down
+  sun.AddComponent<Light>().intensity = 0.5f;
+  Render();
+  EXPECT_TRUE(device.frame.fogEnabled);
+  EXPECT_FLOAT_EQ(device.frame.fogStart, 200);
+  EXPECT_FLOAT_EQ(device.frame.fogEnd, 300);
+  EXPECT_TRUE(device.frame.skyFading);
+  EXPECT_TRUE(device.frame.drawSky);
+  EXPECT_EQ(device.frame.sky.horizon, Vec4(0.1f, 0, 0, 1));  // no horizon colour: the bottom one
+  EXPECT_EQ(device.frame.fogColor, device.frame.sky.horizon);
+  EXPECT_NEAR(device.frame.lightDirection.y, -1.0f, 1e-5);
+  EXPECT_NEAR(device.frame.lightColor.x, 0.5f, 1e-5);
+  EXPECT_EQ(device.frame.viewportWidth, 540);
+  EXPECT_FLOAT_EQ(camera->aspect, 540.0f / 960.0f);
+
+  // Fog that ends before it starts is off.
+  Material::SetGlobalFloat(ShaderGlobals::FOG_END, 100);
+  Render();
+  EXPECT_FALSE(device.frame.fogEnabled);
+}
+
+TEST_F(RenderTest, MaterialValuesOverrideTheGlobalCurvatureAndUiIsNeverBentOrFogged) {
+  Material::SetGlobalFloat(ShaderGlobals::WORLD_CURVATURE, 0.0003f);
+  Material::SetGlobalFloat(ShaderGlobals::WORLD_CURVATURE_SIDEWAYS, 0.0001f);
+  MaterialPtr own = MakeMaterial("own");
+  own->SetFloat(ShaderGlobals::WORLD_CURVATURE, 0.001f);
+  MaterialPtr ui = std::make_shared<Material>("ui", "UI");
+  MaterialPtr unlit = std::make_shared<Material>("unlit", "Unlit");
+  unlit->SetFloat(ShaderGlobals::CULL, 0);
+  AddBox({0, 0, 10}, MakeMaterial("global"));
+  AddBox({0, 0, 20}, own);
+  AddBox({0, 0, 30}, ui);
+  AddBox({0, 0, 40}, unlit);
+  Render();
+  ASSERT_EQ(device.draws.size(), 4u);
+  EXPECT_EQ(device.draws[0].curvature, Vec2(0.0003f, 0.0001f));
+  EXPECT_EQ(device.draws[0].shader, DrawCommand::Shader::Lit);
+  EXPECT_EQ(device.draws[1].curvature, Vec2(0.001f, 0.0001f));
+  EXPECT_EQ(device.draws[2].curvature, Vec2(0.0f));
+  EXPECT_FALSE(device.draws[2].fog);
+  EXPECT_EQ(device.draws[3].shader, DrawCommand::Shader::Unlit);
+  EXPECT_FALSE(device.draws[3].cullBack);
+  EXPECT_TRUE(device.draws[0].cullBack);
+}
+
+// ---- static batching ----
+
+TEST_F(RenderTest, StaticBatchingMergesStaticOpaqueRenderersPerMaterial) {
+  GameObject& root = engine.scene().CreateGameObject("World");
+  MaterialPtr red = MakeMaterial("red"), blue = MakeMaterial("blue"), glass = MakeMaterial("glass", 3000);
+  for (int i = 0; i < 4; ++i) AddBox({-3.0f + 2.0f * i, 0, 20}, red, true, &root.transform());
+  for (int i = 0; i < 2; ++i) AddBox({-3.0f + 2.0f * i, 3, 20}, blue, true, &root.transform());
+  AddBox({0, -3, 20}, red, false, &root.transform());  // not static
+  AddBox({3, -3, 20}, glass, true, &root.transform());  // transparent stays sortable
+  AddBox({0, 6, 20}, red, true);                        // static, but not under the root
+  Render();
+  EXPECT_EQ(renderer.stats().drawCalls, 9);
+  const long triangles = renderer.stats().triangles;
+
+  const StaticBatching::Result result = StaticBatching::Combine(root);
+  EXPECT_EQ(result.batches, 2);
+  EXPECT_EQ(result.renderers, 6);
+  const auto batches = engine.scene().FindObjectsOfType<StaticBatch>();
+  ASSERT_EQ(batches.size(), 2u);
+  EXPECT_EQ(batches[0]->material, red);
+  EXPECT_EQ(batches[0]->parts().size(), 4u);
+  EXPECT_EQ(batches[0]->mesh->triangleCount(), 4u * BOX_TRIANGLES);
+  EXPECT_EQ(batches[0]->mesh->positions.size(), 4 * box->positions.size());
+  EXPECT_EQ(batches[1]->parts().size(), 2u);
+
+  Render();
+  EXPECT_EQ(renderer.stats().drawCalls, 2 + 3);
+  EXPECT_EQ(renderer.stats().triangles, triangles);
+  EXPECT_EQ(renderer.stats().batchedParts, 6);
+
+  // A second call finds nothing new.
+  EXPECT_EQ(StaticBatching::Combine(root).batches, 0);
+}
+
+TEST_F(RenderTest, BatchedGeometryKeepsItsWorldPlacementUnderAMovedRoot) {
+  GameObject& root = engine.scene().CreateGameObject("World");
+  root.transform().SetPosition({5, 1, 2});
+  root.transform().SetRotation(math::Euler(0, 30, 0));
+  MeshRenderer& r = AddBox({1, 0, 20}, MakeMaterial("m"), true, &root.transform());
+  r.transform().SetRotation(math::Euler(10, 20, 30));
+  r.transform().localScale = Vec3(1, 2, 1);
+  const Mat4 sourceToWorld = r.transform().localToWorldMatrix();
+  StaticBatching::Combine(root);
+  const StaticBatch* batch = engine.scene().FindObjectOfType<StaticBatch>();
+  ASSERT_NE(batch, nullptr);
+  const Mat4 batchToWorld = batch->transform().localToWorldMatrix();
+  for (size_t i = 0; i < box->positions.size(); ++i) {
+    const Vec3 expected = Vec3(sourceToWorld * Vec4(box->positions[i], 1));
+    const Vec3 actual = Vec3(batchToWorld * Vec4(batch->mesh->positions[i], 1));
+    EXPECT_NEAR(glm::distance(expected, actual), 0.0f, 1e-4) << i;
+  }
+}
+
+TEST_F(RenderTest, BatchPartsFollowTheirRenderersSwitchesAndLives) {
+  GameObject& root = engine.scene().CreateGameObject("World");
+  MaterialPtr m = MakeMaterial("m");
+  std::vector<MeshRenderer*> boxes;
+  for (int i = 0; i < 5; ++i) boxes.push_back(&AddBox({-4.0f + 2.0f * i, 0, 20}, m, true, &root.transform()));
+  StaticBatching::Combine(root);
+  const StaticBatch* batch = engine.scene().FindObjectOfType<StaticBatch>();
+  ASSERT_NE(batch, nullptr);
+
+  Render();
+  ASSERT_EQ(DrawsOf(batch->mesh), 1);
+  EXPECT_EQ(device.draws[0].indexStart, 0u);
+  EXPECT_EQ(device.draws[0].indexCount, 5 * box->indices.size());
+
+  // Switching off the middle one splits the batch into two ranges around it.
+  boxes[2]->gameObject().SetActive(false);
+  Render();
+  ASSERT_EQ(DrawsOf(batch->mesh), 2);
+  EXPECT_EQ(renderer.stats().triangles, 4 * BOX_TRIANGLES);
+  EXPECT_EQ(device.draws[0].indexCount + device.draws[1].indexCount, 4 * box->indices.size());
+
+  // A disabled renderer and a destroyed one disappear from the batch too.
+  boxes[0]->SetEnabled(false);
+  engine.scene().DestroyImmediate(&boxes[4]->gameObject());
+  Render();
+  EXPECT_EQ(renderer.stats().triangles, 2 * BOX_TRIANGLES);
+
+  // Switched on again, the part shows again.
+  boxes[2]->gameObject().SetActive(true);
+  Render();
+  EXPECT_EQ(renderer.stats().triangles, 3 * BOX_TRIANGLES);
+  EXPECT_EQ(DrawsOf(batch->mesh), 1);
+
+  // Without the batch the sources draw on their own again.
+  engine.scene().DestroyImmediate(&const_cast<StaticBatch*>(batch)->gameObject());
+  Render();
+  EXPECT_EQ(renderer.stats().drawCalls, 3);  // boxes 1, 2 and 3: 0 is disabled, 4 is gone
+  EXPECT_FALSE(boxes[1]->isPartOfStaticBatch());
+}
+
+TEST_F(RenderTest, BatchPartsAreCulledOneByOne) {
+  GameObject& root = engine.scene().CreateGameObject("World");
+  MaterialPtr m = MakeMaterial("m");
+  AddBox({0, 0, 10}, m, true, &root.transform());
+  AddBox({0, 0, -10}, m, true, &root.transform());  // behind the camera
+  AddBox({0, 0, 30}, m, true, &root.transform());
+  StaticBatching::Combine(root);
+  Render();
+  EXPECT_EQ(renderer.stats().drawCalls, 2);
+  EXPECT_EQ(renderer.stats().triangles, 2 * BOX_TRIANGLES);
+  EXPECT_EQ(renderer.stats().culledObjects, 1);
+}
+
+TEST_F(RenderTest, SwitchedOffStaticRenderersAreBatchedAndShowWhenSwitchedOn) {
+  GameObject& root = engine.scene().CreateGameObject("World");
+  MeshRenderer& hidden = AddBox({0, 0, 10}, MakeMaterial("m"), true, &root.transform());
+  hidden.gameObject().SetActive(false);
+  EXPECT_EQ(StaticBatching::Combine(root).renderers, 1);
+  Render();
+  EXPECT_EQ(renderer.stats().drawCalls, 0);
+  hidden.gameObject().SetActive(true);
+  Render();
+  EXPECT_EQ(renderer.stats().drawCalls, 1);
+  EXPECT_EQ(renderer.stats().batchedParts, 1);
+}
+
+TEST_F(RenderTest, ACopyOfABatchedRendererDrawsItself) {
+  GameObject& root = engine.scene().CreateGameObject("World");
+  MeshRenderer& original = AddBox({0, 0, 10}, MakeMaterial("m"), true, &root.transform());
+  original.material().color = Vec4(1, 0, 0, 1);
+  StaticBatching::Combine(root);
+  GameObject& copy = engine.scene().Instantiate(original.gameObject());
+  MeshRenderer* copied = copy.GetComponent<MeshRenderer>();
+  ASSERT_NE(copied, nullptr);
+  EXPECT_FALSE(copied->isPartOfStaticBatch());
+  EXPECT_TRUE(original.isPartOfStaticBatch());
+  // Its own material is its own, not the original's.
+  EXPECT_FALSE(copied->hasOwnMaterial());
+  copied->material().color = Vec4(0, 1, 0, 1);
+  EXPECT_EQ(original.sharedMaterial->color, Vec4(1, 0, 0, 1));
+  Render();
+  EXPECT_EQ(renderer.stats().drawCalls, 2);
+}
+
+TEST_F(RenderTest, CombineOnListedObjectsTakesOnlyTheirOwnRenderers) {
+  GameObject& root = engine.scene().CreateGameObject("World");
+  MaterialPtr m = MakeMaterial("m");
+  MeshRenderer& a = AddBox({0, 0, 10}, m, true, &root.transform());
+  MeshRenderer& child = AddBox({0, 0, 12}, m, true, &a.transform());
+  MeshRenderer& b = AddBox({0, 0, 14}, m, true, &root.transform());
+  const StaticBatching::Result result = StaticBatching::Combine({&a.gameObject(), &b.gameObject()}, root);
+  EXPECT_EQ(result.batches, 1);
+  EXPECT_EQ(result.renderers, 2);
+  EXPECT_FALSE(child.isPartOfStaticBatch());
+}
+
+// ---- GPU buffers per mesh ----
+
+TEST(MeshBufferCacheTest, UploadsEachMeshOnceAndReleasesItWhenTheMeshIsGone) {
+  MeshBufferCache<int> cache;
+  int nextBuffer = 0;
+  std::vector<int> released;
+  auto upload = [&](const Mesh&) { return ++nextBuffer; };
+  auto release = [&](int& buffer) { released.push_back(buffer); };
+
+  MeshPtr a = MeshPrimitives::Box(Vec3(1));
+  MeshPtr b = MeshPrimitives::Box(Vec3(1));
+  for (int frame = 0; frame < 3; ++frame) {
+    EXPECT_EQ(cache.Get(a, upload), 1);
+    EXPECT_EQ(cache.Get(b, upload), 2);
+    EXPECT_EQ(cache.Collect(release), 0);
+  }
+  EXPECT_EQ(cache.uploads(), 2u);
+  b.reset();
+  EXPECT_EQ(cache.Collect(release), 1);
+  EXPECT_EQ(released, std::vector<int>{2});
+  EXPECT_EQ(cache.size(), 1u);
+  cache.Clear(release);
+  EXPECT_EQ(released, (std::vector<int>{2, 1}));
+}
+
+// ---- pictures ----
+
+TEST(ImageTest, PngKeepsEveryPixelThroughAWriteAndARead) {
+  Storage::UseTemporaryDataFolder();
+  Image image(7, 5);
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) image.SetPixel(x, y, Vec4(x / 6.0f, y / 4.0f, 0.5f, 1.0f));
+  const std::string path = Storage::DataPath("picture.png");
+  ASSERT_TRUE(image.WritePng(path));
+  const auto back = Image::LoadPng(path);
+  ASSERT_TRUE(back.has_value());
+  EXPECT_EQ(back->width, 7);
+  EXPECT_EQ(back->height, 5);
+  EXPECT_EQ(back->rgba, image.rgba);
+  EXPECT_EQ(back->PixelRGBA(6, 0) >> 24, 255u);  // red grows to the right
+  EXPECT_EQ((back->PixelRGBA(0, 4) >> 16) & 0xff, 255u);  // green downwards
+
+  image.FlipVertically();
+  EXPECT_EQ(image.PixelRGBA(0, 0), back->PixelRGBA(0, 4));
+  EXPECT_FALSE(Image().WritePng(Storage::DataPath("empty.png")));
+  EXPECT_FALSE(Image::DecodePng({1, 2, 3}).has_value());
+}
+
+TEST(ScreenCaptureTest, RequestsAreWrittenFromTheDevicesPixelsOrReportedWhenThereAreNone) {
+  Storage::UseTemporaryDataFolder();
+  Log::Clear();
+  Log::SetEcho(false);
+  test::RecordingRenderDevice device;
+  const std::string path = Storage::DataPath("shot.png");
+  ScreenCapture::CaptureScreenshot(path);
+  EXPECT_TRUE(ScreenCapture::pending());
+  EXPECT_EQ(ScreenCapture::ServicePending(device), 0);  // no pixels
+  EXPECT_FALSE(ScreenCapture::pending());
+  EXPECT_EQ(Log::ErrorCount("no pixels"), 1);
+
+  device.pixels = Image(4, 4);
+  device.pixels.SetPixel(1, 2, Vec4(1, 0, 0, 1));
+  ScreenCapture::CaptureScreenshot(path);
+  EXPECT_EQ(ScreenCapture::ServicePending(device), 1);
+  const auto written = Image::LoadPng(path);
+  ASSERT_TRUE(written.has_value());
+  EXPECT_EQ(written->rgba, device.pixels.rgba);
+
+  // The headless backend has no pixels: it drops the request at the end of the frame, loudly.
+  Engine engine;
+  HeadlessPlatform platform;
+  platform.SetFrameLimit(1);
+  ScreenCapture::CaptureScreenshot(Storage::DataPath("headless.png"));
+  RunFrames(engine, platform, nullptr);
+  EXPECT_FALSE(ScreenCapture::pending());
+  EXPECT_FALSE(Storage::Exists(Storage::DataPath("headless.png")));
+  EXPECT_EQ(Log::ErrorCount("headless"), 1);
+  Log::SetEcho(true);
+}
+
+}  // namespace
