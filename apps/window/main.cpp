@@ -1,8 +1,11 @@
-// The game window: a portrait SDL window rendering with OpenGL ES 3.0.
+// The game window: a portrait SDL window rendering with OpenGL ES 3.0, running the game from
+// its loading scene on.
 //   --screenshot FILE [--frames N | --after SECONDS]  writes a PNG of that frame and quits
 //   --fps                                             prints frame time and draw statistics
+//   --demo                                            shows the renderer's demo scene instead
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "demo_scene.hpp"
 #include "engine/core/command_line.hpp"
@@ -15,22 +18,33 @@
 #include "engine/scene/engine.hpp"
 #include "engine/storage/storage.hpp"
 #include "frame_report.hpp"
+#include "game/core/game.hpp"
+#include "game/services/orvanta_app.hpp"
+#include "game/services/publisher_settings.hpp"
 
 using namespace velora;
 
 namespace {
 constexpr int DEFAULT_SCREENSHOT_FRAMES = 30;
-}
 
-int main(int argc, char** argv) {
-  CommandLine commandLine({
+CommandLine MakeCommandLine() {
+  std::vector<CommandLine::Option> options{
       {"screenshot", CommandLine::Kind::Text, "write a PNG of one frame to FILE and quit"},
       {"frames", CommandLine::Kind::Integer, "with --screenshot: capture frame N (default 30)"},
       {"after", CommandLine::Kind::Number, "with --screenshot: capture the first frame after SECONDS"},
       {"fps", CommandLine::Kind::Flag, "print frame time, draw calls and triangles once a second"},
       {"width", CommandLine::Kind::Integer, "window width (default 540)"},
       {"height", CommandLine::Kind::Integer, "window height (default 960)"},
-  });
+      {"demo", CommandLine::Kind::Flag, "show the renderer's demo scene instead of the game"},
+      {"content", CommandLine::Kind::Text, "content folder (default: the source tree's)"},
+  };
+  for (CommandLine::Option& option : PublisherSettings::CommandLineOptions()) options.push_back(std::move(option));
+  return CommandLine(std::move(options));
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  CommandLine commandLine = MakeCommandLine();
   if (!commandLine.Parse(argc, argv)) {
     std::fprintf(stderr, "velora: %s\n%s", commandLine.error().c_str(), commandLine.Usage("velora").c_str());
     return 2;
@@ -54,10 +68,19 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  const bool demo = commandLine.Has("demo");
+  // Before the first scene, as on every platform.
+  if (!demo) OrvantaApp::init(commandLine, commandLine.GetString("content", VELORA_CONTENT_DIR));
+
   Engine engine;
   Renderer renderer(platform.device());
   renderer.Install(engine, platform);
-  DemoScene::Build(engine.scene());
+  if (demo) {
+    DemoScene::Build(engine.scene());
+  } else {
+    Game::RegisterScenes(engine);
+    Game::Boot(engine);
+  }
 
   const std::string screenshot = commandLine.GetString("screenshot");
   const bool byTime = commandLine.Has("after");

@@ -1,17 +1,27 @@
 #!/usr/bin/env bash
-# Picture test: renders the window app under Xvfb, writes picture_window.png into the build
-# folder for a person to look at, and fails when the frame is missing, the wrong size, or flat.
+# Picture test: renders the window app under Xvfb and writes PNGs into the build folder for a
+# person to look at. The renderer's demo scene must be a real picture (right size, many
+# colours, no colour covering most of the frame); the game, booted to its main menu, must
+# write a frame of the window's size.
 # Arguments: BUILD_DIR SOURCE_DIR
 set -euo pipefail
 BUILD="$1"
-OUT="$BUILD/picture_window.png"
+APP="$BUILD/apps/window/velora"
+CHECK="$BUILD/apps/pngcheck/velora_pngcheck"
 DATA="$(mktemp -d)"
 trap 'rm -rf "$DATA"' EXIT
-rm -f "$OUT"
 if ! command -v xvfb-run >/dev/null; then
   echo "picture_window: xvfb-run is missing (scripts/setup installs it)" >&2
   exit 1
 fi
-xvfb-run -a -s "-screen 0 1280x1024x24" \
-  "$BUILD/apps/window/velora" --screenshot "$OUT" --frames 30 --data "$DATA"
-"$BUILD/apps/pngcheck/velora_pngcheck" "$OUT" --width 540 --height 960 --min-colors 64 --max-dominant 0.6
+run() { xvfb-run -a -s "-screen 0 1280x1024x24" "$APP" "$@"; }
+
+DEMO="$BUILD/picture_window_demo.png"
+rm -f "$DEMO"
+run --demo --screenshot "$DEMO" --frames 30 --data "$DATA/demo"
+"$CHECK" "$DEMO" --width 540 --height 960 --min-colors 64 --max-dominant 0.6
+
+GAME="$BUILD/picture_window_game.png"
+rm -f "$GAME"
+run --screenshot "$GAME" --after 3 --data "$DATA/game"
+"$CHECK" "$GAME" --width 540 --height 960 --min-colors 1 --max-dominant 1

@@ -4,7 +4,6 @@
 
 #include <optional>
 
-#include "engine/core/log.hpp"
 #include "engine/input/input.hpp"
 #include "engine/render/gl/gl_render_device.hpp"
 #include "engine/render/screen_capture.hpp"
@@ -87,8 +86,8 @@ bool SdlPlatform::Open(const Options& options) {
     return false;
   }
   SDL_GL_MakeCurrent(d.window, d.context);
-  if (options.vsync && SDL_GL_SetSwapInterval(1) != 0)
-    Log::Info(std::string("SdlPlatform: no vsync: ") + SDL_GetError());
+  const bool vsync = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
+  if (!vsync && options.maxFrameRate > 0) minFrameSeconds_ = 1.0 / options.maxFrameRate;
   d.device = std::make_unique<GlRenderDevice>();
   if (!d.device->ok()) {
     error_ = "the renderer's shaders did not build: " + d.device->error();
@@ -193,6 +192,11 @@ void SdlPlatform::EndFrame() {
   if (!d.window) return;
   if (ScreenCapture::pending()) ScreenCapture::ServicePending(*d.device);
   SDL_GL_SwapWindow(d.window);
+  if (minFrameSeconds_ > 0.0) {
+    const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - d.lastFrameStart) /
+                           static_cast<double>(SDL_GetPerformanceFrequency());
+    if (elapsed < minFrameSeconds_) SDL_Delay(static_cast<Uint32>((minFrameSeconds_ - elapsed) * 1000.0));
+  }
 }
 
 bool SdlPlatform::UsePreferenceDataFolder(std::string& error) {

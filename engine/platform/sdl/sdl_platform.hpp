@@ -19,6 +19,9 @@ class SdlPlatform : public Platform {
     int height = 960;
     bool resizable = true;
     bool vsync = true;
+    // Frames per second held by waiting when there is no vsync (a virtual display), so the
+    // window does not spin a core; 0: no limit.
+    int maxFrameRate = 60;
   };
 
   SdlPlatform();
@@ -56,6 +59,7 @@ class SdlPlatform : public Platform {
   std::unique_ptr<Impl> impl_;
   std::string error_;
   float frameDelta_ = 1.0f / 60.0f;
+  double minFrameSeconds_ = 0.0;  // set when the frame rate is held by waiting
   bool closeRequested_ = false;
 };
 
