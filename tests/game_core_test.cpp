@@ -17,7 +17,9 @@
 #include "game/core/game_logic.hpp"
 #include "game/core/the.hpp"
 #include "game/core/var.hpp"
+#include "engine/render/camera.hpp"
 #include "game/track/resource_manager.hpp"
+#include "game/world/game_camera.hpp"
 #include "support/game_fixture.hpp"
 
 using namespace velora;
@@ -69,6 +71,24 @@ TEST_F(GameCoreTest, BootEntersTheMainMenuAnnouncingScreenThenCamera) {
   ASSERT_NE(GameInitializer::Instance, nullptr);
   EXPECT_TRUE(GameInitializer::Instance->gameObject().persistent());
   ASSERT_NE(The::resources, nullptr);
+}
+
+// The game's own links reach the systems that have joined the scene through its setup steps.
+TEST_F(GameCoreTest, TheSceneLinksMoveTheGameCameraWithTheState) {
+  GameLogic::SetLinks(nullptr);
+  Game::AddSceneSetup(Game::GAME_SCENE, "camera under test", Game::ORDER_LEVEL, [](Scene& scene) {
+    GameObject& object = scene.CreateGameObject("Main Camera");
+    object.AddComponent<Camera>();
+    object.AddComponent<GameCamera>();
+  });
+  const bool booted = BootToMainMenu();
+  Game::RemoveSceneSetup(Game::GAME_SCENE, "camera under test");
+  ASSERT_TRUE(booted);
+  ASSERT_NE(The::camera, nullptr);
+  EXPECT_EQ(The::camera->gameState(), State::MainMenu);
+  Logic().StartGame();  // no player in this scene: logged, and the race still starts
+  EXPECT_EQ(The::camera->gameState(), State::Gameplay);
+  EXPECT_TRUE(links_.journal.empty());
 }
 
 TEST_F(GameCoreTest, SettingTheCurrentStateAnnouncesNothing) {

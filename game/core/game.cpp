@@ -77,6 +77,13 @@ void Game::AddSceneSetup(const std::string& sceneName, const std::string& name, 
   steps.push_back(Step{sceneName, name, order, std::move(step)});
 }
 
+void Game::RemoveSceneSetup(const std::string& sceneName, const std::string& name) {
+  std::vector<Step>& steps = Steps();
+  steps.erase(std::remove_if(steps.begin(), steps.end(),
+                             [&](const Step& s) { return s.scene == sceneName && s.name == name; }),
+              steps.end());
+}
+
 void Game::RegisterScenes(Engine& engine) {
   AddBuiltInSteps();
   static GameVarLinks varLinks;

@@ -29,6 +29,7 @@ class Game {
   // `name` says what the step adds (for the log); it replaces an earlier step of that name in
   // that scene, so registering twice does not build twice.
   static void AddSceneSetup(const std::string& sceneName, const std::string& name, int order, SetupStep step);
+  static void RemoveSceneSetup(const std::string& sceneName, const std::string& name);
 
   // Registers "Loading" and "Game" with the engine's scene manager and links the save data
   // to the game scene's systems. Both programs call it before Boot.

@@ -15,6 +15,7 @@
 #include "engine/scene/scene_manager.hpp"
 #include "game/core/game_initializer.hpp"
 #include "game/core/game_logic_links.hpp"
+#include "game/core/game_scene_links.hpp"
 #include "game/core/the.hpp"
 #include "game/core/var.hpp"
 #include "game/services/orvanta.hpp"
@@ -23,18 +24,18 @@
 namespace velora {
 namespace {
 
-NoGameLogicLinks& NoLinks() {
-  static NoGameLogicLinks none;
-  return none;
+GameSceneLinks& SceneLinks() {
+  static GameSceneLinks scene;
+  return scene;
 }
 GameLogicLinks*& CurrentLinks() {
-  static GameLogicLinks* links = &NoLinks();
+  static GameLogicLinks* links = &SceneLinks();
   return links;
 }
 
 }  // namespace
 
-void GameLogic::SetLinks(GameLogicLinks* links) { CurrentLinks() = links ? links : &NoLinks(); }
+void GameLogic::SetLinks(GameLogicLinks* links) { CurrentLinks() = links ? links : &SceneLinks(); }
 GameLogicLinks& GameLogic::links() { return *CurrentLinks(); }
 
 // A copy is a fresh state machine with the same scene data (templates are copied this way).

@@ -93,7 +93,8 @@ class GameLogic : public ComponentOf<GameLogic> {
   // Gives the renderers the registry's white flash material for seven frames.
   void FlashRenderers(const std::vector<MeshRenderer*>& renderers);
 
-  // The rest of the game as the state machine sees it; nullptr restores the empty links.
+  // The rest of the game as the state machine sees it; nullptr restores the links to the
+  // running scene's systems (GameSceneLinks).
   static void SetLinks(GameLogicLinks* links);
   static GameLogicLinks& links();
 

@@ -1,9 +1,10 @@
 #pragma once
 // What the state machine asks of the rest of the game scene: the UI root and its displays,
-// the camera, the debug menu, the sound groups, and the racers. Each subsystem wires its
-// real answers in (GameLogic::SetLinks) as it joins the scene. Until then NoGameLogicLinks
-// stands in: no screen opens, no camera moves, nothing sounds, and there is no player and
-// no opponent, so the state machine runs by its own rules and nothing is invented.
+// the camera, the debug menu, the sound groups, and the racers. The game runs on
+// GameSceneLinks, which calls each system through The once it exists; NoGameLogicLinks is
+// the scene with none of them: no screen opens, no camera moves, nothing sounds, and there
+// is no player and no opponent, so the state machine runs by its own rules and nothing is
+// invented.
 #include "engine/audio/audio_source.hpp"
 #include "game/core/game_logic.hpp"
 

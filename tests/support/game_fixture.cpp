@@ -62,6 +62,7 @@ void ResetProcessState() {
   GameLogic::levelsCompletedInSession = 0;
   The::gameLogic = nullptr;
   The::resources = nullptr;
+  The::camera = nullptr;
   Input::State() = InputState();
   Time::Reset();
 }
