@@ -63,6 +63,11 @@ void ResetProcessState() {
   The::gameLogic = nullptr;
   The::resources = nullptr;
   The::camera = nullptr;
+  The::raceLogic = nullptr;
+  The::gameUI = nullptr;
+  The::player = nullptr;
+  The::world = nullptr;
+  The::backgroundProps = nullptr;
   Input::State() = InputState();
   Time::Reset();
 }
