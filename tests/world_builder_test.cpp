@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/time.hpp"
+#include "engine/render/material.hpp"
+#include "engine/scene/engine.hpp"
+#include "game/core/game_logic.hpp"
+#include "game/core/the.hpp"
+#include "game/world/background_props.hpp"
+#include "game/world/curved_world.hpp"
+#include "game/world/world.hpp"
+
+using namespace velora;
+
+namespace {
+
+World::EnvironmentQuery Query(int environments, std::vector<int> variations, int bonusEnvironments = 0,
+                              std::vector<int> bonusVariations = {}) {
+  World::EnvironmentQuery q;
+  q.environmentCount = environments;
+  q.bonusEnvironmentCount = bonusEnvironments;
+  q.variationCount = [variations, bonusVariations](bool bonus, int e) {
+    const std::vector<int>& list = bonus ? bonusVariations : variations;
+    return list[static_cast<size_t>(e)];
+  };
+  return q;
+}
+
+TEST(WorldEnvironmentChoiceTest, NormalLevelTakesSavedEnvironmentAndStageVariation) {
+  struct Case {
+    int environmentId, stage, tutorialLevel;
+    int environment, variation;
+    bool progress;
+  };
+  const Case cases[] = {
+      {0, 0, 0, 0, 0, false},  // first tutorial level: no progress display
+      {1, 1, 1, 1, 1, true},
+      {1, 2, 3, 1, 0, true},   // stage 2 of an environment with two variations uses variation 0
+      {2, 4, 3, 2, 1, true},   // three variations: 4 mod 3
+      {5, 0, 3, 2, 0, true},   // an id past the list wraps instead of reading past it
+      {-1, 0, 3, 2, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.environmentId * 100 + c.stage);
+    World::EnvironmentQuery q = Query(3, {3, 2, 3});
+    q.environmentId = c.environmentId;
+    q.environmentStageId = c.stage;
+    q.tutorialLevel = c.tutorialLevel;
+    q.environmentStageCount = 3;
+    Random random(1);
+    const World::EnvironmentChoice choice = World::ChooseEnvironment(q, random);
+    EXPECT_FALSE(choice.bonus);
+    EXPECT_EQ(choice.environment, c.environment);
+    EXPECT_EQ(choice.variation, c.variation);
+    EXPECT_EQ(choice.showProgress, c.progress);
+    if (c.progress) {
+      EXPECT_EQ(choice.progressStageCount, 3);
+      EXPECT_EQ(choice.progressStage, c.stage);
+    }
+  }
+}
+
+TEST(WorldEnvironmentChoiceTest, BonusLevelDrawsEnvironmentAndVariationAndHidesProgress) {
+  World::EnvironmentQuery q = Query(3, {3, 3, 3}, 2, {2, 4});
+  q.transitionLevelActive = true;
+  q.tutorialLevel = 5;
+  std::set<std::pair<int, int>> seen;
+  Random random(7);
+  for (int i = 0; i < 200; ++i) {
+    const World::EnvironmentChoice choice = World::ChooseEnvironment(q, random);
+    ASSERT_TRUE(choice.bonus);
+    EXPECT_FALSE(choice.showProgress);
+    ASSERT_GE(choice.environment, 0);
+    ASSERT_LT(choice.environment, 2);
+    ASSERT_GE(choice.variation, 0);
+    ASSERT_LT(choice.variation, choice.environment == 0 ? 2 : 4);
+    seen.insert({choice.environment, choice.variation});
+  }
+  EXPECT_EQ(seen.size(), 6u);  // every pair is reachable
+
+  q.bonusEnvironmentCount = 0;
+  const World::EnvironmentChoice none = World::ChooseEnvironment(q, random);
+  EXPECT_EQ(none.environment, -1);
+  EXPECT_EQ(none.variation, -1);
+}
+
+TEST(WorldEnvironmentChoiceTest, NoEnvironmentsGiveNone) {
+  Random random(1);
+  const World::EnvironmentChoice choice = World::ChooseEnvironment(Query(0, {}), random);
+  EXPECT_EQ(choice.environment, -1);
+  EXPECT_EQ(choice.variation, -1);
+}
+
+struct WorldSceneTest : ::testing::Test {
+  void SetUp() override {
+    Time::Reset();
+    Time::SetFixedDeltaTime(0.01f);
+    Material::ClearGlobals();
+    world = &engine.scene().CreateGameObject("World").AddComponent<World>();
+    props = &engine.scene().CreateGameObject("BackgroundProps").AddComponent<BackgroundProps>();
+  }
+  void TearDown() override { Time::SetTimeScale(1.0f); }
+  void Frames(int n, float dt = 0.01f) {
+    for (int i = 0; i < n; ++i) engine.Frame(dt);
+  }
+  // A prototype tree outside the scene, as the variation's background templates are.
+  GameObject& Prototype(const std::string& name) {
+    GameObject& o = store.CreateGameObject(name);
+    return o;
+  }
+
+  Engine engine;
+  Scene store{false};
+  World* world = nullptr;
+  BackgroundProps* props = nullptr;
+};
+
+TEST_F(WorldSceneTest, RegistersWorldAndBackgroundProps) {
+  EXPECT_EQ(The::world, world);
+  EXPECT_EQ(The::backgroundProps, props);
+  engine.scene().Destroy(&world->gameObject());
+  engine.scene().Destroy(&props->gameObject());
+  Frames(1);
+  EXPECT_EQ(The::world, nullptr);
+  EXPECT_EQ(The::backgroundProps, nullptr);
+}
+
+TEST_F(WorldSceneTest, BackgroundCountIsLimitedByAnchors) {
+  props->CreateAnchors({Vec3(-200, 0, 0), Vec3(0, -50, 200), Vec3(200, 0, 0)});
+  const std::vector<const GameObject*> templates = {&Prototype("Mountain"), &Prototype("Island"),
+                                                    &Prototype("Tower"), &Prototype("Moon")};
+  std::set<size_t> counts;
+  Random random(3);
+  for (int run = 0; run < 60; ++run) {
+    for (GameObject* o : world->backgroundProps) engine.scene().DestroyImmediate(o);
+    world->backgroundProps.clear();
+    world->CreateBackgroundProps(props->LiveAnchors(), templates, 2, 4, random);
+    counts.insert(world->backgroundProps.size());
+    // Each template at most once while the pool lasts, each on its own anchor, unrotated.
+    std::set<std::string> names;
+    std::set<Transform*> anchors;
+    for (GameObject* o : world->backgroundProps) {
+      names.insert(o->name);
+      anchors.insert(o->transform().parent());
+      EXPECT_EQ(o->transform().position(), o->transform().parent()->position());
+      EXPECT_LT(math::Angle(o->transform().rotation(), Quat(1, 0, 0, 0)), 1e-3f);
+    }
+    EXPECT_EQ(names.size(), world->backgroundProps.size());
+    EXPECT_EQ(anchors.size(), world->backgroundProps.size());
+  }
+  EXPECT_EQ(counts, (std::set<size_t>{2, 3}));
+}
+
+TEST_F(WorldSceneTest, BackgroundDropsAnchorsThatAreGoneAndRefillsThePool) {
+  props->CreateAnchors({Vec3(0), Vec3(1), Vec3(2), Vec3(3), Vec3(4)});
+  engine.scene().DestroyImmediate(&props->envPropSpawnPoints[1]->gameObject());
+  const std::vector<Transform*> live = props->LiveAnchors();
+  EXPECT_EQ(live.size(), 4u);
+  // One template, four anchors, a fixed count of four: the pool refills after every draw.
+  const std::vector<const GameObject*> templates = {&Prototype("Rock")};
+  Random random(1);
+  world->CreateBackgroundProps(live, templates, 4, 4, random);
+  EXPECT_EQ(world->backgroundProps.size(), 4u);
+
+  // Negative counts count as none; no templates or no anchors create nothing.
+  world->backgroundProps.clear();
+  world->CreateBackgroundProps(live, templates, -3, -1, random);
+  world->CreateBackgroundProps({}, templates, 2, 4, random);
+  world->CreateBackgroundProps(live, {}, 2, 4, random);
+  EXPECT_TRUE(world->backgroundProps.empty());
+}
+
+TEST_F(WorldSceneTest, SlowMotionHoldsThenReturnsOverHalfASecondOfRealTime) {
+  GameLogic& logic = engine.scene().CreateGameObject("GameLogic").AddComponent<GameLogic>();
+  Frames(1);
+  world->SlowMotion(0.5f, 0.25f);
+  EXPECT_TRUE(world->slowMotionEnabled);
+  EXPECT_FLOAT_EQ(Time::timeScale(), 0.25f);
+  Frames(45);  // real time: the hold is not stretched by the slow clock
+  EXPECT_FLOAT_EQ(Time::timeScale(), 0.25f);
+  Frames(30);  // 0.25 s into the return: half way along the smooth curve
+  EXPECT_NEAR(Time::timeScale(), 0.625f, 0.06f);
+  EXPECT_TRUE(world->slowMotionEnabled);
+  Frames(30);
+  EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+  EXPECT_FALSE(world->slowMotionEnabled);
+
+  // A new call replaces a running one; paused, nothing starts.
+  world->SlowMotion(1.0f, 0.5f);
+  world->SlowMotion(1.0f, 0.2f);
+  EXPECT_FLOAT_EQ(Time::timeScale(), 0.2f);
+  Frames(200);
+  EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+  logic.paused = true;
+  world->SlowMotion(1.0f, 0.2f);
+  EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+  EXPECT_FALSE(world->slowMotionEnabled);
+}
+
+TEST_F(WorldSceneTest, LevelEndingDuringSlowMotionRestoresFullSpeed) {
+  world->SlowMotion(5.0f, 0.3f);
+  engine.scene().Destroy(&world->gameObject());
+  Frames(1);
+  EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+}
+
+TEST_F(WorldSceneTest, CurvedWorldSetsTheGlobalCurvature) {
+  GameObject& o = engine.scene().CreateGameObject("CurvedWorld");
+  o.SetActive(false);
+  o.AddComponent<CurvedWorld>().curvature = 0.0005f;
+  EXPECT_FLOAT_EQ(Material::GetGlobalFloat(CurvedWorld::WORLD_CURVATURE, -1.0f), -1.0f);
+  o.SetActive(true);
+  EXPECT_FLOAT_EQ(Material::GetGlobalFloat(CurvedWorld::WORLD_CURVATURE), 0.0005f);
+}
+
+}  // namespace
