@@ -9,16 +9,13 @@
 #include "engine/render/mesh_primitives.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/particle_system.hpp"
-#include "engine/render/shader_globals.hpp"
+#include "engine/render/render_settings.hpp"
 #include "engine/render/static_batch.hpp"
 #include "engine/render/trail_renderer.hpp"
 #include "engine/scene/scene.hpp"
 
 namespace velora {
 namespace {
-constexpr float FOG_START = 90.0f;
-constexpr float FOG_END = 260.0f;
-constexpr float CURVATURE = 0.0003f;
 constexpr float PIPE_RADIUS = 9.0f;
 
 // Slides its object to and fro along the pipe, so the trail has something to follow.
@@ -45,15 +42,8 @@ MeshRenderer& AddMesh(Scene& scene, const char* name, MeshPtr mesh, MaterialPtr 
 }
 }  // namespace
 
-void DemoScene::Build(Scene& scene) {
-  Material::SetGlobalVector(ShaderGlobals::SKY_TOP_COLOR, Vec4(0.33f, 0.55f, 0.92f, 1.0f));
-  Material::SetGlobalVector(ShaderGlobals::SKY_HORIZON_COLOR, Vec4(0.98f, 0.78f, 0.62f, 1.0f));
-  Material::SetGlobalVector(ShaderGlobals::SKY_BOTTOM_COLOR, Vec4(0.55f, 0.45f, 0.55f, 1.0f));
-  Material::SetGlobalFloat(ShaderGlobals::USE_SKY_FADING, 1.0f);
-  Material::SetGlobalFloat(ShaderGlobals::FOG_START, FOG_START);
-  Material::SetGlobalFloat(ShaderGlobals::FOG_END, FOG_END);
-  Material::SetGlobalFloat(ShaderGlobals::WORLD_CURVATURE, CURVATURE);
-  Material::SetGlobalVector(ShaderGlobals::AMBIENT_COLOR, Vec4(0.45f, 0.45f, 0.55f, 1.0f));
+void DemoScene::Build(Scene& scene, const RenderSettings& settings) {
+  settings.Apply();
 
   GameObject& cameraObject = scene.CreateGameObject("Main Camera");
   cameraObject.tag = "MainCamera";
@@ -61,7 +51,7 @@ void DemoScene::Build(Scene& scene) {
   cameraObject.transform().SetLocalEulerAngles(Vec3(18.0f, 0.0f, 0.0f));
   auto& camera = cameraObject.AddComponent<Camera>();
   camera.fieldOfView = 60.0f;
-  camera.farClipPlane = FOG_END;
+  camera.farClipPlane = settings.fogEnd;  // as a level's sky sets it
 
   GameObject& sun = scene.CreateGameObject("Sun");
   sun.transform().SetLocalEulerAngles(Vec3(50.0f, -35.0f, 0.0f));

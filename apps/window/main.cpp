@@ -13,6 +13,7 @@
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
 #include "engine/platform/sdl/sdl_platform.hpp"
+#include "engine/render/render_settings.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/screen_capture.hpp"
 #include "engine/scene/engine.hpp"
@@ -69,14 +70,22 @@ int main(int argc, char** argv) {
   }
 
   const bool demo = commandLine.Has("demo");
+  const std::string contentFolder = commandLine.GetString("content", VELORA_CONTENT_DIR);
   // Before the first scene, as on every platform.
-  if (!demo) OrvantaApp::init(commandLine, commandLine.GetString("content", VELORA_CONTENT_DIR));
+  if (!demo) OrvantaApp::init(commandLine, contentFolder);
+  // The renderer's defaults until a level sets its own sky and curvature; bad data is
+  // reported and the built-in defaults used.
+  RenderSettings renderSettings;
+  std::string renderSettingsError;
+  if (!RenderSettings::LoadFile(RenderSettings::FilePath(contentFolder), renderSettings, renderSettingsError))
+    Log::Error(renderSettingsError);
+  renderSettings.Apply();
 
   Engine engine;
   Renderer renderer(platform.device());
   renderer.Install(engine, platform);
   if (demo) {
-    DemoScene::Build(engine.scene());
+    DemoScene::Build(engine.scene(), renderSettings);
   } else {
     Game::RegisterScenes(engine);
     Game::Boot(engine);
