@@ -5,6 +5,12 @@
 
 namespace velora {
 
+void ObjectRandomizer::Awake() {
+  if (objects.empty())
+    for (Transform* child : transform().children()) objects.push_back(&child->gameObject());
+  Randomize(RandomizeOnType::Awake);
+}
+
 void ObjectRandomizer::Randomize() {
   if (randomized) return;
   randomized = true;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/scene/component.hpp"
+#include "game/track/scene_ref.hpp"
 
 namespace velora {
 
@@ -15,7 +16,8 @@ class ObjectRandomizer : public ComponentOf<ObjectRandomizer> {
   enum class RandomizeOnType { Awake = 0, Start = 1, Manually = 2 };
 
   RandomizeOnType randomizeOn = RandomizeOnType::Awake;
-  std::vector<GameObject*> objects;
+  // Copies of a template start empty and take the randomizer's own children when they wake.
+  SceneRefList<GameObject> objects;
   int activeObjectCount = 1;
   bool randomized = false;
 
@@ -25,7 +27,7 @@ class ObjectRandomizer : public ComponentOf<ObjectRandomizer> {
   void Randomize(RandomizeOnType randOn);
 
  protected:
-  void Awake() override { Randomize(RandomizeOnType::Awake); }
+  void Awake() override;
   void Start() override { Randomize(RandomizeOnType::Start); }
 };
 

@@ -4,20 +4,28 @@
 
 namespace velora {
 
-void ContentSet::Initialize(int level, bool randomized, std::vector<TrackPieceContent*> setContents) {
+void ContentSet::Initialize(int level, bool randomized, std::vector<TrackPieceContent*> list) {
   availableFromLevel = level;
   useInRandomizedList = randomized;
-  contents = std::move(setContents);
-  key = KeyFor(level);
+  contents = std::move(list);
+  key = KeyFor(availableFromLevel);
 }
 
-TrackPieceContent* ContentSet::GetRandomByType(TrackPieceContent::TrackPieceContentType contentType) const {
-  if (contentType == TrackPieceContent::TrackPieceContentType::None) return nullptr;
-  std::vector<TrackPieceContent*> matches;
+TrackPieceContent* ContentSet::GetRandomByType(TrackPieceContentType contentType, Random& random) const {
+  if (contentType == TrackPieceContentType::None) return nullptr;
+  // Counting first keeps the draw allocation-free; the pick is the n-th match in list order.
+  int count = 0;
   for (TrackPieceContent* content : contents)
-    if (content && content->type == contentType) matches.push_back(content);
-  if (matches.empty()) return nullptr;
-  return matches[static_cast<size_t>(Random::Global().Range(0, static_cast<int>(matches.size())))];
+    if (content && content->type == contentType) ++count;
+  if (count == 0) return nullptr;
+  int pick = random.Range(0, count);
+  for (TrackPieceContent* content : contents)
+    if (content && content->type == contentType && pick-- == 0) return content;
+  return nullptr;
+}
+
+TrackPieceContent* ContentSet::GetRandomByType(TrackPieceContentType contentType) const {
+  return GetRandomByType(contentType, Random::Global());
 }
 
 }  // namespace velora

@@ -1,6 +1,6 @@
 #pragma once
-// A set of contents that may be used from a given overall level on. Its key names it in the
-// saved rotation of randomized content sets.
+// Which contents a level may use: a content set is available from an overall level on, and
+// may take part in the randomized rotation of the high levels.
 #include <string>
 #include <vector>
 
@@ -8,19 +8,22 @@
 
 namespace velora {
 
+class Random;
+
 class ContentSet {
  public:
+  using TrackPieceContentType = TrackPieceContent::TrackPieceContentType;
+
   int availableFromLevel = 0;  // zero-based overall level
   bool useInRandomizedList = true;
-  std::vector<TrackPieceContent*> contents;  // content templates, in order; not owned
+  std::vector<TrackPieceContent*> contents;  // templates (prototypes), in order; not owned
   std::string key = KeyFor(0);
 
-  // Stores the three values and sets `key` to "ContentSet" followed by the level.
+  // Stores the three values; the key becomes "ContentSet" + availableFromLevel.
   void Initialize(int availableFromLevel, bool useInRandomizedList, std::vector<TrackPieceContent*> contents);
-
-  // One of the contents of that type, chosen uniformly with one draw from the global
-  // generator; none (and no draw) for `None` or when no content has the type.
-  TrackPieceContent* GetRandomByType(TrackPieceContent::TrackPieceContentType contentType) const;
+  // One of the contents of that type, uniformly (one draw); none for None or no match (no draw).
+  TrackPieceContent* GetRandomByType(TrackPieceContentType contentType, Random& random) const;
+  TrackPieceContent* GetRandomByType(TrackPieceContentType contentType) const;
 
   static std::string KeyFor(int availableFromLevel) { return "ContentSet" + std::to_string(availableFromLevel); }
 };

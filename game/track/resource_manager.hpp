@@ -1,33 +1,76 @@
 #pragma once
-// The game scene's registry of templates and lists (registered as The::resources). It holds
-// what start-up and the level cycle look up today: the content library, the content sets,
-// the scene's own tutorial levels and the white flash material. The piece templates, skins,
-// effects, sounds and item lists join it with the systems that use them.
+// The scene's registry of templates and lists for the track: piece templates per shape,
+// geometry skins, the content library, content sets, tutorial levels, environments, pawn and
+// item templates. It also chooses the content set of a level, including the randomized
+// rotation of the high levels. The effect, sprite, sound, skin and reward-item entries join
+// with the Parts that use them.
+#include <string>
 #include <vector>
 
-#include "engine/render/material.hpp"
 #include "engine/scene/component.hpp"
+#include "engine/scene/template.hpp"
 #include "game/track/content_set.hpp"
 #include "game/track/level.hpp"
+#include "game/track/track_piece_types.hpp"
+#include "game/world/environment.hpp"
 
 namespace velora {
 
+class TrackPiece;
+struct TrackLinks;
+
 class ResourceManager : public ComponentOf<ResourceManager> {
  public:
-  struct Materials {
-    MaterialPtr whiteFlash;  // the white hit flash
+  using TrackShapeType = TrackPieceTypes::TrackShapeType;
+
+  struct Templates {
+    Template player;
+    Template opponent;
+    Template coin;
+    Template key;
+    std::vector<Template> powerUps;
   };
   struct Levels {
     std::vector<Level> tutorialLevels;  // the scene's own tutorial levels
   };
+  struct Materials {
+    MaterialPtr whiteFlash;  // the white hit flash
+  };
 
+  Templates templates;
   Materials materials;
+  std::vector<const Environment*> environments;       // play order, by the saved environmentId
+  std::vector<const Environment*> bonusEnvironments;
+  std::vector<const TrackPiece*> defaultTrackPieces;  // one template per shape
+  std::vector<Environment::TrackGeometrySkin> defaultGeometrySkins;
+  Environment::PropGraphics defaultPropGraphics;
+  ContentSet allContent;  // the content library, looked up by object name
   Levels levels;
-  ContentSet allContent;  // the content library: every content template, looked up by object name
   std::vector<ContentSet> bonusLevelContentSets;
-  std::vector<ContentSet> trackPieceContentSets;  // the scene's own content sets of normal tracks
+  std::vector<ContentSet> trackPieceContentSets;
   std::vector<ContentSet> finishLineContentSets;
+  std::vector<std::string> userNames;
+  std::vector<std::string> congratsTexts;
+  std::vector<std::string> killTexts;
 
+  // The level's save counters, start-up lists, state flags and world the choices read.
+  TrackLinks* links = nullptr;
+
+  // The first template of that shape; none (and an error line) when there is none.
+  const TrackPiece* GetTrackPiece(TrackShapeType shape) const;
+  // The current variation's skin for the shape, else the default one; none when neither has.
+  const Environment::TrackGeometrySkin* GetTrackGeometrySkin(TrackShapeType shape) const;
+  const Environment::TrackGeometrySkin* GetDefaultsTrackGeometrySkin(TrackShapeType shape) const;
+  MaterialPtr GetTrackPieceMaterialFromSkinPool(TrackShapeType shape) const;
+
+  const ContentSet* GetCurrentContentSet();
+  const ContentSet* GetCurrentFinishLineContentSet();
+  // The set for the saved overall level: the highest available one, or the randomized rotation
+  // from three levels past the highest set on (never for finish lines).
+  const ContentSet* GetContentSet(const std::vector<ContentSet>& contentSetList, bool finishLine);
+  const ContentSet* GetContentSetFromRandomizedList(const std::vector<const ContentSet*>& sorted,
+                                                    int lastContentSetLevel);
+  const std::vector<Level>& GetTutorialLevels() const;
   // The first content of the library whose object name is `name` (case-sensitive).
   TrackPieceContent* FindContent(const std::string& name) const;
   // The first content of the finish-line sets (each set's contents in order) named `name`.
@@ -36,6 +79,9 @@ class ResourceManager : public ComponentOf<ResourceManager> {
  protected:
   void Awake() override;
   void OnDestroy() override;
+
+ private:
+  const Environment::EnvironmentVariation* CurrentVariation() const;
 };
 
 }  // namespace velora

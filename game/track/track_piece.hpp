@@ -1,46 +1,82 @@
 #pragma once
-// One link of the track. It carries the shape and kind enumerations every track system shares
-// and the record of the collision checks pawns make on it; the piece's behaviour (skin,
-// content, path nodes, neighbours) joins this class with the track pieces themselves.
+// One link of the track: made from a piece template, wearing a geometry skin of the current
+// environment, carrying at most one content instance, with its own path nodes.
+#include <vector>
+
+#include "engine/core/math.hpp"
 #include "engine/scene/component.hpp"
+#include "game/track/scene_ref.hpp"
+#include "game/track/track_piece_content.hpp"
+#include "game/track/track_piece_types.hpp"
 
 namespace velora {
 
-class TrackPiece : public ComponentOf<TrackPiece> {
+class Coin;
+class PathNode;
+class RaceEntrant;
+class Track;
+class TrackPieceSkin;
+class Transform;
+
+class TrackPiece : public ComponentOf<TrackPiece>, public TrackPieceTypes {
  public:
-  // Stored and transmitted as int (remote hand-made levels carry these values).
-  enum class TrackShapeType {
-    Start = 0,
-    Finish = 1,
-    Flat = 2,
-    Pipe = 3,
-    WidePipe = 4,
-    DownhillS = 5,
-    DownhillM = 6,
-    DownhillL = 7,
-    Turn = 8,
-    DeathLoop = 9,
-    Spiral = 10,
-    DownhillStart = 11,
-    DownhillFinish = 12,
-    DownhillTurn90 = 13,
-    DownhillTurn270 = 14,
-    DownhillSpiral = 15,
-    UphillStraight = 16,
-    UphillTurn = 17,
-  };
+  using LaneLayout = TrackPieceContentTypes::LaneLayout;
+  static constexpr int LANE_COUNT = TrackPieceContentTypes::LANE_COUNT;
+  static constexpr int CENTER_LANE = TrackPieceContentTypes::CENTER_LANE;
 
-  enum class TrackPieceType { Normal = 0, Start = 1, Finish = 2 };
+  TrackPieceType type = TrackPieceType::Normal;
+  TrackShapeType shape = TrackShapeType::WidePipe;
+  SceneRef<Transform> endPoint;  // where the next piece attaches
+  SceneRefList<PathNode> pathNodes;
+  SceneRef<Transform> obstacleSpawnPoint;
+  SceneRef<TrackPieceSkin> trackPieceSkin;
+  float startTrackPosition = 0.0f;
+  float endTrackPosition = 0.0f;
+  float length = 0.0f;
+  SceneRef<TrackPiece> previousTrackPiece;
+  SceneRef<TrackPiece> nextTrackPiece;
+  SceneRef<RaceEntrant> hiddenOpponent;
+  bool canRespawnOn = true;
+  bool geometryFlipped = false;
+  bool isFinish = false;
+  bool flipped = false;  // the content is mirrored
+  SceneRef<TrackPieceContent> trackPieceContent;
+  bool useCulling = true;
+  SceneRef<Transform> spawnedContentTransform;
+  TrackPiecePhysics physics;
+  SceneRefList<Coin> coins;
+  SceneRefList<RaceEntrant> pawns;  // kept by the pawns
+  SceneRef<Track> track;            // the track that created the piece
 
-  // Whether pawns on the piece look for platforms (floor objects) and for walls.
-  struct TrackPiecePhysics {
-    bool platformCollisionDetection = true;
-    bool wallCollisionDetection = true;
+  // Binds to this instance's objects "EndPoint", "ObstacleSpawnPoint" and its path nodes.
+  virtual void Bind();
 
-    TrackPiecePhysics() = default;
-    // A cleared record (both checks off), for a piece without content.
-    explicit TrackPiecePhysics(bool clear) : platformCollisionDetection(!clear), wallCollisionDetection(!clear) {}
-  };
+  // Replaces the skin with the current environment's one for the shape and applies the
+  // variation's track material and palette.
+  void SetTrackPieceSkin();
+  // Plain floor lanes on; speed floor lanes and every roof lane off.
+  void ClearLanes();
+  void ToggleNormalRoof(bool enableRoof);
+  // Places the content (none: a plain piece), decorates both sides, switches the piece off.
+  virtual void Initialize(const TrackPieceContent* content);
+  // Lanes from the content's layouts (not on finish and spiral pieces).
+  void RefreshTrackpieceLanes(const TrackPieceContent& content);
+  void RefreshTrackpieceLanes(const LaneLayout& floor, const LaneLayout& roof);
+  // Once the path positions are known: node owners, start/end/length, content owners, coins.
+  virtual void LateSetup();
+  virtual void PathNodeTriggered(PathNode& node, RaceEntrant* pawn);
+  // Places a hidden opponent at the local track offset (x, y, z from the piece's first node).
+  RaceEntrant* AddHiddenOpponent(const Vec3& position);
+  // The piece, its decoration and (unless another owner piece is on) its content.
+  void SetActive(bool active);
+
+  // Decoration of one side from the current variation's environment props.
+  void CreateEnvironmentProps(bool leftSideProps);
+
+ protected:
+  void Awake() override { Bind(); }
+  void CreateContent(const TrackPieceContent* content);
+  void SetLane(SceneRef<Transform>& lane, bool on);
 };
 
 }  // namespace velora

@@ -1,51 +1,43 @@
 #pragma once
-// A ready-made arrangement placed on one or more track pieces (obstacles, ramps, coin lines,
-// holes, speed lanes). Contents are templates; remote data names them by their object name.
-// The lists of obstacles, animated obstacles and props join this class with those systems.
-#include <array>
+// A content: a ready-made arrangement of obstacles, ramps, coins, props, holes or speed lanes
+// that a piece carries. A template is instantiated once per use; a content may span several
+// consecutive pieces, which then share the one instance.
+#include <string>
 
 #include "engine/scene/component.hpp"
-#include "game/track/track_piece.hpp"
+#include "game/track/scene_ref.hpp"
+#include "game/track/track_piece_content_types.hpp"
+#include "game/track/track_piece_types.hpp"
 
 namespace velora {
 
-class TrackPieceContent : public ComponentOf<TrackPieceContent> {
+class GameObject;
+class Obstacle;
+class ObstacleAnimator;
+class Prop;
+class TrackPiece;
+
+class TrackPieceContent : public ComponentOf<TrackPieceContent>, public TrackPieceContentTypes {
  public:
-  enum class TrackPieceContentType {
-    Obstacles = 0,  // also the kind of finish-line contents
-    Ramps = 1,
-    Coins = 2,
-    Void = 3,
-    BigJump = 4,
-    DownhillS = 5,
-    DownhillM = 6,
-    DownhillL = 7,
-    Turn = 8,
-    Spiral = 9,
-    DownhillTurn90 = 10,
-    DownhillTurn270 = 11,
-    DownhillSpiral = 12,
-    UphillStraight = 13,
-    UphillTurn = 14,
-    DeathLoop = 15,
-    None = 100,  // no content; never matched
-  };
-
-  enum class TrackPieceSegmentType { Normal = 0, SpeedLane = 1, Hole = 2 };
-
-  // Five lanes across the cross-section, 0 to 4 from one side to the other, 2 in the centre.
-  static constexpr int LANE_COUNT = 5;
-  using LaneLayout = std::array<TrackPieceSegmentType, LANE_COUNT>;
-
   int trackLength = 1;  // consecutive pieces the content spans
   TrackPieceContentType type = TrackPieceContentType::Obstacles;
-  LaneLayout floorSegmentTypes{TrackPieceSegmentType::Normal, TrackPieceSegmentType::Normal,
-                               TrackPieceSegmentType::Normal, TrackPieceSegmentType::Normal,
-                               TrackPieceSegmentType::Normal};
-  LaneLayout roofSegmentTypes{TrackPieceSegmentType::Hole, TrackPieceSegmentType::Hole, TrackPieceSegmentType::Hole,
-                              TrackPieceSegmentType::Hole, TrackPieceSegmentType::Hole};
+  LaneLayout floorSegmentTypes = AllLanes(TrackPieceSegmentType::Normal);
+  LaneLayout roofSegmentTypes = AllLanes(TrackPieceSegmentType::Hole);
   bool canBeFlipped = true;
-  TrackPiece::TrackPiecePhysics physics;
+  TrackPieceTypes::TrackPiecePhysics physics;
+  SceneRef<GameObject> keySpawners;  // group whose children hold the finish keys
+  SceneRefList<Obstacle> obstacles;
+  SceneRefList<ObstacleAnimator> obstacleAnimators;
+  SceneRefList<Prop> props;
+  SceneRefList<TrackPiece> ownerTrackpieces;  // run time: the pieces that carry this instance
+
+  // Binds the references to this instance's own tree: the group named "KeySpawners" and every
+  // obstacle, animator and prop below, switched-off ones included.
+  void Bind();
+  const std::string& name() const;
+
+ protected:
+  void Awake() override { Bind(); }
 };
 
 }  // namespace velora

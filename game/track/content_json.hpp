@@ -1,0 +1,57 @@
+#pragma once
+// Reading authored content files: typed accessors that reject bad data with a message naming
+// the file and the field ("content/contents/coins_line.json: field 'props[2].at' should be ...").
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.hpp"
+
+namespace velora {
+
+class ContentError : public std::runtime_error {
+ public:
+  explicit ContentError(const std::string& what) : std::runtime_error(what) {}
+};
+
+// A JSON value with the file and the path that lead to it.
+class ContentNode {
+ public:
+  ContentNode(std::string file, const nlohmann::json& value, std::string path = "")
+      : file_(std::move(file)), value_(&value), path_(std::move(path)) {}
+
+  // Reads and parses a content file (path relative to the content folder).
+  static nlohmann::json LoadFile(const std::string& relativePath);
+  static std::string ContentPath(const std::string& relativePath);
+
+  bool Has(const char* key) const { return value_->is_object() && value_->contains(key); }
+  ContentNode Child(const char* key) const;        // required
+  ContentNode At(size_t index) const;
+  size_t Size() const { return value_->is_array() ? value_->size() : 0; }
+  std::vector<ContentNode> Items(const char* key) const;  // an optional array: empty when missing
+
+  std::string String(const char* key) const;
+  std::string String(const char* key, const std::string& fallback) const;
+  float Float(const char* key, std::optional<float> fallback = std::nullopt) const;
+  int Int(const char* key, std::optional<int> fallback = std::nullopt) const;
+  bool Bool(const char* key, std::optional<bool> fallback = std::nullopt) const;
+  Vec3 Vector3(const char* key, std::optional<Vec3> fallback = std::nullopt) const;
+  Vec4 Color(const char* key, std::optional<Vec4> fallback = std::nullopt) const;  // [r, g, b] or [r, g, b, a]
+  std::vector<std::string> Strings(const char* key) const;
+
+  [[noreturn]] void Fail(const char* key, const std::string& problem) const;
+  const std::string& file() const { return file_; }
+  const std::string& path() const { return path_; }
+  const nlohmann::json& value() const { return *value_; }
+
+ private:
+  std::string Field(const char* key) const;
+  const nlohmann::json* Find(const char* key) const;
+  std::string file_;
+  const nlohmann::json* value_;
+  std::string path_;
+};
+
+}  // namespace velora

@@ -1,0 +1,38 @@
+#include "game/track/finish_track_piece.hpp"
+
+#include "engine/scene/game_object.hpp"
+#include "game/items/item.hpp"
+#include "game/track/path_node.hpp"
+#include "game/track/scene_search.hpp"
+
+namespace velora {
+
+void FinishTrackPiece::Bind() {
+  TrackPiece::Bind();
+  Transform* confetti = FindInTree(transform(), "Confetti");
+  confettiEffect = confetti ? &confetti->gameObject() : nullptr;
+  Transform* node = FindInTree(transform(), "CenterNode");
+  centerNode = node ? node->gameObject().GetComponent<PathNode>() : nullptr;
+}
+
+void FinishTrackPiece::Start() {
+  if (confettiEffect) confettiEffect->SetActive(false);
+}
+
+void FinishTrackPiece::LateSetup() {
+  TrackPiece::LateSetup();
+  SetCoinsActiveStatus(false);
+}
+
+void FinishTrackPiece::PathNodeTriggered(PathNode& /*node*/, RaceEntrant* pawn) {
+  if (pawn && confettiEffect) confettiEffect->SetActive(true);
+}
+
+void FinishTrackPiece::SetCoinsActiveStatus(bool newValue) {
+  if (coinsActive == newValue) return;
+  coinsActive = newValue;
+  for (Coin* coin : coins)
+    if (coin) coin->gameObject().SetActive(newValue);
+}
+
+}  // namespace velora

@@ -1,0 +1,598 @@
+#include "game/track/track_content.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/render/mesh_renderer.hpp"
+#include "engine/scene/game_object.hpp"
+#include "engine/scene/scene.hpp"
+#include "game/items/item.hpp"
+#include "game/items/object_randomizer.hpp"
+#include "game/items/object_spawner.hpp"
+#include "game/items/prop.hpp"
+#include "game/items/surface.hpp"
+#include "game/track/collider_shape_data.hpp"
+#include "game/track/content_json.hpp"
+#include "game/track/primitive_meshes.hpp"
+#include "game/track/race_entrant.hpp"
+#include "game/track/resource_manager.hpp"
+#include "game/track/track_layers.hpp"
+#include "game/track/track_piece.hpp"
+#include "game/track/track_piece_content.hpp"
+
+namespace velora {
+
+namespace {
+using Shape = TrackPieceTypes::TrackShapeType;
+using ContentType = TrackPieceContent::TrackPieceContentType;
+using SegmentType = TrackPieceContent::TrackPieceSegmentType;
+
+// Everything coloured carries its colour in its vertices, so that a palette material (a tint)
+// recolours scenery without losing the difference between its parts.
+const MaterialPtr& VertexColorMaterial() {
+  static const MaterialPtr material = std::make_shared<Material>("VertexColor", "Scenery");
+  return material;
+}
+
+MeshPtr ColoredMesh(const std::string& primitive, const Vec4& color) {
+  static std::map<std::string, MeshPtr> cache;
+  char key[96];
+  std::snprintf(key, sizeof key, "%s/%.3f/%.3f/%.3f/%.3f", primitive.c_str(), color.x, color.y, color.z, color.w);
+  auto it = cache.find(key);
+  if (it != cache.end()) return it->second;
+  const MeshPtr base = PrimitiveMeshes::ByName(primitive);
+  if (!base) return nullptr;
+  auto mesh = std::make_shared<Mesh>();
+  mesh->name = primitive;
+  mesh->Append(*base, Mat4(1.0f), color);
+  cache.emplace(key, mesh);
+  return mesh;
+}
+
+MeshPtr MeshOf(const ContentNode& node, const char* defaultPrimitive, const Vec4& defaultColor) {
+  const std::string primitive = node.String("mesh", defaultPrimitive);
+  const MeshPtr mesh = ColoredMesh(primitive, node.Color("color", defaultColor));
+  if (!mesh) node.Fail("mesh", "names no mesh: " + primitive + " (Box, Wedge, Cylinder, Cone, Disc or Gem)");
+  return mesh;
+}
+
+void AddRenderer(GameObject& object, const MeshPtr& mesh, const MaterialPtr& material = VertexColorMaterial()) {
+  MeshRenderer& renderer = object.AddComponent<MeshRenderer>();
+  renderer.mesh = mesh;
+  renderer.sharedMaterial = material;
+}
+
+ColliderShapeData& AddBox(GameObject& object, int layer, bool trigger, const Vec3& size) {
+  ColliderShapeData& collider = object.AddComponent<ColliderShapeData>();
+  collider.kind = ColliderShapeData::Kind::Box;
+  collider.layer = layer;
+  collider.isTrigger = trigger;
+  collider.size = size;
+  collider.center = Vec3(0.0f, size.y * 0.5f, 0.0f);
+  object.layer = layer;
+  return collider;
+}
+
+GameObject& Child(GameObject& parent, const std::string& name) {
+  return parent.scene().CreateGameObject(name, &parent.transform());
+}
+
+// Places objects given in path space of a shape's centre line (x across, y above the surface,
+// z along) in the content's own space, standing on the floor or the wall under them.
+class Placer {
+ public:
+  explicit Placer(const CenterLine& line) : line_(line) {}
+  void Place(Transform& transform, const ContentNode& node, bool onSurface = true) const {
+    const Vec3 at = node.Vector3("at");
+    const bool surface = node.Bool("onSurface", onSurface);
+    const CenterLine::Frame frame = line_.At(std::max(at.z, 0.0f));
+    float height = at.y;
+    float roll = 0.0f;
+    if (surface) {
+      height += PipeSection::FloorHeightAt(at.x);
+      const float u = std::fabs(at.x) - PipeSection::FLOOR_HALF_WIDTH;
+      if (u > 0.0f) roll = (at.x < 0.0f ? -1.0f : 1.0f) * std::asin(std::min(u / PipeSection::WALL_RADIUS, 1.0f)) * math::RAD2DEG;
+    }
+    transform.localPosition = frame.position + frame.rotation * Vec3(at.x, height, 0.0f);
+    transform.localRotation = frame.rotation * math::AngleAxis(roll, Vec3(0, 0, 1)) *
+                              math::AngleAxis(node.Float("yaw", 0.0f), Vec3(0, 1, 0));
+  }
+
+ private:
+  const CenterLine& line_;
+};
+
+Prop::PropType PropTypeOf(const ContentNode& node, const char* fallback) {
+  Prop::PropType type = Prop::PropType::Unique;
+  const std::string name = node.String("type", fallback);
+  if (!Prop::PropTypeFromName(name, type)) node.Fail("type", "names no prop type: " + name);
+  return type;
+}
+
+void BuildProp(GameObject& parent, const ContentNode& node, const Placer& placer, int index) {
+  GameObject& object = Child(parent, "Prop" + std::to_string(index));
+  placer.Place(object.transform(), node);
+  const Vec3 size = node.Vector3("size", Vec3(4.0f));
+  object.transform().localScale = size;
+  Prop& prop = object.AddComponent<Prop>();
+  prop.type = PropTypeOf(node, "Box");
+  prop.pawnBlocker = node.Bool("pawnBlocker", false);
+  prop.breakable = node.Bool("breakable", true);
+  prop.randomYRotation = node.Bool("randomYRotation", false);
+  AddRenderer(object, MeshOf(node, "Box", Vec4(0.8f, 0.5f, 0.2f, 1.0f)));
+  const bool platform = node.Bool("platform", false);
+  AddBox(object, platform ? TrackLayers::GROUND : TrackLayers::PROP, false, Vec3(1.0f));
+  if (node.Bool("obstacle", !platform)) {
+    Obstacle& obstacle = object.AddComponent<Obstacle>();
+    obstacle.avoidanceRadius = node.Float("avoidanceRadius", 10.0f);
+    obstacle.useAsFloor = platform;
+  } else if (platform) {
+    Surface& surface = object.AddComponent<Surface>();
+    surface.useAsFloor = true;
+  }
+}
+
+void BuildRamp(GameObject& parent, const ContentNode& node, const Placer& placer, int index) {
+  GameObject& object = Child(parent, "Ramp" + std::to_string(index));
+  placer.Place(object.transform(), node);
+  const Vec3 size = node.Vector3("size", Vec3(12.0f, 4.0f, 14.0f));  // width, height, length
+  JumpRamp& ramp = object.AddComponent<JumpRamp>();
+  ramp.type = PropTypeOf(node, "RampMidPipeBasic");
+  ramp.breakable = false;
+  Surface& surface = object.AddComponent<Surface>();
+  surface.isJumpRamp = true;
+  surface.type = node.Bool("speed", false) ? Surface::SurfaceType::SpeedBoost : Surface::SurfaceType::Normal;
+  GameObject& body = Child(object, "Model");
+  body.transform().localScale = size;
+  AddRenderer(body, MeshOf(node, "Wedge", Vec4(0.95f, 0.75f, 0.2f, 1.0f)));
+  ColliderShapeData& collider = AddBox(object, TrackLayers::GROUND, false, size);
+  collider.center = Vec3(0.0f, size.y * 0.5f, size.z * 0.5f);
+  collider.mesh = ColoredMesh("Wedge", Vec4(1.0f));
+  collider.kind = ColliderShapeData::Kind::TriangleMesh;
+  GameObject& jumpPoint = Child(object, "JumpPoint");
+  jumpPoint.transform().localPosition = Vec3(0.0f, size.y, size.z);
+  jumpPoint.transform().localRotation = math::AngleAxis(-std::atan2(size.y, size.z) * math::RAD2DEG, Vec3(1, 0, 0));
+}
+
+void BuildSurfacePad(GameObject& parent, const ContentNode& node, const Placer& placer, int index, bool liquid) {
+  GameObject& object = Child(parent, (liquid ? "Liquid" : "SpeedPad") + std::to_string(index));
+  placer.Place(object.transform(), node);
+  const Vec3 size = node.Vector3("size", liquid ? Vec3(20.0f, 1.0f, 30.0f) : Vec3(6.0f, 0.2f, 12.0f));
+  GameObject& model = Child(object, "Model");
+  model.transform().localScale = size;
+  AddRenderer(model, MeshOf(node, "Box", liquid ? Vec4(0.2f, 0.45f, 0.9f, 0.7f) : Vec4(0.1f, 0.95f, 0.9f, 1.0f)));
+  if (liquid) {
+    object.AddComponent<Liquid>();
+    AddBox(object, TrackLayers::LIQUID, true, size);
+  } else {
+    Surface& surface = object.AddComponent<Surface>();
+    surface.type = Surface::SurfaceType::SpeedBoost;
+    AddBox(object, TrackLayers::GROUND, false, size);
+  }
+}
+
+void BuildMover(GameObject& parent, const ContentNode& node, const Placer& placer, int index) {
+  GameObject& object = Child(parent, "Mover" + std::to_string(index));
+  placer.Place(object.transform(), node);
+  ObstacleAnimator& animator = object.AddComponent<ObstacleAnimator>();
+  animator.animationOffset = node.Float("animationOffset", 0.0f);
+  animator.playTriggerWhenNear = node.String("trigger", "");
+  animator.triggerDistance = node.Float("triggerDistance", 50.0f);
+  GameObject& model = Child(object, "Model");
+  const Vec3 size = node.Vector3("size", Vec3(10.0f, 6.0f, 2.0f));
+  model.transform().localScale = size;
+  AddRenderer(model, MeshOf(node, "Box", Vec4(0.8f, 0.2f, 0.25f, 1.0f)));
+  Prop& prop = model.AddComponent<Prop>();
+  prop.type = PropTypeOf(node, "MovingWall");
+  prop.pawnBlocker = true;
+  prop.breakable = false;
+  model.AddComponent<Obstacle>();
+  AddBox(model, TrackLayers::PROP, false, Vec3(1.0f));
+}
+
+void BuildCoin(GameObject& parent, const Vec3& at, const Placer& placer, const ContentNode& owner, int index) {
+  GameObject& object = Child(parent, "Coin" + std::to_string(index));
+  nlohmann::json point = {{"at", {at.x, at.y, at.z}}};
+  placer.Place(object.transform(), ContentNode(owner.file(), point, owner.path()));
+  object.AddComponent<Coin>();
+  AddRenderer(object, ColoredMesh("Disc", Vec4(1.0f, 0.82f, 0.1f, 1.0f)));
+  object.transform().localScale = Vec3(2.5f);
+  ColliderShapeData& trigger = object.AddComponent<ColliderShapeData>();
+  trigger.kind = ColliderShapeData::Kind::Sphere;
+  trigger.layer = TrackLayers::PICKUP;
+  trigger.isTrigger = true;
+  trigger.radius = 0.8f;
+  object.layer = TrackLayers::PICKUP;
+}
+
+void BuildKeyPickup(GameObject& object) {
+  object.AddComponent<KeyPickup>();
+  AddRenderer(object, ColoredMesh("Gem", Vec4(1.0f, 0.9f, 0.3f, 1.0f)));
+  object.transform().localScale = Vec3(3.0f);
+  ColliderShapeData& trigger = object.AddComponent<ColliderShapeData>();
+  trigger.kind = ColliderShapeData::Kind::Sphere;
+  trigger.layer = TrackLayers::PICKUP;
+  trigger.isTrigger = true;
+  trigger.radius = 0.8f;
+  object.layer = TrackLayers::PICKUP;
+}
+
+// One section of a content: its props, ramps, coins, spawners and surfaces.
+void BuildSection(GameObject& root, const ContentNode& node, const Placer& placer) {
+  int index = 0;
+  for (const ContentNode& prop : node.Items("props")) BuildProp(root, prop, placer, index++);
+  index = 0;
+  for (const ContentNode& ramp : node.Items("ramps")) BuildRamp(root, ramp, placer, index++);
+  index = 0;
+  for (const ContentNode& pad : node.Items("speedPads")) BuildSurfacePad(root, pad, placer, index++, false);
+  index = 0;
+  for (const ContentNode& pool : node.Items("liquids")) BuildSurfacePad(root, pool, placer, index++, true);
+  index = 0;
+  for (const ContentNode& mover : node.Items("movers")) BuildMover(root, mover, placer, index++);
+  int coin = 0;
+  for (const ContentNode& line : node.Items("coinLines")) {
+    const Vec3 from = line.Vector3("from");
+    const Vec3 to = line.Vector3("to", from);
+    const int count = line.Int("count", 1);
+    if (count < 1) line.Fail("count", "should be at least 1");
+    for (int i = 0; i < count; ++i) {
+      const float t = count > 1 ? static_cast<float>(i) / static_cast<float>(count - 1) : 0.0f;
+      BuildCoin(root, from + (to - from) * t, placer, line, coin++);
+    }
+  }
+  index = 0;
+  for (const ContentNode& spawner : node.Items("spawners")) {
+    GameObject& object = Child(root, "Spawner" + std::to_string(index++));
+    placer.Place(object.transform(), spawner);
+    object.transform().localPosition += object.transform().localRotation * Vec3(0.0f, 2.0f, 0.0f);
+    const std::string kind = spawner.String("kind");
+    if (kind == "Coin") {
+      object.AddComponent<CurrencyObjectSpawner>();
+    } else if (kind == "Key") {
+      object.AddComponent<KeyObjectSpawner>();
+    } else if (kind == "PowerUp") {
+      PowerUpObjectSpawner& s = object.AddComponent<PowerUpObjectSpawner>();
+      const std::string which = spawner.String("powerup", "Random");
+      if (which == "Random") s.powerup = PowerUpObjectSpawner::SpawnPowerupType::Random;
+      else if (which == "Weapon") s.powerup = PowerUpObjectSpawner::SpawnPowerupType::Weapon;
+      else if (which == "Magnet") s.powerup = PowerUpObjectSpawner::SpawnPowerupType::Magnet;
+      else spawner.Fail("powerup", "should be Random, Weapon or Magnet");
+    } else {
+      spawner.Fail("kind", "should be Coin, Key or PowerUp");
+    }
+  }
+}
+
+TrackPieceContent::LaneLayout ReadLayout(const ContentNode& node, const char* key, SegmentType fallback) {
+  TrackPieceContent::LaneLayout layout = TrackPieceContentTypes::AllLanes(fallback);
+  if (!node.Has(key)) return layout;
+  const std::vector<std::string> names = node.Strings(key);
+  if (names.size() != static_cast<size_t>(TrackPieceContentTypes::LANE_COUNT))
+    node.Fail(key, "should list five lanes, left to right");
+  for (size_t i = 0; i < names.size(); ++i) {
+    const std::optional<SegmentType> type = TrackPieceContentTypes::SegmentTypeFromName(names[i]);
+    if (!type) node.Fail(key, "names no lane type: " + names[i] + " (Normal, SpeedLane or Hole)");
+    layout[i] = *type;
+  }
+  return layout;
+}
+
+// The shape a content of this type is laid out on.
+Shape ShapeForContent(ContentType type) {
+  switch (type) {
+    case ContentType::DownhillS: return Shape::DownhillS;
+    case ContentType::DownhillM: return Shape::DownhillM;
+    case ContentType::DownhillL: return Shape::DownhillL;
+    case ContentType::Turn: return Shape::Turn;
+    case ContentType::Spiral: return Shape::Spiral;
+    case ContentType::DownhillTurn90: return Shape::DownhillTurn90;
+    case ContentType::DownhillTurn270: return Shape::DownhillTurn270;
+    case ContentType::DownhillSpiral: return Shape::DownhillSpiral;
+    case ContentType::UphillStraight: return Shape::UphillStraight;
+    case ContentType::UphillTurn: return Shape::UphillTurn;
+    case ContentType::DeathLoop: return Shape::DeathLoop;
+    default: return Shape::WidePipe;
+  }
+}
+
+Template BuildSimpleItem(const std::string& name, const std::function<void(GameObject&)>& fill) {
+  return Template::Build(name, fill);
+}
+
+std::vector<Template> LoadContentFile(const std::string& relative, const TrackPieceLibrary& pieces) {
+  const std::string file = "content/" + relative;
+  const nlohmann::json json = ContentNode::LoadFile(relative);
+  const ContentNode root(file, json);
+  std::vector<Template> out;
+  for (const ContentNode& entry : root.Items("Items")) out.push_back(TrackContent::BuildContent(entry, pieces));
+  return out;
+}
+
+TrackPieceContent* ContentOf(const Template& t) { return t.root().GetComponent<TrackPieceContent>(); }
+
+TrackPieceContent* FindIn(const std::vector<Template>& list, const std::string& name) {
+  for (const Template& t : list)
+    if (t.name() == name) return ContentOf(t);
+  return nullptr;
+}
+
+std::vector<ContentSet> ReadSets(const ContentNode& root, const char* key, const std::vector<Template>& library) {
+  std::vector<ContentSet> sets;
+  for (const ContentNode& entry : root.Items(key)) {
+    std::vector<TrackPieceContent*> contents;
+    for (const std::string& name : entry.Strings("contents")) {
+      TrackPieceContent* content = FindIn(library, name);
+      if (!content) entry.Fail("contents", "names no content of the library: " + name);
+      contents.push_back(content);
+    }
+    ContentSet set;
+    set.Initialize(entry.Int("availableFromLevel"), entry.Bool("useInRandomizedList", true), std::move(contents));
+    sets.push_back(std::move(set));
+  }
+  return sets;
+}
+
+std::unique_ptr<Environment> LoadEnvironment(const std::string& relative, const TrackPieceLibrary& pieces,
+                                             std::vector<Template>& decorationTemplates) {
+  const std::string file = "content/" + relative;
+  const nlohmann::json json = ContentNode::LoadFile(relative);
+  const ContentNode root(file, json);
+  auto environment = std::make_unique<Environment>();
+  environment->name = root.String("name");
+  for (const ContentNode& v : root.Items("variations")) {
+    Environment::EnvironmentVariation variation;
+    variation.Name = v.String("name");
+    if (v.Has("skybox")) {
+      const ContentNode sky = v.Child("skybox");
+      variation.skybox.useSkyFading = sky.Bool("useSkyFading", true);
+      variation.skybox.topColor = sky.Color("topColor");
+      variation.skybox.bottomColor = sky.Color("bottomColor");
+      variation.skybox.fogStart = sky.Float("fogStart", 200.0f);
+      variation.skybox.fogEnd = sky.Float("fogEnd", 300.0f);
+    }
+    if (v.Has("palette")) {
+      variation.palette = std::make_shared<Material>(environment->name + "/" + variation.Name + "/Palette", "Scenery");
+      variation.palette->color = v.Color("palette");
+    }
+    if (v.Has("trackColor")) {
+      auto material = std::make_shared<Material>(environment->name + "/" + variation.Name + "/Track", "Scenery");
+      material->color = v.Color("trackColor");
+      // The same material on every shape; the skins themselves are the defaults.
+      for (int s = 0; s < TrackPieceTypes::SHAPE_COUNT; ++s)
+        if (pieces.shape(static_cast<Shape>(s)).present)
+          variation.trackGeometrySkin.push_back({static_cast<Shape>(s), material, nullptr});
+    }
+    int decorationIndex = 0;
+    for (const ContentNode& d : v.Items("environmentProps")) {
+      auto mesh = std::make_shared<Mesh>();
+      const std::string name = d.String("name");
+      mesh->name = name;
+      for (const ContentNode& part : d.Items("parts")) {
+        const std::string primitive = part.String("mesh");
+        const MeshPtr base = PrimitiveMeshes::ByName(primitive);
+        if (!base) part.Fail("mesh", "names no mesh: " + primitive);
+        const Mat4 m = glm::translate(Mat4(1.0f), part.Vector3("at", Vec3(0.0f))) *
+                       glm::mat4_cast(math::Euler(0.0f, part.Float("yaw", 0.0f), 0.0f)) *
+                       glm::scale(Mat4(1.0f), part.Vector3("size", Vec3(1.0f)));
+        mesh->Append(*base, m, part.Color("color"));
+      }
+      if (mesh->positions.empty()) d.Fail("parts", "should hold at least one part");
+      const bool constant = d.Bool("constantRotation", false);
+      MeshPtr shared = mesh;
+      decorationTemplates.push_back(Template::Build(
+          environment->name + "/" + variation.Name + "/" + name + std::to_string(decorationIndex++), [&](GameObject& object) {
+            object.AddComponent<EnvironmentProp>().constantRotation = constant;
+            AddRenderer(object, shared);
+            object.GetComponent<MeshRenderer>()->isStatic = true;
+          }));
+      variation.environmentProps.push_back(decorationTemplates.back().root().GetComponent<EnvironmentProp>());
+    }
+    variation.environmentPropsPerSegment = v.Int("environmentPropsPerSegment", 3);
+    variation.offsetFromStartPoint = v.Vector3("offsetFromStartPoint", Vec3(10.0f, 0.0f, 0.0f));
+    variation.pawnInfoColor = v.Color("pawnInfoColor", Vec4(1.0f, 0.0f, 0.0f, 1.0f));
+    variation.vignetteColor = v.Color("vignetteColor", Vec4(0.0f, 0.0f, 0.0f, 1.0f));
+    environment->environmentVariations.push_back(std::move(variation));
+  }
+  if (environment->environmentVariations.empty()) root.Fail("variations", "should hold at least one variation");
+  return environment;
+}
+
+// Decoration templates stay alive for the process with the environments that list them.
+std::vector<Template>& DecorationTemplates() {
+  static std::vector<Template> templates;
+  return templates;
+}
+}  // namespace
+
+Template TrackContent::BuildContent(const ContentNode& node, const TrackPieceLibrary& pieces) {
+  const std::string name = node.String("name");
+  const std::string typeName = node.String("type");
+  const std::optional<ContentType> type = TrackPieceContentTypes::ContentTypeFromName(typeName);
+  if (!type || *type == ContentType::None) node.Fail("type", "names no content type: " + typeName);
+  Shape shape = ShapeForContent(*type);
+  if (node.Has("shape")) {
+    const std::optional<Shape> s = TrackPieceTypes::ShapeFromName(node.String("shape"));
+    if (!s) node.Fail("shape", "names no track shape");
+    shape = *s;
+  }
+  if (!pieces.shape(shape).present) node.Fail("type", "is laid out on a shape without a piece template");
+  const Placer placer(pieces.shape(shape).line);
+  return Template::Build(name, [&](GameObject& root) {
+    TrackPieceContent& content = root.AddComponent<TrackPieceContent>();
+    content.type = *type;
+    content.trackLength = node.Int("trackLength", 1);
+    if (content.trackLength < 1) node.Fail("trackLength", "should be at least 1");
+    content.canBeFlipped = node.Bool("canBeFlipped", true);
+    content.floorSegmentTypes = ReadLayout(node, "floor", SegmentType::Normal);
+    content.roofSegmentTypes = ReadLayout(node, "roof", SegmentType::Hole);
+    content.physics.platformCollisionDetection = node.Bool("platformCollisionDetection", true);
+    content.physics.wallCollisionDetection = node.Bool("wallCollisionDetection", true);
+    BuildSection(root, node, placer);
+    const std::vector<ContentNode> variants = node.Items("variants");
+    if (!variants.empty()) {
+      GameObject& group = Child(root, "Variants");
+      ObjectRandomizer& randomizer = group.AddComponent<ObjectRandomizer>();
+      randomizer.activeObjectCount = node.Int("activeVariants", 1);
+      for (size_t i = 0; i < variants.size(); ++i) BuildSection(Child(group, "Variant" + std::to_string(i)), variants[i], placer);
+    }
+    const std::vector<ContentNode> keys = node.Items("keys");
+    if (!keys.empty()) {
+      GameObject& group = Child(root, "KeySpawners");
+      int index = 0;
+      for (const ContentNode& key : keys) {
+        GameObject& object = Child(group, "Key" + std::to_string(index++));
+        placer.Place(object.transform(), key);
+        object.transform().localPosition += object.transform().localRotation * Vec3(0.0f, 3.0f, 0.0f);
+        BuildKeyPickup(object);
+      }
+    }
+  });
+}
+
+const TrackContent& TrackContent::Get() {
+  static const std::unique_ptr<TrackContent> content = [] {
+    auto c = std::make_unique<TrackContent>();
+    c->Load();
+    return c;
+  }();
+  return *content;
+}
+
+void TrackContent::Load() {
+  pieces = &TrackPieceLibrary::Get();
+  const std::string registryFile = "content/track/registry.json";
+  const nlohmann::json registryJson = ContentNode::LoadFile("track/registry.json");
+  const ContentNode registry(registryFile, registryJson);
+
+  for (const std::string& file : registry.Strings("contentFiles")) {
+    std::vector<Template> loaded = LoadContentFile("contents/" + file, *pieces);
+    contents.insert(contents.end(), loaded.begin(), loaded.end());
+  }
+  for (const std::string& file : registry.Strings("finishLineContentFiles")) {
+    std::vector<Template> loaded = LoadContentFile("contents/" + file, *pieces);
+    finishLineContents.insert(finishLineContents.end(), loaded.begin(), loaded.end());
+  }
+  for (const std::string& file : registry.Strings("tutorialContentFiles")) {
+    std::vector<Template> loaded = LoadContentFile("contents/" + file, *pieces);
+    tutorialContents.insert(tutorialContents.end(), loaded.begin(), loaded.end());
+  }
+  std::vector<TrackPieceContent*> library;
+  for (const Template& t : contents) library.push_back(ContentOf(t));
+  allContent.Initialize(0, false, library);
+
+  const std::string setsFile = "content/contents/sets.json";
+  const nlohmann::json setsJson = ContentNode::LoadFile("contents/sets.json");
+  const ContentNode sets(setsFile, setsJson);
+  trackPieceContentSets = ReadSets(sets, "normal", contents);
+  bonusLevelContentSets = ReadSets(sets, "bonus", contents);
+  finishLineContentSets = ReadSets(sets, "finishLine", finishLineContents);
+
+  const std::string tutorialFile = "content/track/tutorials.json";
+  const nlohmann::json tutorialJson = ContentNode::LoadFile("track/tutorials.json");
+  const ContentNode tutorials(tutorialFile, tutorialJson);
+  for (const ContentNode& entry : tutorials.Items("Items")) {
+    Level level;
+    level.name = entry.String("name");
+    for (const ContentNode& piece : entry.Items("trackPieces")) {
+      Level::ManualTrackPiece manual;
+      const std::optional<Shape> shape = TrackPieceTypes::ShapeFromName(piece.String("shape"));
+      if (!shape) piece.Fail("shape", "names no track shape");
+      manual.shape = *shape;
+      manual.enableRoof = piece.Bool("enableRoof", false);
+      if (piece.Has("content")) {
+        const std::string name = piece.String("content");
+        manual.content = FindIn(tutorialContents, name);
+        if (!manual.content) manual.content = FindIn(contents, name);
+        if (!manual.content) piece.Fail("content", "names no content: " + name);
+      }
+      level.trackPieces.push_back(manual);
+    }
+    if (level.trackPieces.size() < 2) entry.Fail("trackPieces", "should hold a start and a finish");
+    tutorialLevels.push_back(std::move(level));
+  }
+
+  for (const std::string& file : registry.Strings("environments"))
+    environments.push_back(LoadEnvironment("environments/" + file, *pieces, DecorationTemplates()));
+  for (const std::string& file : registry.Strings("bonusEnvironments"))
+    bonusEnvironments.push_back(LoadEnvironment("environments/" + file, *pieces, DecorationTemplates()));
+  if (environments.empty()) registry.Fail("environments", "should list at least one environment");
+  userNames = registry.Strings("userNames");
+
+  for (int s = 0; s < TrackPieceTypes::SHAPE_COUNT; ++s) {
+    const Shape shape = static_cast<Shape>(s);
+    if (pieces->shape(shape).present)
+      defaultGeometrySkins.push_back({shape, pieces->trackMaterial(), pieces->SkinTemplate(shape)});
+  }
+
+  const ContentNode items = registry.Child("items");
+  const ContentNode racers = registry.Child("racers");
+  auto racer = [&](const char* key, bool isOpponent) {
+    const ContentNode node = racers.Child(key);
+    const MeshPtr mesh = MeshOf(node, "Box", Vec4(1.0f));
+    const Vec3 size = node.Vector3("size", Vec3(3.0f, 2.0f, 5.0f));
+    return Template::Build(isOpponent ? "Opponent" : "Player", [&](GameObject& object) {
+      object.AddComponent<RaceEntrant>().isOpponent = isOpponent;
+      GameObject& body = Child(object, "Graphics");
+      body.transform().localScale = size;
+      AddRenderer(body, mesh);
+    });
+  };
+  player = racer("player", false);
+  opponent = racer("opponent", true);
+  const ContentNode coinNode = items.Child("coin");
+  const MeshPtr coinMesh = MeshOf(coinNode, "Disc", Vec4(1.0f, 0.82f, 0.1f, 1.0f));
+  coin = Template::Build("Coin", [&](GameObject& object) {
+    object.AddComponent<Coin>();
+    AddRenderer(object, coinMesh);
+    object.transform().localScale = Vec3(coinNode.Float("size", 2.5f));
+    ColliderShapeData& trigger = object.AddComponent<ColliderShapeData>();
+    trigger.kind = ColliderShapeData::Kind::Sphere;
+    trigger.layer = TrackLayers::PICKUP;
+    trigger.isTrigger = true;
+    trigger.radius = 0.8f;
+    object.layer = TrackLayers::PICKUP;
+  });
+  key = Template::Build("Key", [&](GameObject& object) { BuildKeyPickup(object); });
+  for (const ContentNode& p : items.Items("powerUps")) {
+    const std::string kind = p.String("type");
+    PowerupItem::PowerUpType type = PowerupItem::PowerUpType::Generic;
+    if (kind == "Weapon") type = PowerupItem::PowerUpType::Weapon;
+    else if (kind == "Magnet") type = PowerupItem::PowerUpType::Magnet;
+    else if (kind != "Generic") p.Fail("type", "should be Generic, Weapon or Magnet");
+    const MeshPtr mesh = MeshOf(p, "Gem", Vec4(0.6f, 0.3f, 1.0f, 1.0f));
+    const float size = p.Float("size", 4.0f);
+    powerUps.push_back(Template::Build(p.String("name"), [&](GameObject& object) {
+      object.AddComponent<PowerupItem>().type = type;
+      AddRenderer(object, mesh);
+      object.transform().localScale = Vec3(size);
+      AddBox(object, TrackLayers::PICKUP, true, Vec3(1.0f));
+    }));
+  }
+}
+
+void TrackContent::FillRegistry(ResourceManager& registry) const {
+  registry.templates.player = player;
+  registry.templates.opponent = opponent;
+  registry.templates.coin = coin;
+  registry.templates.key = key;
+  registry.templates.powerUps = powerUps;
+  registry.environments.clear();
+  for (const auto& e : environments) registry.environments.push_back(e.get());
+  registry.bonusEnvironments.clear();
+  for (const auto& e : bonusEnvironments) registry.bonusEnvironments.push_back(e.get());
+  registry.defaultTrackPieces.clear();
+  for (int s = 0; s < TrackPieceTypes::SHAPE_COUNT; ++s)
+    if (const TrackPiece* piece = pieces->PieceTemplate(static_cast<Shape>(s))) registry.defaultTrackPieces.push_back(piece);
+  registry.defaultGeometrySkins = defaultGeometrySkins;
+  registry.allContent = allContent;
+  registry.levels.tutorialLevels = tutorialLevels;
+  registry.bonusLevelContentSets = bonusLevelContentSets;
+  registry.trackPieceContentSets = trackPieceContentSets;
+  registry.finishLineContentSets = finishLineContentSets;
+  registry.userNames = userNames;
+}
+
+}  // namespace velora

@@ -1,0 +1,55 @@
+#pragma once
+// The authored track data of content/, loaded once per process: the content library (from the
+// files listed in content/contents/library.json), the content sets, the tutorial levels, the
+// environments, the pawn and item templates and the opponent names. A registry is filled from
+// it at every level; nothing here is rebuilt per level.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/scene/template.hpp"
+#include "game/track/content_set.hpp"
+#include "game/track/level.hpp"
+#include "game/track/track_piece_library.hpp"
+#include "game/world/environment.hpp"
+
+namespace velora {
+
+class ContentNode;
+class ResourceManager;
+
+class TrackContent {
+ public:
+  // Loads on first use. Throws ContentError naming the file and the field on bad data.
+  static const TrackContent& Get();
+
+  // Gives the registry every template and list of this content.
+  void FillRegistry(ResourceManager& registry) const;
+
+  const TrackPieceLibrary* pieces = nullptr;
+  std::vector<Template> contents;            // the library, in file order
+  std::vector<Template> finishLineContents;  // only reachable through the finish-line sets
+  std::vector<Template> tutorialContents;    // only reachable through the tutorial levels
+  ContentSet allContent;
+  std::vector<ContentSet> trackPieceContentSets;
+  std::vector<ContentSet> bonusLevelContentSets;
+  std::vector<ContentSet> finishLineContentSets;
+  std::vector<Level> tutorialLevels;
+  std::vector<std::unique_ptr<Environment>> environments;
+  std::vector<std::unique_ptr<Environment>> bonusEnvironments;
+  std::vector<Environment::TrackGeometrySkin> defaultGeometrySkins;
+  Template player;
+  Template opponent;
+  Template coin;
+  Template key;
+  std::vector<Template> powerUps;
+  std::vector<std::string> userNames;
+
+  // A content template from one content description (tests build their own).
+  static Template BuildContent(const ContentNode& node, const TrackPieceLibrary& pieces);
+
+ private:
+  void Load();
+};
+
+}  // namespace velora

@@ -1,0 +1,324 @@
+#include "game/track/track_piece_library.hpp"
+
+#include <cmath>
+
+#include "engine/render/mesh_renderer.hpp"
+#include "engine/scene/game_object.hpp"
+#include "engine/scene/scene.hpp"
+#include "game/track/collider_shape_data.hpp"
+#include "game/track/content_json.hpp"
+#include "game/track/finish_track_piece.hpp"
+#include "game/track/path_node.hpp"
+#include "game/track/start_track_piece.hpp"
+#include "game/track/track_layers.hpp"
+#include "game/track/track_piece_skin.hpp"
+
+namespace velora {
+
+namespace {
+int meshesBuilt = 0;
+
+constexpr float QUARTER_ARC = PipeSection::HALF_ARC * 0.25f;
+constexpr float FLOOR = PipeSection::FLOOR_HALF_WIDTH;
+
+struct LaneSpan {
+  float from, to;  // cross-section distance
+  int steps;
+  bool ceiling;    // the flat ceiling strip (x from..to at height 32)
+};
+
+// Floor lanes from left (-x) to right; roof lanes likewise, the ceiling in the middle.
+LaneSpan FloorSpan(int lane) {
+  switch (lane) {
+    case 0: return {-(FLOOR + 2 * QUARTER_ARC), -(FLOOR + QUARTER_ARC), 4, false};
+    case 1: return {-(FLOOR + QUARTER_ARC), -FLOOR, 4, false};
+    case 2: return {-FLOOR, FLOOR, 2, false};
+    case 3: return {FLOOR, FLOOR + QUARTER_ARC, 4, false};
+    default: return {FLOOR + QUARTER_ARC, FLOOR + 2 * QUARTER_ARC, 4, false};
+  }
+}
+LaneSpan RoofSpan(int lane) {
+  switch (lane) {
+    case 0: return {-(FLOOR + 3 * QUARTER_ARC), -(FLOOR + 2 * QUARTER_ARC), 4, false};
+    case 1: return {-(FLOOR + 4 * QUARTER_ARC), -(FLOOR + 3 * QUARTER_ARC), 4, false};
+    case 2: return {-FLOOR, FLOOR, 2, true};
+    case 3: return {FLOOR + 3 * QUARTER_ARC, FLOOR + 4 * QUARTER_ARC, 4, false};
+    default: return {FLOOR + 2 * QUARTER_ARC, FLOOR + 3 * QUARTER_ARC, 4, false};
+  }
+}
+
+// A face wound so that its normal agrees with `facing`.
+void Face(Mesh& mesh, uint32_t a, uint32_t b, uint32_t c, const Vec3& facing) {
+  const Vec3 n = glm::cross(mesh.positions[b] - mesh.positions[a], mesh.positions[c] - mesh.positions[a]);
+  if (glm::dot(n, facing) < 0.0f) std::swap(b, c);
+  mesh.indices.insert(mesh.indices.end(), {a, b, c});
+}
+
+std::vector<float> Rings(const CenterLine& line, float spacing) {
+  const int count = std::max(2, static_cast<int>(std::ceil(line.length() / spacing)) + 1);
+  std::vector<float> s(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) s[static_cast<size_t>(i)] = line.length() * static_cast<float>(i) / (count - 1);
+  return s;
+}
+
+// A lane strip of the pipe with its thickness: the inner face toward the pipe's middle, the
+// outer face and the two side edges.
+MeshPtr BuildLane(const CenterLine& line, const LaneSpan& span, float ringSpacing, float thickness, const std::string& name) {
+  auto mesh = std::make_shared<Mesh>();
+  mesh->name = name;
+  const std::vector<float> rings = Rings(line, ringSpacing);
+  const int across = span.steps + 1;
+  auto sectionPoint = [&](int j, Vec2& point, Vec2& inward) {
+    const float c = span.from + (span.to - span.from) * static_cast<float>(j) / span.steps;
+    if (span.ceiling) {
+      point = PipeSection::CeilingPoint(c);
+      inward = Vec2(0.0f, -1.0f);
+    } else {
+      point = PipeSection::Point(c);
+      inward = PipeSection::InwardNormal(c);
+    }
+  };
+  for (const float s : rings) {
+    const CenterLine::Frame frame = line.At(s);
+    for (int j = 0; j < across; ++j) {
+      Vec2 p, n;
+      sectionPoint(j, p, n);
+      const Vec3 inner = frame.position + frame.rotation * Vec3(p.x, p.y, 0.0f);
+      const Vec3 outer = inner - frame.rotation * Vec3(n.x, n.y, 0.0f) * thickness;
+      mesh->positions.push_back(inner);
+      mesh->positions.push_back(outer);
+    }
+  }
+  mesh->normals.assign(mesh->positions.size(), Vec3(0, 1, 0));
+  auto index = [&](size_t ring, int j, int side) {
+    return static_cast<uint32_t>((ring * static_cast<size_t>(across) + static_cast<size_t>(j)) * 2 + static_cast<size_t>(side));
+  };
+  for (size_t r = 0; r + 1 < rings.size(); ++r) {
+    const CenterLine::Frame frame = line.At(rings[r]);
+    for (int j = 0; j + 1 < across; ++j) {
+      Vec2 p, n;
+      sectionPoint(j, p, n);
+      Vec2 p1, n1;
+      sectionPoint(j + 1, p1, n1);
+      const Vec3 inward = frame.rotation * Vec3(0.5f * (n.x + n1.x), 0.5f * (n.y + n1.y), 0.0f);
+      Face(*mesh, index(r, j, 0), index(r, j + 1, 0), index(r + 1, j, 0), inward);
+      Face(*mesh, index(r, j + 1, 0), index(r + 1, j + 1, 0), index(r + 1, j, 0), inward);
+      Face(*mesh, index(r, j, 1), index(r, j + 1, 1), index(r + 1, j, 1), -inward);
+      Face(*mesh, index(r, j + 1, 1), index(r + 1, j + 1, 1), index(r + 1, j, 1), -inward);
+    }
+    for (int edge = 0; edge < 2; ++edge) {
+      const int j = edge == 0 ? 0 : across - 1;
+      const Vec3 along = mesh->positions[index(r, edge == 0 ? 1 : across - 2, 0)] - mesh->positions[index(r, j, 0)];
+      const Vec3 facing = -along;
+      Face(*mesh, index(r, j, 0), index(r, j, 1), index(r + 1, j, 0), facing);
+      Face(*mesh, index(r, j, 1), index(r + 1, j, 1), index(r + 1, j, 0), facing);
+    }
+  }
+  mesh->MakeFlatShaded();
+  ++meshesBuilt;
+  return mesh;
+}
+
+// The lips along the top of the lower half: a flat band outward from each wall's mid-height.
+MeshPtr BuildRim(const CenterLine& line, float ringSpacing, float width, const std::string& name) {
+  auto mesh = std::make_shared<Mesh>();
+  mesh->name = name;
+  const std::vector<float> rings = Rings(line, ringSpacing);
+  const float edge = FLOOR + PipeSection::WALL_RADIUS;
+  for (const float s : rings) {
+    const CenterLine::Frame frame = line.At(s);
+    for (const float side : {-1.0f, 1.0f}) {
+      mesh->positions.push_back(frame.position + frame.rotation * Vec3(side * edge, 16.0f, 0.0f));
+      mesh->positions.push_back(frame.position + frame.rotation * Vec3(side * (edge + width), 16.0f, 0.0f));
+    }
+  }
+  mesh->normals.assign(mesh->positions.size(), Vec3(0, 1, 0));
+  for (size_t r = 0; r + 1 < rings.size(); ++r) {
+    const Vec3 up = line.At(rings[r]).rotation * Vec3(0, 1, 0);
+    for (uint32_t side = 0; side < 2; ++side) {
+      const uint32_t a = static_cast<uint32_t>(r * 4 + side * 2), b = a + 1, c = a + 4, d = a + 5;
+      Face(*mesh, a, b, c, up);
+      Face(*mesh, b, d, c, up);
+      Face(*mesh, a, b, c, -up);
+      Face(*mesh, b, d, c, -up);
+    }
+  }
+  mesh->MakeFlatShaded();
+  ++meshesBuilt;
+  return mesh;
+}
+
+MaterialPtr MakeMaterial(const std::string& name, const Vec4& color) {
+  auto material = std::make_shared<Material>(name, "Scenery");
+  material->color = color;
+  return material;
+}
+
+GameObject& Child(GameObject& parent, const std::string& name) {
+  return parent.scene().CreateGameObject(name, &parent.transform());
+}
+
+void AddRenderer(GameObject& object, const MeshPtr& mesh, const MaterialPtr& material) {
+  MeshRenderer& renderer = object.AddComponent<MeshRenderer>();
+  renderer.mesh = mesh;
+  renderer.sharedMaterial = material;
+  renderer.isStatic = true;
+}
+
+void Place(Transform& transform, const CenterLine::Frame& frame) {
+  transform.localPosition = frame.position;
+  transform.localRotation = frame.rotation;
+}
+}  // namespace
+
+int TrackPieceLibrary::MeshesBuilt() { return meshesBuilt; }
+
+const TrackPieceLibrary& TrackPieceLibrary::Get() {
+  static const std::unique_ptr<TrackPieceLibrary> library = [] {
+    const std::string file = "content/track/pieces.json";
+    const nlohmann::json json = ContentNode::LoadFile("track/pieces.json");
+    return Build(file, ContentNode(file, json));
+  }();
+  return *library;
+}
+
+std::unique_ptr<TrackPieceLibrary> TrackPieceLibrary::Build(const std::string& file, const ContentNode& root) {
+  auto library = std::make_unique<TrackPieceLibrary>();
+  const float nodeSpacing = root.Float("nodeSpacing");
+  const float ringSpacing = root.Float("ringSpacing");
+  const float thickness = root.Float("laneThickness");
+  const float rimWidth = root.Float("rimWidth");
+  if (nodeSpacing <= 0.0f) root.Fail("nodeSpacing", "should be above 0");
+  if (ringSpacing <= 0.0f) root.Fail("ringSpacing", "should be above 0");
+  const ContentNode colors = root.Child("colors");
+  library->trackMaterial_ = MakeMaterial("Track", colors.Color("track"));
+  library->speedMaterial_ = MakeMaterial("SpeedLane", colors.Color("speedLane"));
+  library->rimMaterial_ = MakeMaterial("TrackRim", colors.Color("rim"));
+
+  for (const ContentNode& entry : root.Items("pieces")) {
+    const std::string shapeName = entry.String("shape");
+    const std::optional<TrackShapeType> shapeType = TrackPieceTypes::ShapeFromName(shapeName);
+    if (!shapeType) entry.Fail("shape", "names no track shape: " + shapeName);
+    Shape& shape = library->shapes_[static_cast<size_t>(*shapeType)];
+    if (shape.present) entry.Fail("shape", "is given twice: " + shapeName);
+    shape.present = true;
+    const std::optional<TrackPieceTypes::TrackPieceType> pieceType =
+        TrackPieceTypes::PieceTypeFromName(entry.String("type", "Normal"));
+    if (!pieceType) entry.Fail("type", "should be Normal, Start or Finish");
+    shape.type = *pieceType;
+
+    std::vector<CurveSegment> segments;
+    for (const ContentNode& s : entry.Items("curve")) {
+      CurveSegment segment;
+      // Whole samples per segment keep the integrated turn exact at the segment's end.
+      segment.length = std::round(s.Float("length") / CenterLine::SAMPLE_STEP) * CenterLine::SAMPLE_STEP;
+      if (segment.length <= 0.0f) s.Fail("length", "should be above 0");
+      segment.yaw = s.Float("yaw", 0.0f);
+      segment.pitch = s.Float("pitch", 0.0f);
+      segment.shift = s.Float("shift", 0.0f);
+      segment.rise = s.Float("rise", 0.0f);
+      segments.push_back(segment);
+    }
+    if (segments.empty()) entry.Fail("curve", "should hold at least one segment");
+    shape.line = CenterLine(segments);
+    const CenterLine& line = shape.line;
+
+    for (int lane = 0; lane < LANE_COUNT; ++lane) {
+      shape.floorLaneMeshes[static_cast<size_t>(lane)] =
+          BuildLane(line, FloorSpan(lane), ringSpacing, thickness, shapeName + "FloorLane" + std::to_string(lane));
+      shape.roofLaneMeshes[static_cast<size_t>(lane)] =
+          BuildLane(line, RoofSpan(lane), ringSpacing, thickness, shapeName + "RoofLane" + std::to_string(lane));
+    }
+    shape.rimMesh = BuildRim(line, ringSpacing, rimWidth, shapeName + "Rim");
+
+    const float startNodeAt = entry.Float("startNodeAt", 0.0f);
+    const float finishNodeAt = entry.Float("finishNodeAt", -1.0f);
+    const float centerNodeAt = entry.Float("centerNodeAt", -1.0f);
+    const bool sideJumps = entry.Bool("allowSideJumps", true);
+    const TrackPieceTypes::TrackPieceType type = shape.type;
+    const TrackShapeType st = *shapeType;
+    shape.piece = Template::Build(shapeName, [&](GameObject& pieceRoot) {
+      TrackPiece* piece = nullptr;
+      if (type == TrackPieceTypes::TrackPieceType::Start)
+        piece = &pieceRoot.AddComponent<StartTrackPiece>();
+      else if (type == TrackPieceTypes::TrackPieceType::Finish)
+        piece = &pieceRoot.AddComponent<FinishTrackPiece>();
+      else
+        piece = &pieceRoot.AddComponent<TrackPiece>();
+      piece->type = type;
+      piece->shape = st;
+      GameObject& nodes = Child(pieceRoot, "PathNodes");
+      const int count = std::max(2, static_cast<int>(std::round(line.length() / nodeSpacing)));
+      const float step = line.length() / static_cast<float>(count);
+      auto nearest = [&](float at) { return at < 0.0f ? -1 : std::min(count - 1, static_cast<int>(std::round(at / step))); };
+      const int startIndex = type == TrackPieceTypes::TrackPieceType::Start ? nearest(startNodeAt) : -1;
+      const int finishIndex = nearest(finishNodeAt);
+      const int centerIndex = nearest(centerNodeAt);
+      for (int i = 0; i < count; ++i) {
+        std::string name = "Node" + std::to_string(i);
+        if (i == startIndex) name = "StartNode";
+        if (i == centerIndex) name = "CenterNode";
+        GameObject& node = Child(nodes, name);
+        Place(node.transform(), line.At(step * static_cast<float>(i)));
+        PathNode& pathNode = node.AddComponent<PathNode>();
+        pathNode.allowSideJumps = sideJumps;
+        if (i == finishIndex) pathNode.nodeType = PathNode::PathNodeType::Finish;
+      }
+      Place(Child(pieceRoot, "EndPoint").transform(), line.End());
+      Child(pieceRoot, "ObstacleSpawnPoint");
+      if (type == TrackPieceTypes::TrackPieceType::Finish) {
+        GameObject& confetti = Child(pieceRoot, "Confetti");
+        Place(confetti.transform(), line.At(std::max(finishNodeAt, 0.0f)));
+        confetti.SetActive(false);
+      }
+    });
+
+    const Shape& built = shape;
+    const TrackPieceLibrary& lib = *library;
+    shape.skin = Template::Build(shapeName + "Skin", [&](GameObject& skinRoot) {
+      skinRoot.AddComponent<TrackPieceSkin>();
+      GameObject& geometry = Child(skinRoot, "Geometry");
+      GameObject& rim = Child(geometry, "Rim");
+      AddRenderer(rim, built.rimMesh, lib.rimMaterial_);
+      GameObject& speed = Child(skinRoot, "SpeedLanes");
+      for (int lane = 0; lane < LANE_COUNT; ++lane) {
+        struct LaneObject {
+          GameObject* parent;
+          const char* name;
+          const MeshPtr* mesh;
+          const MaterialPtr* material;
+        };
+        const LaneObject objects[4] = {
+            {&geometry, TrackPieceSkin::FloorLaneName(lane), &built.floorLaneMeshes[static_cast<size_t>(lane)], &lib.trackMaterial_},
+            {&geometry, TrackPieceSkin::RoofLaneName(lane), &built.roofLaneMeshes[static_cast<size_t>(lane)], &lib.trackMaterial_},
+            {&speed, TrackPieceSkin::SpeedFloorLaneName(lane), &built.floorLaneMeshes[static_cast<size_t>(lane)], &lib.speedMaterial_},
+            {&speed, TrackPieceSkin::SpeedRoofLaneName(lane), &built.roofLaneMeshes[static_cast<size_t>(lane)], &lib.speedMaterial_},
+        };
+        for (const LaneObject& o : objects) {
+          GameObject& laneObject = Child(*o.parent, o.name);
+          laneObject.layer = TrackLayers::TRACK;
+          AddRenderer(laneObject, *o.mesh, *o.material);
+          ColliderShapeData& collider = laneObject.AddComponent<ColliderShapeData>();
+          collider.kind = ColliderShapeData::Kind::TriangleMesh;
+          collider.layer = TrackLayers::TRACK;
+          collider.mesh = *o.mesh;
+        }
+      }
+      Child(skinRoot, "Environment");
+    });
+  }
+  (void)file;
+  return library;
+}
+
+const TrackPiece* TrackPieceLibrary::PieceTemplate(TrackShapeType shape) const {
+  const Shape& s = shapes_[static_cast<size_t>(shape)];
+  return s.present ? s.piece.root().GetComponent<TrackPiece>() : nullptr;
+}
+
+const TrackPieceSkin* TrackPieceLibrary::SkinTemplate(TrackShapeType shape) const {
+  const Shape& s = shapes_[static_cast<size_t>(shape)];
+  return s.present ? s.skin.root().GetComponent<TrackPieceSkin>() : nullptr;
+}
+
+}  // namespace velora

@@ -1,0 +1,57 @@
+#pragma once
+// The piece templates and default geometry skins of all shapes, made in code from the
+// parameters in content/track/pieces.json: a centre line swept with the pipe cross-section
+// into lane strips, path nodes along the line, the end point and the obstacle spawn point.
+// Built once per process; every level instantiates the same templates.
+#include <array>
+#include <memory>
+#include <string>
+
+#include "engine/render/material.hpp"
+#include "engine/render/mesh.hpp"
+#include "engine/scene/template.hpp"
+#include "game/track/center_line.hpp"
+#include "game/track/track_piece_types.hpp"
+
+namespace velora {
+
+class TrackPiece;
+class TrackPieceSkin;
+
+class TrackPieceLibrary {
+ public:
+  using TrackShapeType = TrackPieceTypes::TrackShapeType;
+  static constexpr int LANE_COUNT = 5;
+
+  struct Shape {
+    bool present = false;
+    TrackPieceTypes::TrackPieceType type = TrackPieceTypes::TrackPieceType::Normal;
+    CenterLine line;
+    Template piece;
+    Template skin;
+    std::array<MeshPtr, LANE_COUNT> floorLaneMeshes;
+    std::array<MeshPtr, LANE_COUNT> roofLaneMeshes;
+    MeshPtr rimMesh;
+  };
+
+  // Loads the library on first use. Throws ContentError naming the file and field on bad data.
+  static const TrackPieceLibrary& Get();
+  // Builds from an already parsed pieces file (tests); `file` names it in errors.
+  static std::unique_ptr<TrackPieceLibrary> Build(const std::string& file, const class ContentNode& root);
+
+  const Shape& shape(TrackShapeType shape) const { return shapes_[static_cast<size_t>(shape)]; }
+  const TrackPiece* PieceTemplate(TrackShapeType shape) const;
+  const TrackPieceSkin* SkinTemplate(TrackShapeType shape) const;
+  const MaterialPtr& trackMaterial() const { return trackMaterial_; }
+  const MaterialPtr& speedLaneMaterial() const { return speedMaterial_; }
+  // How many times a lane or rim mesh has been built in this process (each shape once).
+  static int MeshesBuilt();
+
+ private:
+  std::array<Shape, TrackPieceTypes::SHAPE_COUNT> shapes_;
+  MaterialPtr trackMaterial_;
+  MaterialPtr speedMaterial_;
+  MaterialPtr rimMaterial_;
+};
+
+}  // namespace velora

@@ -1,0 +1,43 @@
+#pragma once
+// The visible geometry of one shape in one environment: the road geometry, the decoration
+// holder and the lane objects, with the lane layouts in force (the pawns read these).
+#include <array>
+
+#include "engine/scene/component.hpp"
+#include "game/track/scene_ref.hpp"
+#include "game/track/track_piece_content_types.hpp"
+
+namespace velora {
+
+class Transform;
+
+class TrackPieceSkin : public ComponentOf<TrackPieceSkin> {
+ public:
+  using TrackPieceSegmentType = TrackPieceContentTypes::TrackPieceSegmentType;
+  using LaneLayout = TrackPieceContentTypes::LaneLayout;
+  static constexpr int LANE_COUNT = TrackPieceContentTypes::LANE_COUNT;
+  using LaneObjects = std::array<SceneRef<Transform>, LANE_COUNT>;
+
+  SceneRef<Transform> geometryHolder;
+  SceneRef<Transform> environmentHolder;
+  LaneObjects normalFloorLanes;
+  LaneObjects speedBoostFloorLanes;
+  LaneObjects normalRoofLanes;
+  LaneObjects speedBoostRoofLanes;
+  LaneLayout floorSegmentTypes = TrackPieceContentTypes::AllLanes(TrackPieceSegmentType::Normal);
+  LaneLayout roofSegmentTypes = TrackPieceContentTypes::AllLanes(TrackPieceSegmentType::Hole);
+
+  // Binds to the objects named "Geometry", "Environment", "FloorLane<i>", "SpeedFloorLane<i>",
+  // "RoofLane<i>" and "SpeedRoofLane<i>" of this instance.
+  void Bind();
+
+  static const char* FloorLaneName(int lane);
+  static const char* SpeedFloorLaneName(int lane);
+  static const char* RoofLaneName(int lane);
+  static const char* SpeedRoofLaneName(int lane);
+
+ protected:
+  void Awake() override { Bind(); }
+};
+
+}  // namespace velora

@@ -1,0 +1,13 @@
+#include "game/world/world_materials.hpp"
+
+#include "engine/render/mesh_renderer.hpp"
+#include "engine/scene/game_object.hpp"
+
+namespace velora {
+
+void ChangeMaterialInRendererList(const std::vector<MeshRenderer*>& renderers, const MaterialPtr& material) {
+  for (MeshRenderer* renderer : renderers)
+    if (renderer && !renderer->gameObject().CompareTag("Shadow")) renderer->sharedMaterial = material;
+}
+
+}  // namespace velora
