@@ -1,0 +1,313 @@
+// Piece templates, content placement, lanes, mirroring, the content model and the registry's
+// content set choice.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "engine/core/log.hpp"
+#include "engine/core/random.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "engine/scene/game_object.hpp"
+#include "game/track/content_json.hpp"
+#include "game/track/path_node.hpp"
+#include "game/track/resource_manager.hpp"
+#include "game/track/scene_search.hpp"
+#include "game/track/track.hpp"
+#include "game/track/track_content.hpp"
+#include "game/track/track_piece.hpp"
+#include "game/track/track_piece_library.hpp"
+#include "game/track/track_piece_skin.hpp"
+#include "support/track_fixture.hpp"
+
+using namespace velora;
+
+namespace {
+using Shape = TrackPiece::TrackShapeType;
+using ContentType = TrackPieceContent::TrackPieceContentType;
+using Segment = TrackPieceContent::TrackPieceSegmentType;
+
+TEST(TrackPieces, EveryShapeHasATemplateAndPiecesJoinWithoutGapsOrKinks) {
+  TrackFixture f;
+  f.GeneratedLevel(30);
+  TrackLevel level = f.Build();
+  Track& track = *level.track;
+  for (int s = 0; s < TrackPieceTypes::SHAPE_COUNT; ++s) {
+    const Shape shape = static_cast<Shape>(s);
+    SCOPED_TRACE(TrackPieceTypes::ShapeName(shape));
+    const TrackPiece* original = level.resources->GetTrackPiece(shape);
+    ASSERT_NE(original, nullptr);
+    for (bool flip : {false, true}) {
+      TrackPiece* a = track.CreateNextTrackPiece(original, nullptr, false, flip);
+      TrackPiece* b = track.CreateNextTrackPiece(level.resources->GetTrackPiece(Shape::WidePipe), nullptr, false, false);
+      ASSERT_NE(a, b);
+      const Vec3 end = a->endPoint->position();
+      EXPECT_NEAR(glm::length(b->pathNodes.front()->WorldPosition() - end), 0.0f, 1e-3f);
+      // The next piece leaves in the direction the previous one ended in.
+      const Vec3 outOfA = FrameRotation(*a->endPoint) * Vec3(0, 0, 1);
+      const Vec3 intoB = b->pathNodes.front()->WorldRotation() * Vec3(0, 0, 1);
+      EXPECT_GT(glm::dot(outOfA, intoB), 0.9999f);
+      // The last node of a piece leads on smoothly to the end point.
+      const Vec3 lastStep = glm::normalize(end - a->pathNodes.back()->WorldPosition());
+      EXPECT_GT(glm::dot(lastStep, outOfA), 0.98f);
+    }
+  }
+}
+
+TEST(TrackPieces, MirroredTurnsTurnTheOtherWay) {
+  TrackFixture f;
+  f.GeneratedLevel(30);
+  TrackLevel level = f.Build();
+  const TrackPiece* turn = level.resources->GetTrackPiece(Shape::Turn);
+  TrackPiece* right = level.track->CreateNextTrackPiece(turn, nullptr, false, false);
+  const Vec3 rightHeading = FrameRotation(*right->endPoint) * Vec3(0, 0, 1);
+  const Vec3 before = FrameRotation(*right->previousTrackPiece->endPoint) * Vec3(0, 0, 1);
+  TrackPiece* left = level.track->CreateNextTrackPiece(turn, nullptr, false, true);
+  const Vec3 leftHeading = FrameRotation(*left->endPoint) * Vec3(0, 0, 1);
+  // A right turn then a mirrored one comes back to the heading before them.
+  EXPECT_NEAR(glm::dot(glm::cross(before, rightHeading), Vec3(0, 1, 0)), 1.0f, 1e-3f);  // +z to +x: a right turn
+  EXPECT_GT(glm::dot(leftHeading, before), 0.9999f);
+}
+
+TEST(TrackPieces, TemplatesAreBuiltOncePerProcess) {
+  const int built = TrackPieceLibrary::MeshesBuilt();
+  ASSERT_GT(built, 0);
+  for (int i = 0; i < 3; ++i) {
+    TrackFixture f;
+    f.GeneratedLevel(10 + i);
+    f.Build();
+  }
+  EXPECT_EQ(TrackPieceLibrary::MeshesBuilt(), built);
+  // Every instance shares its template's lane mesh.
+  TrackFixture f;
+  f.GeneratedLevel(4);
+  const Track& track = *f.Build().track;
+  const TrackPieceLibrary& library = TrackPieceLibrary::Get();
+  const TrackPiece* piece = track.allTrackPieces[1];
+  EXPECT_EQ(piece->trackPieceSkin->normalFloorLanes[2]->gameObject().GetComponent<MeshRenderer>()->mesh,
+            library.shape(Shape::WidePipe).floorLaneMeshes[2]);
+}
+
+struct LaneCase {
+  const char* name;
+  bool canBeFlipped;
+  Shape shape;
+  bool flipGeometry;
+  bool expectMirrored;
+};
+
+class ContentPlacement : public ::testing::TestWithParam<LaneCase> {};
+
+TEST_P(ContentPlacement, MirroringFollowsTheFlipRuleAndReversesTheLanes) {
+  const LaneCase c = GetParam();
+  TrackFixture f;
+  f.GeneratedLevel(30);
+  TrackLevel level = f.Build();
+  TrackPieceContent* content = TrackFixture::MakeContent(
+      {{"name", std::string("Lanes") + c.name}, {"type", c.shape == Shape::Turn ? "Turn" : "Coins"},
+       {"canBeFlipped", c.canBeFlipped}, {"floor", {"Hole", "Normal", "Normal", "SpeedLane", "Normal"}}});
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    TrackPiece* piece = level.track->CreateNextTrackPiece(level.resources->GetTrackPiece(c.shape), content, false, c.flipGeometry);
+    EXPECT_EQ(piece->flipped, c.expectMirrored);
+    const TrackPieceSkin& skin = *piece->trackPieceSkin;
+    const TrackPieceContent::LaneLayout mirrored = {Segment::Normal, Segment::SpeedLane, Segment::Normal, Segment::Normal,
+                                                    Segment::Hole};
+    const TrackPieceContent::LaneLayout plain = content->floorSegmentTypes;
+    EXPECT_EQ(skin.floorSegmentTypes, c.expectMirrored ? mirrored : plain);
+    for (int lane = 0; lane < 5; ++lane) {
+      const Segment type = skin.floorSegmentTypes[static_cast<size_t>(lane)];
+      EXPECT_EQ(skin.normalFloorLanes[lane]->gameObject().activeSelf(), type == Segment::Normal);
+      EXPECT_EQ(skin.speedBoostFloorLanes[lane]->gameObject().activeSelf(), type == Segment::SpeedLane);
+    }
+    EXPECT_EQ(piece->trackPieceContent->transform().localScale.x, c.expectMirrored ? -1.0f : 1.0f);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ContentPlacement,
+                         ::testing::Values(LaneCase{"FixedOnMirroredTurn", false, Shape::Turn, true, true},
+                                           LaneCase{"FixedOnStraight", false, Shape::WidePipe, false, false},
+                                           LaneCase{"FixedOnTurn", false, Shape::Turn, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TrackPieces, FlippableContentsAreMirroredAboutHalfTheTime) {
+  TrackFixture f;
+  f.GeneratedLevel(30);
+  TrackLevel level = f.Build();
+  TrackPieceContent* content = TrackFixture::MakeContent({{"name", "Flippable"}, {"type", "Coins"}});
+  int mirrored = 0;
+  const int n = 200;
+  for (int i = 0; i < n; ++i)
+    mirrored += level.track->CreateNextTrackPiece(level.resources->GetTrackPiece(Shape::WidePipe), content, false, false)->flipped;
+  EXPECT_GT(mirrored, n / 4);
+  EXPECT_LT(mirrored, 3 * n / 4);
+}
+
+TEST(TrackPieces, HolesPhysicsDecorationAndSwitching) {
+  TrackFixture f;
+  f.GeneratedLevel(30);
+  TrackLevel level = f.Build();
+  Track& track = *level.track;
+  TrackPieceContent* hole = TrackFixture::MakeContent(
+      {{"name", "CentreHole"}, {"type", "Void"}, {"canBeFlipped", false}, {"floor", {"Normal", "Normal", "Hole", "Normal", "Normal"}},
+       {"wallCollisionDetection", false}});
+  TrackPiece* withHole = track.CreateNextTrackPiece(level.resources->GetTrackPiece(Shape::WidePipe), hole, false, false);
+  EXPECT_FALSE(withHole->canRespawnOn);
+  EXPECT_TRUE(withHole->physics.platformCollisionDetection);
+  EXPECT_FALSE(withHole->physics.wallCollisionDetection);
+  TrackPiece* plain = track.CreateNextTrackPiece(level.resources->GetTrackPiece(Shape::WidePipe), nullptr, false, false);
+  EXPECT_TRUE(plain->canRespawnOn);
+  EXPECT_FALSE(plain->physics.platformCollisionDetection);
+  EXPECT_FALSE(plain->physics.wallCollisionDetection);
+  EXPECT_FALSE(plain->gameObject().activeSelf());  // created switched off
+
+  // Side decoration: two sides of the variation's count, none on a loop.
+  const int perSide = level.variation->environmentPropsPerSegment;
+  EXPECT_EQ(plain->trackPieceSkin->environmentHolder->childCount(), 2 * perSide);
+  TrackPiece* loop = track.CreateNextTrackPiece(level.resources->GetTrackPiece(Shape::DeathLoop), nullptr, false, false);
+  EXPECT_EQ(loop->trackPieceSkin->environmentHolder->childCount(), 0);
+  // A piece with content hands its decoration to the world's holder, named after the content.
+  EXPECT_EQ(withHole->trackPieceSkin->environmentHolder->parent(), f.links.environmentObjectHolder);
+  EXPECT_EQ(withHole->trackPieceSkin->environmentHolder->gameObject().name, "CentreHole");
+  withHole->SetActive(true);
+  EXPECT_TRUE(withHole->trackPieceSkin->environmentHolder->gameObject().activeSelf());
+  EXPECT_TRUE(withHole->trackPieceContent->gameObject().activeSelf());
+  withHole->SetActive(false);
+  EXPECT_FALSE(withHole->trackPieceSkin->environmentHolder->gameObject().activeSelf());
+}
+
+TEST(TrackContentModel, RandomByTypeIsUniformAndNeverMatchesNone) {
+  TrackPieceContent* a = TrackFixture::MakeContent({{"name", "CoinsA"}, {"type", "Coins"}});
+  TrackPieceContent* b = TrackFixture::MakeContent({{"name", "CoinsB"}, {"type", "Coins"}});
+  TrackPieceContent* o = TrackFixture::MakeContent({{"name", "ObstacleA"}, {"type", "Obstacles"}});
+  ContentSet set;
+  set.Initialize(12, true, {a, o, b});
+  EXPECT_EQ(set.key, "ContentSet12");
+  Random::Global().Seed(7);
+  EXPECT_EQ(set.GetRandomByType(ContentType::None), nullptr);
+  const uint32_t before = Random(7).NextUInt();
+  EXPECT_EQ(set.GetRandomByType(ContentType::Ramps), nullptr);
+  Random::Global().Seed(7);
+  set.GetRandomByType(ContentType::Ramps);
+  EXPECT_EQ(Random::Global().NextUInt(), before);  // no match, no draw
+  std::map<const TrackPieceContent*, int> counts;
+  for (int i = 0; i < 4000; ++i) counts[set.GetRandomByType(ContentType::Coins)]++;
+  EXPECT_EQ(counts.size(), 2u);
+  EXPECT_NEAR(counts[a], 2000, 200);
+  EXPECT_NEAR(counts[b], 2000, 200);
+  ContentSet zero, other;
+  zero.Initialize(0, true, {});
+  other.Initialize(0, false, {a});
+  EXPECT_EQ(zero.key, "ContentSet0");
+  EXPECT_EQ(zero.key, other.key);
+}
+
+struct SetChoiceCase {
+  int level;
+  int expectedFrom;  // -1: none
+  int randomizedContentLevel;
+};
+
+TEST(TrackContentModel, ContentSetChoiceByLevelAndTheRandomizedRotation) {
+  TrackFixture f;
+  f.GeneratedLevel(0);
+  ResourceManager& registry = f.engine->scene().CreateGameObject("Resources").AddComponent<ResourceManager>();
+  registry.links = &f.links;
+  auto makeSets = [](std::vector<int> levels, bool randomized) {
+    std::vector<ContentSet> sets;
+    for (int l : levels) {
+      ContentSet s;
+      s.Initialize(l, randomized, {});
+      sets.push_back(s);
+    }
+    return sets;
+  };
+  const std::vector<ContentSet> sets = makeSets({0, 10, 5}, true);  // unsorted on purpose
+  const SetChoiceCase cases[] = {{0, 0, 0}, {7, 5, 0}, {12, 10, 0}};
+  for (const SetChoiceCase& c : cases) {
+    f.links.counters.overallLevel = c.level;
+    f.links.gameLogic.randomizedContentLevel = 0;
+    const ContentSet* chosen = registry.GetContentSet(sets, false);
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(chosen->availableFromLevel, c.expectedFrom) << c.level;
+    EXPECT_EQ(f.links.gameLogic.randomizedContentLevel, 0);
+  }
+  // From 13 on: the rotation, a shuffled round of every candidate's key.
+  f.links.counters.overallLevel = 13;
+  int saves = 0;
+  f.links.saveGame = [&] { ++saves; };
+  const ContentSet* first = registry.GetContentSet(sets, false);
+  EXPECT_EQ(f.links.gameLogic.randomizedContentLevel, 1);
+  ASSERT_EQ(f.links.RandomizedContentSets().size(), 3u);
+  EXPECT_EQ(first->key, f.links.RandomizedContentSets().front());
+  EXPECT_EQ(saves, 1);
+  // The finish line never rotates.
+  EXPECT_EQ(registry.GetContentSet(sets, true)->availableFromLevel, 10);
+  // A stale first key is pruned; an emptied list is refilled.
+  f.links.RandomizedContentSets() = {"ContentSet99"};
+  const ContentSet* refilled = registry.GetContentSet(sets, false);
+  ASSERT_EQ(f.links.RandomizedContentSets().size(), 3u);
+  EXPECT_EQ(refilled->key, f.links.RandomizedContentSets().front());
+  // No candidate marked for the rotation: the highest set.
+  f.links.counters.overallLevel = 20;
+  EXPECT_EQ(registry.GetContentSet(makeSets({0, 5, 10}, false), false)->availableFromLevel, 10);
+  EXPECT_EQ(f.links.gameLogic.randomizedContentLevel, 8);
+  // A list whose lowest set starts above the level: none.
+  f.links.counters.overallLevel = 1;
+  EXPECT_EQ(registry.GetContentSet(makeSets({2, 4}, true), false), nullptr);
+}
+
+TEST(TrackContentModel, ALevelWithoutAContentSetGetsPiecesWithoutContent) {
+  TrackFixture f;
+  f.GeneratedLevel(1);
+  ContentSet late;
+  late.Initialize(5, true, {TrackFixture::MakeContent({{"name", "LateCoins"}, {"type", "Coins"}})});
+  f.startUp.contentSets = {late};
+  const Track& track = *f.Build().track;
+  EXPECT_EQ(track.contentSet, nullptr);
+  for (size_t i = 1; i + 1 < track.allTrackPieces.size(); ++i) EXPECT_EQ(track.allTrackPieces[i]->trackPieceContent.get(), nullptr);
+}
+
+TEST(TrackContentModel, TheLoaderNamesTheFileAndTheFieldOfBadData) {
+  const TrackPieceLibrary& pieces = *TrackContent::Get().pieces;
+  const struct {
+    nlohmann::json json;
+    const char* message;
+  } cases[] = {
+      {{{"name", "X"}, {"type", "Cones"}}, "test: field 'type' names no content type: Cones"},
+      {{{"name", "X"}, {"type", "Coins"}, {"floor", {"Normal", "Normal"}}}, "test: field 'floor' should list five lanes"},
+      {{{"name", "X"}, {"type", "Coins"}, {"props", {{{"at", {1, 2}}}}}}, "test: field 'props[0].at' should be an array of three numbers"},
+      {{{"name", "X"}, {"type", "Coins"}, {"spawners", {{{"kind", "Gem"}, {"at", {0, 0, 0}}}}}}, "test: field 'spawners[0].kind'"},
+      {{{"type", "Coins"}}, "test: field 'name' is missing"},
+  };
+  for (const auto& c : cases) {
+    try {
+      TrackContent::BuildContent(ContentNode("test", c.json), pieces);
+      ADD_FAILURE() << "accepted " << c.json.dump();
+    } catch (const ContentError& error) {
+      EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
+    }
+  }
+}
+
+TEST(TrackContentModel, TheAuthoredLibraryCoversEveryContentTypeAndTheRotation) {
+  const TrackContent& content = TrackContent::Get();
+  std::map<ContentType, int> byType;
+  for (const TrackPieceContent* c : content.allContent.contents) byType[c->type]++;
+  for (int t = 0; t < TrackPieceContentTypes::CONTENT_TYPE_COUNT; ++t) {
+    const ContentType type = static_cast<ContentType>(t);
+    const bool wide = t <= static_cast<int>(ContentType::BigJump);
+    EXPECT_GE(byType[type], wide ? 3 : 2) << TrackPieceContentTypes::ContentTypeName(type);
+  }
+  std::vector<int> from;
+  for (const ContentSet& s : content.trackPieceContentSets) from.push_back(s.availableFromLevel);
+  EXPECT_EQ(from, (std::vector<int>{0, 3, 6, 10, 15}));
+  EXPECT_GE(content.tutorialLevels.size(), 4u);
+  ASSERT_GE(content.environments.size(), 3u);
+  for (const auto& e : content.environments) EXPECT_GE(e->environmentVariations.size(), 3u) << e->name;
+  ASSERT_FALSE(content.finishLineContentSets.empty());
+  for (const TrackPieceContent* c : content.finishLineContentSets.front().contents) {
+    EXPECT_EQ(c->type, ContentType::Obstacles);
+    EXPECT_NE(FindInTree(c->transform(), "KeySpawners"), nullptr);
+  }
+}
+
+}  // namespace
