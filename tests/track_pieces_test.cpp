@@ -69,6 +69,7 @@ TEST(TrackPieces, MirroredTurnsTurnTheOtherWay) {
 }
 
 TEST(TrackPieces, TemplatesAreBuiltOncePerProcess) {
+  TrackPieceLibrary::Get();
   const int built = TrackPieceLibrary::MeshesBuilt();
   ASSERT_GT(built, 0);
   for (int i = 0; i < 3; ++i) {

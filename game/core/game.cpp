@@ -9,7 +9,10 @@
 #include "game/core/game_var_links.hpp"
 #include "game/core/var.hpp"
 #include "game/core/velora_initializer.hpp"
+#include "engine/core/log.hpp"
+#include "game/track/content_json.hpp"
 #include "game/track/resource_manager.hpp"
+#include "game/track/track_content.hpp"
 #include "game/ui/loading_ui.hpp"
 
 namespace velora {
@@ -45,20 +48,31 @@ void AddStartupObject(Scene& scene) {
   scene.CreateGameObject("GameInitializer").AddComponent<VeloraInitializer>();
 }
 
+// The registry with the authored track content (templates, contents, sets, tutorials,
+// environments); bad content is reported and leaves the registry empty.
+void AddResourceRegistry(Scene& scene) {
+  ResourceManager& registry = scene.CreateGameObject("Resources").AddComponent<ResourceManager>();
+  try {
+    TrackContent::Get().FillRegistry(registry);
+  } catch (const ContentError& error) {
+    Log::Error(error.what());
+  }
+}
+
 void AddBuiltInSteps() {
   static bool added = false;
   if (added) return;
   added = true;
   Game::AddSceneSetup(Game::LOADING_SCENE, "start-up object", Game::ORDER_STARTUP, AddStartupObject);
   Game::AddSceneSetup(Game::LOADING_SCENE, "resource registry", Game::ORDER_RESOURCES,
-                      [](Scene& scene) { scene.CreateGameObject("Resources").AddComponent<ResourceManager>(); });
+                      AddResourceRegistry);
   Game::AddSceneSetup(Game::LOADING_SCENE, "loading screen", Game::ORDER_GAME_LOGIC,
                       [](Scene& scene) { scene.CreateGameObject("LoadingUI").AddComponent<LoadingUI>(); });
   // Opened without the loading scene, the level brings its own start-up object, which the
   // state machine's fallback then runs.
   Game::AddSceneSetup(Game::GAME_SCENE, "start-up object", Game::ORDER_STARTUP, AddStartupObject);
   Game::AddSceneSetup(Game::GAME_SCENE, "resource registry", Game::ORDER_RESOURCES,
-                      [](Scene& scene) { scene.CreateGameObject("Resources").AddComponent<ResourceManager>(); });
+                      AddResourceRegistry);
   Game::AddSceneSetup(Game::GAME_SCENE, "state machine", Game::ORDER_GAME_LOGIC,
                       [](Scene& scene) { scene.CreateGameObject("GameLogic").AddComponent<GameLogic>(); });
 }
