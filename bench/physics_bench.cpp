@@ -83,7 +83,7 @@ void BM_Raycast500Boxes(benchmark::State& state) {
   const AllocationProbe probe;
   for (auto _ : state) {
     const Ray& r = rays[next++ & 1023];
-    RaycastHit hit;
+    PhysicsRaycastHit hit;
     hits += world.Raycast(r.origin, r.direction, 100.0f, mask, hit);
     benchmark::DoNotOptimize(hit);
   }

@@ -115,7 +115,7 @@ TEST(PhysicsRaycastTest, LayerMaskPicksTheClosestColliderInTheMask) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "mask " << c.mask << " reach " << c.maxDistance);
-    RaycastHit hit;
+    PhysicsRaycastHit hit;
     const bool any = world.Raycast({0, 0, 0}, {0, 0, 2}, c.maxDistance, c.mask, hit);
     ASSERT_EQ(any, c.expected != nullptr);
     if (!any) continue;
@@ -126,7 +126,7 @@ TEST(PhysicsRaycastTest, LayerMaskPicksTheClosestColliderInTheMask) {
     EXPECT_NEAR(hit.point.z, c.distance, 1e-3);
     EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3);
   }
-  RaycastHit hit;
+  PhysicsRaycastHit hit;
   EXPECT_FALSE(world.Raycast({0, 0, 0}, {0, 0, 0}, 100, PhysicsWorld::ALL_LAYERS, hit));
   EXPECT_FALSE(world.Raycast({0, 0, 0}, {0, 0, -1}, 100, PhysicsWorld::ALL_LAYERS, hit));
 }
@@ -135,7 +135,7 @@ TEST(PhysicsRaycastTest, TriggersAreHitOnlyWhenAsked) {
   PhysicsWorld world;
   const Made trigger = StaticBox(world, {0, 0, 3}, Vec3(2), 0, true);
   const Made wall = StaticBox(world, {0, 0, 8}, Vec3(2), 0, false);
-  RaycastHit hit;
+  PhysicsRaycastHit hit;
   ASSERT_TRUE(world.Raycast({0, 0, 0}, {0, 0, 1}, 50, PhysicsWorld::ALL_LAYERS, hit));
   EXPECT_EQ(hit.collider, trigger.collider);  // hits triggers by default
   ASSERT_TRUE(world.Raycast({0, 0, 0}, {0, 0, 1}, 50, PhysicsWorld::ALL_LAYERS, hit,
@@ -170,7 +170,7 @@ TEST(PhysicsRaycastTest, CompoundChildrenAreHitByTheirOwnLayerAndPose) {
   PhysicsCollider* b = world.AddCollider(*body, second);
   ASSERT_TRUE(a && b);
 
-  RaycastHit hit;
+  PhysicsRaycastHit hit;
   ASSERT_TRUE(world.Raycast({0, 0, 0}, {1, 0, 0}, 50, PhysicsWorld::ALL_LAYERS, hit));
   EXPECT_EQ(hit.collider, a);
   EXPECT_NEAR(hit.distance, 9.5f, 1e-3);
@@ -192,7 +192,7 @@ TEST(PhysicsRaycastTest, SharedMeshIsHitOnItsFrontFaceInEveryInstance) {
   const Made big = Add(world, PhysicsBody::Type::Static, {20, 2, 0}, ColliderShape::Mesh(quad, Vec3(5, 1, 5)));
   ASSERT_TRUE(small.collider && big.collider);
 
-  RaycastHit hit;
+  PhysicsRaycastHit hit;
   ASSERT_TRUE(world.Raycast({0.5f, 3, 0.5f}, {0, -1, 0}, 10, PhysicsWorld::ALL_LAYERS, hit));
   EXPECT_EQ(hit.collider, small.collider);
   EXPECT_NEAR(hit.distance, 3.0f, 1e-4);
@@ -209,13 +209,41 @@ TEST(PhysicsRaycastTest, SharedMeshIsHitOnItsFrontFaceInEveryInstance) {
   EXPECT_NEAR(hit.normal.y, -1.0f, 1e-4);
 }
 
+TEST(PhysicsRaycastTest, StretchedAndMirroredMeshesReportTrueNormals) {
+  // A ramp rising along +x: (0,0,0) to (1,1,0), wide in z, facing up and back.
+  const auto ramp = TriangleMeshData::Create({{0, 0, -5}, {0, 0, 5}, {1, 1, 5}, {1, 1, -5}}, {0, 1, 2, 0, 2, 3});
+  ASSERT_TRUE(ramp);
+  struct Case {
+    Vec3 scale;
+    Vec3 origin;
+    Vec3 normal;
+  };
+  const float s2 = std::sqrt(0.5f);
+  const float s5 = 1.0f / std::sqrt(5.0f);
+  const Case cases[] = {
+      {{1, 1, 1}, {0.5f, 5, 0}, {-s2, s2, 0}},
+      {{2, 1, 1}, {1.0f, 5, 0}, {-s5, 2 * s5, 0}},   // half as steep
+      {{-1, 1, 1}, {-0.5f, 5, 0}, {s2, s2, 0}},      // mirrored: rises along -x
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "scale x " << c.scale.x);
+    PhysicsWorld world;
+    Add(world, PhysicsBody::Type::Static, {0, 0, 0}, ColliderShape::Mesh(ramp, c.scale));
+    PhysicsRaycastHit hit;
+    ASSERT_TRUE(world.Raycast(c.origin, {0, -1, 0}, 10, PhysicsWorld::ALL_LAYERS, hit));
+    EXPECT_NEAR(hit.point.y, 0.5f, 1e-4);
+    EXPECT_NEAR(hit.normal.x, c.normal.x, 1e-4);
+    EXPECT_NEAR(hit.normal.y, c.normal.y, 1e-4);
+  }
+}
+
 TEST(PhysicsRaycastTest, MovedBodiesAreFoundWhereTheyAreNow) {
   PhysicsWorld world;
   const Made box = StaticBox(world, {0, 0, 5}, Vec3(1));
   const Made mover = Add(world, PhysicsBody::Type::Kinematic, {50, 0, 0}, ColliderShape::Sphere(0.5f));
   box.body->SetPosition({0, 0, 20});
   mover.body->SetPosition({0, 0, 10});
-  RaycastHit hit;
+  PhysicsRaycastHit hit;
   ASSERT_TRUE(world.Raycast({0, 0, 0}, {0, 0, 1}, 50, PhysicsWorld::ALL_LAYERS, hit));
   EXPECT_EQ(hit.collider, mover.collider);
   EXPECT_NEAR(hit.distance, 9.5f, 1e-3);
@@ -652,6 +680,28 @@ TEST(PhysicsDynamicsTest, CentreOfMassFollowsCollidersUntilSet) {
   body->ResetCenterOfMass();
   EXPECT_NEAR(body->centerOfMass().z, 1.0f, 1e-4);
   EXPECT_NEAR(body->position().x, 5.0f, 1e-4);
+}
+
+TEST(PhysicsDynamicsTest, BodiesOutOfTheSimulationNeitherMoveNorTouch) {
+  PhysicsWorld world;
+  const Made floor = StaticBox(world, {0, -0.5f, 0}, {10, 1, 10});
+  const Made ball = DynamicSphere(world, {0, 0.5f, 0}, 0.5f);
+  world.Step(DT);
+  ASSERT_TRUE(FindContact(world, ContactEvent::Kind::Enter, floor.collider, ball.collider));
+  ball.body->SetVelocity({1, 0, 0});
+  ball.body->SetSimulated(false);
+  EXPECT_FALSE(ball.body->simulated());
+  world.Step(DT);
+  EXPECT_TRUE(FindContact(world, ContactEvent::Kind::Exit, floor.collider, ball.collider));
+  for (int i = 0; i < 30; ++i) world.Step(DT);
+  EXPECT_NEAR(ball.body->position().x, 0.0f, 1e-3);
+  PhysicsRaycastHit hit;
+  ASSERT_TRUE(world.Raycast({0, 5, 0}, {0, -1, 0}, 10, PhysicsWorld::ALL_LAYERS, hit));
+  EXPECT_EQ(hit.collider, floor.collider);
+  ball.body->SetSimulated(true);
+  world.Step(DT);
+  EXPECT_TRUE(FindContact(world, ContactEvent::Kind::Enter, floor.collider, ball.collider));
+  EXPECT_NEAR(ball.body->velocity().x, 1.0f, 0.1f);  // its state was kept
 }
 
 TEST(PhysicsDynamicsTest, KinematicSwitchFreezesAndReleasesTheBody) {

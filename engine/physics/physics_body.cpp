@@ -202,6 +202,21 @@ Vec3 PhysicsBody::worldCenterOfMass() const {
   return bullet_->rigid ? ToVec3(bullet_->rigid->getCenterOfMassPosition()) : position();
 }
 
+bool PhysicsBody::simulated() const { return bullet_->simulated; }
+
+void PhysicsBody::SetSimulated(bool simulated) {
+  if (simulated == bullet_->simulated) return;
+  bullet_->simulated = simulated;
+  if (!bullet_->rigid) return;  // a static body's colliders are switched one by one
+  if (simulated) {
+    world_->InsertBody(*this);
+    if (type_ == Type::Dynamic) bullet_->rigid->activate(true);
+    world_->SyncStandaloneColliders(*this);
+  } else {
+    world_->RemoveBody(*this);
+  }
+}
+
 bool PhysicsBody::IsSleeping() const {
   return type_ == Type::Dynamic && bullet_->rigid->getActivationState() == ISLAND_SLEEPING;
 }

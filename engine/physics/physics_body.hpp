@@ -80,6 +80,11 @@ class PhysicsBody {
   void ResetCenterOfMass();
   Vec3 worldCenterOfMass() const;
 
+  // A body out of the simulation keeps its state but neither moves nor touches anything
+  // (its object is switched off). Its contacts end at the next Step.
+  bool simulated() const;
+  void SetSimulated(bool simulated);
+
   bool IsSleeping() const;
   void Sleep();   // dynamic only; stops it until something touches or wakes it
   void WakeUp();

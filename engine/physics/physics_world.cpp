@@ -200,6 +200,13 @@ void PhysicsWorld::Step(float dt) {
   GatherEvents();
 }
 
+void PhysicsWorld::TakePendingEvents(std::vector<TriggerEvent>& triggers, std::vector<ContactEvent>& contacts) {
+  triggers.insert(triggers.end(), pendingTriggerEvents_.begin(), pendingTriggerEvents_.end());
+  contacts.insert(contacts.end(), pendingContactEvents_.begin(), pendingContactEvents_.end());
+  pendingTriggerEvents_.clear();
+  pendingContactEvents_.clear();
+}
+
 void PhysicsWorld::GatherEvents() {
   bullet_->pairs.Gather(bullet_->dispatcher, CONTACT_OFFSET);
   bullet_->pairs.Diff(triggerEvents_, contactEvents_);
@@ -327,7 +334,7 @@ void PhysicsWorld::RebuildBody(PhysicsBody& body) {
 
 void PhysicsWorld::InsertBody(PhysicsBody& body) {
   BodyBullet& b = body.bullet();
-  if (b.inWorld || !b.rigid) return;
+  if (b.inWorld || !b.rigid || !b.simulated) return;
   bullet_->world.addRigidBody(b.rigid.get(), 1, -1);
   b.inWorld = true;
 }

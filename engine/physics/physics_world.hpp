@@ -16,7 +16,7 @@
 #include "engine/physics/physics_body.hpp"
 #include "engine/physics/physics_collider.hpp"
 #include "engine/physics/physics_events.hpp"
-#include "engine/physics/raycast_hit.hpp"
+#include "engine/physics/physics_raycast_hit.hpp"
 
 namespace velora {
 
@@ -69,7 +69,7 @@ class PhysicsWorld {
   // Closest hit along the ray within maxDistance, on colliders whose layer is in layerMask.
   // `direction` need not be unit length; a zero direction hits nothing.
   bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t layerMask,
-               RaycastHit& hit, TriggerQuery triggers = TriggerQuery::UseGlobal) const;
+               PhysicsRaycastHit& hit, TriggerQuery triggers = TriggerQuery::UseGlobal) const;
   // Colliders on layers in layerMask that overlap the sphere, each once. Returns their count.
   int OverlapSphere(const Vec3& center, float radius, uint32_t layerMask,
                     std::vector<PhysicsCollider*>& results,
@@ -77,6 +77,9 @@ class PhysicsWorld {
 
   const std::vector<TriggerEvent>& TriggerEvents() const { return triggerEvents_; }
   const std::vector<ContactEvent>& ContactEvents() const { return contactEvents_; }
+  // Moves out the exits caused by disabling or destroying colliders since the last Step, for
+  // a caller that delivers them at once; whatever is left goes out with the next Step.
+  void TakePendingEvents(std::vector<TriggerEvent>& triggers, std::vector<ContactEvent>& contacts);
 
   physics_detail::WorldBullet& bullet() const { return *bullet_; }
 

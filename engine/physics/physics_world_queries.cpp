@@ -30,6 +30,17 @@ bool ObjectMayMatch(const btBroadphaseProxy* proxy, uint32_t layerMask, bool hit
   return info && (info->layerBits & layerMask) != 0 && (hitTriggers || !info->trigger);
 }
 
+// Bullet turns a scaled mesh's triangle normal by the object's rotation only; a normal
+// must go through the inverse scale as well, or sloped faces of stretched or mirrored
+// pieces report the wrong direction.
+btVector3 ScaledMeshNormal(const PhysicsCollider& collider, const btVector3& rotatedNormal) {
+  const Vec3 scale = collider.shape().meshScale;
+  if (scale == Vec3(1.0f)) return rotatedNormal;
+  const btMatrix3x3& basis = collider.bullet().object->getWorldTransform().getBasis();
+  const btVector3 unscaled = basis.transpose() * rotatedNormal;
+  return basis * btVector3(unscaled.x() / scale.x, unscaled.y() / scale.y, unscaled.z() / scale.z);
+}
+
 class ClosestRay : public btCollisionWorld::RayResultCallback {
  public:
   ClosestRay(uint32_t layerMask, bool hitTriggers) : layerMask_(layerMask), hitTriggers_(hitTriggers) {}
@@ -49,6 +60,7 @@ class ClosestRay : public btCollisionWorld::RayResultCallback {
     collider_ = collider;
     normal_ = normalInWorldSpace ? result.m_hitNormalLocal
                                  : m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+    if (collider->shape().type == ColliderShape::Type::Mesh) normal_ = ScaledMeshNormal(*collider, normal_);
     return result.m_hitFraction;
   }
 
@@ -94,7 +106,7 @@ class SphereOverlap : public btCollisionWorld::ContactResultCallback {
 }  // namespace
 
 bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t layerMask,
-                           RaycastHit& hit, TriggerQuery triggers) const {
+                           PhysicsRaycastHit& hit, TriggerQuery triggers) const {
   const float length = glm::length(direction);
   if (!(length > 0.0f) || !(maxDistance > 0.0f)) return false;
   const Vec3 unit = direction / length;

@@ -57,6 +57,7 @@ struct BodyBullet {
   btTransform comLocalInverse = btTransform::getIdentity();
   btVector3 inertia{0.1f, 0.1f, 0.1f};
   bool inWorld = false;
+  bool simulated = true;
 
   // Static bodies: their pose; each collider is its own collision object.
   btTransform staticPose = btTransform::getIdentity();

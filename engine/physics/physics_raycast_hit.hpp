@@ -6,7 +6,7 @@ namespace velora {
 class PhysicsCollider;
 class PhysicsBody;
 
-struct RaycastHit {
+struct PhysicsRaycastHit {
   Vec3 point{0.0f};
   Vec3 normal{0.0f};     // unit, facing the ray's origin side of the surface
   float distance = 0.0f;
