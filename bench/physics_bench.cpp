@@ -9,8 +9,14 @@
 #include <vector>
 
 #include "engine/core/random.hpp"
+#include "engine/core/time.hpp"
+#include "engine/physics/box_collider.hpp"
 #include "engine/physics/physics_memory.hpp"
 #include "engine/physics/physics_world.hpp"
+#include "engine/physics/rigidbody.hpp"
+#include "engine/physics/scene_physics.hpp"
+#include "engine/physics/sphere_collider.hpp"
+#include "engine/scene/engine.hpp"
 
 // The replacements below pair malloc with free; GCC cannot see that across inlining.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
@@ -173,5 +179,54 @@ void BM_StepFewDozenBodies(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(events), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_StepFewDozenBodies);
+
+// The same through the scene: 50 track pieces of 10 static colliders each (every one checked
+// for movement before the step), 40 props with rigid bodies and a kinematic pawn.
+void BM_SceneStep500StaticColliders(benchmark::State& state) {
+  Time::Reset();
+  Engine engine;
+  ScenePhysics physics(engine);
+  Scene& scene = engine.scene();
+  Random random(14);
+  for (int p = 0; p < 50; ++p) {
+    GameObject& piece = scene.CreateGameObject("piece");
+    piece.transform().localPosition = {0, 0, 20.0f * static_cast<float>(p)};
+    GameObject& props = scene.CreateGameObject("props", &piece.transform());
+    for (int i = 0; i < 10; ++i) {
+      GameObject& wall = scene.CreateGameObject("wall", &props.transform());
+      wall.transform().localPosition = {random.Range(-8.0f, 8.0f), random.Range(0.0f, 4.0f), random.Range(0.0f, 20.0f)};
+      wall.AddComponent<BoxCollider>(Vec3(random.Range(0.5f, 3.0f)));
+    }
+  }
+  GameObject& floor = scene.CreateGameObject("floor");
+  floor.transform().localPosition = {0, -0.5f, 0};
+  floor.AddComponent<BoxCollider>(Vec3(60, 1, 60));
+  std::vector<Rigidbody*> props;
+  for (int i = 0; i < 40; ++i) {
+    GameObject& prop = scene.CreateGameObject("prop");
+    prop.transform().localPosition = {random.Range(-8.0f, 8.0f), random.Range(1.0f, 8.0f), random.Range(-8.0f, 8.0f)};
+    props.push_back(&prop.AddComponent<Rigidbody>());
+    prop.AddComponent<SphereCollider>(random.Range(0.3f, 0.8f));
+  }
+  GameObject& pawn = scene.CreateGameObject("pawn");
+  Rigidbody& pawnBody = pawn.AddComponent<Rigidbody>();
+  pawnBody.SetKinematic(true);
+  pawn.AddComponent<BoxCollider>(Vec3(1.5f, 1, 3));
+
+  const float dt = 1.0f / 60.0f;
+  int frame = 0;
+  auto stepOnce = [&] {
+    const float t = static_cast<float>(frame++) * dt;
+    pawn.transform().localPosition = {10.0f * std::sin(t * 0.7f), 0.5f, 10.0f * std::cos(t * 0.5f)};
+    if (frame % 90 == 0)
+      for (Rigidbody* p : props) p->AddForce({0, 6, 0}, PhysicsBody::ForceMode::VelocityChange);
+    physics.Step(dt);
+  };
+  for (int i = 0; i < 3000; ++i) stepOnce();
+  const AllocationProbe probe;
+  for (auto _ : state) stepOnce();
+  probe.Report(state);
+}
+BENCHMARK(BM_SceneStep500StaticColliders);
 
 }  // namespace

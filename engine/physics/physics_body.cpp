@@ -209,8 +209,7 @@ void PhysicsBody::SetSimulated(bool simulated) {
   bullet_->simulated = simulated;
   if (!bullet_->rigid) return;  // a static body's colliders are switched one by one
   if (simulated) {
-    world_->InsertBody(*this);
-    if (type_ == Type::Dynamic) bullet_->rigid->activate(true);
+    world_->InsertBody(*this);  // asleep or awake as it was
     world_->SyncStandaloneColliders(*this);
   } else {
     world_->RemoveBody(*this);
