@@ -1,10 +1,12 @@
 #include <string>
 #include <vector>
 
+#include "apps/headless/describe_level.hpp"
 #include "apps/headless/headless_runner.hpp"
 
 int main(int argc, char** argv) {
   std::vector<std::string> arguments;
   for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
+  if (velora::DescribeLevel::Requested(arguments)) return velora::DescribeLevel::Run(arguments);
   return velora::HeadlessRunner::Run(arguments);
 }

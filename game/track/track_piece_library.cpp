@@ -302,6 +302,8 @@ std::unique_ptr<TrackPieceLibrary> TrackPieceLibrary::Build(const std::string& f
           collider.kind = ColliderShapeData::Kind::TriangleMesh;
           collider.layer = TrackLayers::TRACK;
           collider.mesh = *o.mesh;
+          // As a cleared piece shows it: plain floor only.
+          if (o.name != TrackPieceSkin::FloorLaneName(lane)) laneObject.SetActive(false);
         }
       }
       Child(skinRoot, "Environment");
