@@ -152,6 +152,41 @@ TEST_F(PhysicsSceneTest, KinematicPawnMovedByItsTransformTriggersPickUps) {
   EXPECT_EQ(pawnLog.Count("CollisionEnter"), 0);
 }
 
+TEST_F(PhysicsSceneTest, KinematicPushesWhatItSlidesIntoButARespawnJumpLaunchesNothing) {
+  struct Case {
+    const char* name;
+    float startX;      // the pusher ends each case at x = -0.9, against the prop
+    int steps;
+    float minSpeed;
+    float maxSpeed;
+  };
+  const Case cases[] = {
+      {"slide at 5 per second", -0.9f - 5.0f * STEP * 40, 40, 4.0f, 6.0f},
+      {"respawn jump of 50", -50.9f, 1, 0.0f, 30.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine local;
+    ScenePhysics localPhysics(local);
+    Physics::SetGravity({0, 0, 0});
+    GameObject& prop = local.scene().CreateGameObject("prop");
+    prop.AddComponent<Rigidbody>();
+    prop.AddComponent<SphereCollider>(0.5f);
+    GameObject& pusher = local.scene().CreateGameObject("pusher");
+    pusher.transform().localPosition = {c.startX, 0, 0};
+    pusher.AddComponent<Rigidbody>().SetKinematic(true);
+    pusher.AddComponent<BoxCollider>(Vec3(1));
+    local.Frame(STEP);
+    for (int i = 1; i <= c.steps; ++i) {
+      pusher.transform().localPosition.x = c.startX + (-0.9f - c.startX) * static_cast<float>(i) / c.steps;
+      local.Frame(STEP);
+    }
+    const float speed = glm::length(prop.GetComponent<Rigidbody>()->velocity());
+    EXPECT_GE(speed, c.minSpeed);
+    EXPECT_LE(speed, c.maxSpeed);
+  }
+}
+
 TEST_F(PhysicsSceneTest, ChildCollidersBuildTheBodyAboveAndReportToIt) {
   Floor();
   GameObject& crate = engine.scene().CreateGameObject("crate");

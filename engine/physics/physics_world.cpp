@@ -37,10 +37,6 @@ btTransform LocalOf(const PhysicsCollider& collider) {
   return ToBt(collider.center(), collider.localRotation());
 }
 
-template <typename Event>
-void Forget(std::vector<Event>& events, const PhysicsCollider& collider);
-
-template <>
 void Forget(std::vector<TriggerEvent>& events, const PhysicsCollider& collider) {
   for (TriggerEvent& e : events) {
     if (e.trigger == &collider) e.trigger = nullptr, e.triggerUserData = nullptr;
@@ -48,7 +44,6 @@ void Forget(std::vector<TriggerEvent>& events, const PhysicsCollider& collider) 
   }
 }
 
-template <>
 void Forget(std::vector<ContactEvent>& events, const PhysicsCollider& collider) {
   for (ContactEvent& e : events) {
     if (e.a == &collider) e.a = nullptr, e.userDataA = nullptr;

@@ -55,7 +55,7 @@ void Rigidbody::SetKinematic(bool kinematic) {
   settings_.type = kinematic ? PhysicsBody::Type::Kinematic : PhysicsBody::Type::Dynamic;
   if (!body_) return;
   // A body that starts moving on its own must start from where its object is now.
-  if (!kinematic) SyncFromScene();
+  if (!kinematic) SyncFromScene(0.0f);
   body_->SetKinematic(kinematic);
   syncedPosition_ = transform().position();
   syncedRotation_ = transform().rotation();
@@ -132,9 +132,17 @@ Quat Rigidbody::rotation() const { return body_ ? body_->rotation() : transform(
 
 void Rigidbody::Awake() { CreateBody(); }
 
+void Rigidbody::Teleport(const Vec3& position, const Quat& rotation) {
+  transform().SetPositionAndRotation(position, rotation);
+  if (!body_) return;
+  syncedPosition_ = transform().position();
+  syncedRotation_ = transform().rotation();
+  body_->Teleport(syncedPosition_, syncedRotation_);
+}
+
 void Rigidbody::OnEnable() {
   if (!body_) return;
-  SyncFromScene();
+  SyncFromScene(0.0f);
   body_->SetSimulated(true);
 }
 
@@ -195,15 +203,19 @@ void Rigidbody::RebindColliders() {
   }
 }
 
-void Rigidbody::SyncFromScene() {
+void Rigidbody::SyncFromScene(float dt) {
   if (!body_) return;
   const Transform& t = transform();
   const Vec3 position = t.position();
   const Quat rotation = t.rotation();
   if (position == syncedPosition_ && rotation == syncedRotation_) return;
+  const bool jump = !(dt > 0.0f) || glm::length(position - syncedPosition_) > MAX_PUSH_SPEED * dt;
   syncedPosition_ = position;
   syncedRotation_ = rotation;
-  body_->SetPose(position, rotation);  // kinematic: a move; dynamic: a teleport
+  if (isKinematic() && jump)
+    body_->Teleport(position, rotation);
+  else
+    body_->SetPose(position, rotation);  // kinematic: a move; dynamic: a teleport keeping its velocity
 }
 
 void Rigidbody::WriteToScene() {

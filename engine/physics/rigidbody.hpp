@@ -2,7 +2,8 @@
 // Makes its object a moving body of the ScenePhysics world, with the colliders on the object
 // and below it (down to the next Rigidbody) as its shape.
 // - Kinematic: follows the transform; set before each step, it sweeps what is in the way and
-//   reports contacts and triggers.
+//   reports contacts and triggers. A jump faster than MAX_PUSH_SPEED (a respawn) is a
+//   teleport instead, so nothing it lands next to is launched.
 // - Dynamic: the world moves it; its transform is written after each step. Moving the
 //   transform from code teleports it, keeping its velocity.
 // Settings made before the body exists (templates, before Awake) apply when it is created.
@@ -17,6 +18,8 @@ class ScenePhysics;
 class Rigidbody : public ComponentOf<Rigidbody> {
  public:
   using ForceMode = PhysicsBody::ForceMode;
+  // Far above any racer's speed (about 100-200 units per second).
+  static constexpr float MAX_PUSH_SPEED = 1000.0f;
 
   Rigidbody() = default;
   Rigidbody(const Rigidbody& other);  // the settings, not the body
@@ -57,6 +60,8 @@ class Rigidbody : public ComponentOf<Rigidbody> {
   // The body's pose (the transform's until the body exists).
   Vec3 position() const;
   Quat rotation() const;
+  // Puts the object and its body there at once, with no velocity derived from the jump.
+  void Teleport(const Vec3& position, const Quat& rotation);
 
   PhysicsBody* body() const { return body_; }
 
@@ -74,7 +79,7 @@ class Rigidbody : public ComponentOf<Rigidbody> {
   void ReleaseBody();
   // Colliders below this body (and not below a nearer one) move onto it, or off it.
   void RebindColliders();
-  void SyncFromScene();   // before a step
+  void SyncFromScene(float dt);  // before a step
   void WriteToScene();    // after a step, dynamic bodies only
 
   BodyDesc settings_;

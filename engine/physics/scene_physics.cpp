@@ -85,7 +85,7 @@ void ScenePhysics::Remove(Rigidbody& body) {
 
 void ScenePhysics::Step(float dt) {
   // Bodies first: a collider's placement on a body is relative to it.
-  for (Rigidbody* body : bodies_) body->SyncFromScene();
+  for (Rigidbody* body : bodies_) body->SyncFromScene(dt);
   for (Collider* collider : colliders_) collider->SyncFromScene();
   world_.Step(dt);
   for (Rigidbody* body : bodies_) body->WriteToScene();
