@@ -174,6 +174,10 @@ TEST_F(OrvantaTest, AppStartReadsSettingsAndKeepsKeysSecret) {
   OrvantaApp::init(line, VELORA_CONTENT_DIR);
   unsetenv(PublisherSettings::APP_KEY_VARIABLE);
   unsetenv(PublisherSettings::ATTRIBUTION_KEY_VARIABLE);
+  // The application's start-up is paced by frames: nothing has run yet.
+  EXPECT_EQ(Orvanta::initializedProgress(), 0.0f);
+  EXPECT_FALSE(Orvanta::bannerShown());
+  for (int frame = 0; frame < 4; ++frame) Orvanta::update();
 
   EXPECT_EQ(Orvanta::initializedProgress(), 1.0f);
   EXPECT_TRUE(Orvanta::bannerShown());
@@ -188,4 +192,44 @@ TEST_F(OrvantaTest, AppStartReadsSettingsAndKeepsKeysSecret) {
   }
   EXPECT_TRUE(sawMasked);
   EXPECT_TRUE(Log::Errors().empty()) << Log::Errors()[0];
+}
+
+// What each stage has delivered when the progress says it is done, one stage per update.
+TEST_F(OrvantaTest, StagesPacedByFramesReportTheirProgress) {
+  PublisherSettings settings;
+  settings.remoteConfig = TUNED;
+  Orvanta::configure(settings, VELORA_CONTENT_DIR);
+  Orvanta::init(OrvantaConfig{}, Orvanta::Pace::OneStagePerFrame);
+  Orvanta::showBanner();  // asked before the platform stage: goes up with it
+  EXPECT_EQ(Orvanta::initializedProgress(), 0.0f);
+  EXPECT_FALSE(Orvanta::bannerShown());
+  EXPECT_EQ(Orvanta::getLocalizedString("free"), "free");
+
+  Orvanta::update();  // platform
+  EXPECT_EQ(Orvanta::initializedProgress(), 0.25f);
+  EXPECT_TRUE(Orvanta::bannerShown());
+  EXPECT_EQ(Orvanta::getLocalizedString("free"), "Free");
+  EXPECT_EQ(Orvanta::gameConfig().magnetRange, 15.0f);  // defaults until the remote stage
+
+  Orvanta::update();  // remote configuration
+  EXPECT_EQ(Orvanta::initializedProgress(), 0.5f);
+  EXPECT_EQ(Orvanta::gameConfig().magnetRange, 22.5f);
+
+  Orvanta::update();  // consent
+  EXPECT_EQ(Orvanta::initializedProgress(), 0.75f);
+  Orvanta::update();  // done
+  EXPECT_EQ(Orvanta::initializedProgress(), 1.0f);
+  Orvanta::update();  // nothing further
+  EXPECT_EQ(Orvanta::initializedProgress(), 1.0f);
+  EXPECT_EQ(Log::ErrorCount("IS UNREACHABLE"), 0);
+  EXPECT_TRUE(Log::Errors().empty()) << Log::Errors()[0];
+}
+
+TEST_F(OrvantaTest, UpdateBeforeInitRunsNothing) {
+  Orvanta::update();
+  EXPECT_EQ(Orvanta::initializedProgress(), 0.0f);
+  Orvanta::init(OrvantaConfig{}, Orvanta::Pace::OneStagePerFrame);
+  EXPECT_EQ(Orvanta::initializedProgress(), 0.0f);
+  Orvanta::update();
+  EXPECT_EQ(Orvanta::initializedProgress(), 0.25f);
 }

@@ -403,6 +403,35 @@ TEST_F(StartupTest, TheLoadingScreenWaitsForTheServicesBeforeLoadingTheGame) {
   EXPECT_TRUE(GameInitializer::initialized);
 }
 
+// The application's start-up: the services' stages run one per frame in the loading scene,
+// the bar never runs ahead of them, and the level is built from the delivered configuration.
+TEST_F(StartupTest, TheLoadingBarFollowsTheServicesStagesFrameByFrame) {
+  PublisherSettings settings;
+  settings.remoteConfig = std::string(VELORA_TEST_FIXTURES) + "/remote_config/tuned.json";
+  Orvanta::configure(settings, VELORA_CONTENT_DIR);
+  Orvanta::init(OrvantaConfig{}, Orvanta::Pace::OneStagePerFrame);
+  Game::RegisterScenes(*engine_);
+  Game::Boot(*engine_);
+  EXPECT_EQ(Orvanta::initializedProgress(), 0.0f);
+  for (int frame = 1; frame <= 4; ++frame) {
+    RunFrames(1);
+    EXPECT_EQ(Orvanta::initializedProgress(), 0.25f * static_cast<float>(frame)) << "frame " << frame;
+  }
+  EXPECT_EQ(Orvanta::gameConfig().magnetRange, 22.5f);
+  LoadingUI* loading = engine_->scene().FindObjectOfType<LoadingUI>();
+  ASSERT_NE(loading, nullptr);
+  bool barAhead = false;
+  ASSERT_TRUE(RunUntil([&] {
+    if (The::gameLogic) return true;
+    if (LoadingUI* ui = engine_->scene().FindObjectOfType<LoadingUI>(); ui && !ui->gameSceneLoad())
+      barAhead = barAhead || ui->loadingBarFill > LoadingUI::INITIALISATION_SHARE * Orvanta::initializedProgress() + 1e-6f;
+    return false;
+  }));
+  EXPECT_FALSE(barAhead);
+  EXPECT_TRUE(GameInitializer::initialized);
+  EXPECT_TRUE(Log::Errors().empty()) << Log::Errors()[0];
+}
+
 TEST_F(StartupTest, TheAfterLoadingStepRunsOnlyOnceTheLoadIsReadyAndBeforeActivation) {
   InitServices();
   Game::RegisterScenes(*engine_);

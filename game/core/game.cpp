@@ -11,6 +11,7 @@
 #include "game/core/velora_initializer.hpp"
 #include "engine/core/log.hpp"
 #include "game/track/content_json.hpp"
+#include "game/services/orvanta_updater.hpp"
 #include "game/track/resource_manager.hpp"
 #include "game/track/track_content.hpp"
 #include "game/ui/loading_ui.hpp"
@@ -59,10 +60,15 @@ void AddResourceRegistry(Scene& scene) {
   }
 }
 
+void AddPublisherServices(Scene& scene) { scene.CreateGameObject("Orvanta").AddComponent<OrvantaUpdater>(); }
+
 void AddBuiltInSteps() {
   static bool added = false;
   if (added) return;
   added = true;
+  // Either scene may be the first: whichever it is runs the services' pending start-up stages.
+  Game::AddSceneSetup(Game::LOADING_SCENE, "publisher services", Game::ORDER_STARTUP, AddPublisherServices);
+  Game::AddSceneSetup(Game::GAME_SCENE, "publisher services", Game::ORDER_STARTUP, AddPublisherServices);
   Game::AddSceneSetup(Game::LOADING_SCENE, "start-up object", Game::ORDER_STARTUP, AddStartupObject);
   Game::AddSceneSetup(Game::LOADING_SCENE, "resource registry", Game::ORDER_RESOURCES,
                       AddResourceRegistry);

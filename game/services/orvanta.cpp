@@ -26,12 +26,16 @@ struct Facade {
       "content";
 #endif
   OrvantaConfig config;
+  bool started = false;
   int stagesDone = 0;
   LocalizedTexts texts;
   AnalyticsLog analytics;
   AdService ads{&analytics};
   std::shared_ptr<AdPresenter> presenter;
+  std::shared_ptr<ScriptedAdPresenter> scripted;  // the settings' presenter, when it is the one in use
+  std::shared_ptr<PromptPresenter> prompts;
   ConsentState consent;
+  bool bannerWanted = false;  // asked for; goes up once there is a presenter
   bool banner = false;
   int rateAppPrompts = 0;
   std::string configurationSource = "defaults (not initialised)";
@@ -48,6 +52,48 @@ void Track(const char* event, const nlohmann::json& values = nlohmann::json::obj
   State().analytics.Track(event, values);
 }
 
+void PutBannerUp() {
+  Facade& state = State();
+  state.presenter->ShowBanner();
+  state.banner = true;
+  if (state.presenter == state.scripted) Log::Info("publisher services: banner shown");
+}
+
+// The keys this deployment runs with, the texts, how ads are shown.
+void RunPlatformStage() {
+  Facade& state = State();
+  PublisherSettings deployed = state.settings;
+  deployed.appKey = state.config.appKey;
+  deployed.attributionKey = state.config.attributionKey;
+  Log::Info(deployed.Describe());
+  deployed.CheckKeys();
+  state.texts.LoadFile(LocalizedTexts::LanguagePath(state.contentFolder, LANGUAGE));
+  if (!state.presenter) {
+    state.scripted = std::make_shared<ScriptedAdPresenter>(state.settings.adOutcomes);
+    state.presenter = state.scripted;
+  }
+  state.ads.SetPresenter(state.presenter);
+  state.ads.SetInterstitialRule({state.settings.interstitialLevelGap, state.settings.interstitialMinSeconds});
+  if (state.bannerWanted && !state.banner) PutBannerUp();
+}
+
+// Delivered values over the built-in defaults. The fetch is bounded by its short timeout, so
+// this stage holds one frame at most that long.
+void RunRemoteConfigurationStage() {
+  Facade& state = State();
+  const RemoteConfigSource source(state.settings.remoteConfig, RemoteConfigSource::BundledPath(state.contentFolder),
+                                  state.settings.remoteConfigTimeoutMs);
+  const RemoteConfigSource::Delivery delivery = source.Fetch();
+  if (delivery.origin != RemoteConfigSource::Origin::Defaults) ApplyRemoteValues(Orvanta::gameConfig(), delivery.values);
+  Log::Info("remote config: " + std::to_string(delivery.values.size()) + " values from the " +
+            RemoteConfigSource::OriginName(delivery.origin));
+  switch (delivery.origin) {
+    case RemoteConfigSource::Origin::Source: state.configurationSource = source.PrintableLocation(); break;
+    case RemoteConfigSource::Origin::Cache: state.configurationSource = "last good copy (" + RemoteConfigSource::CachePath() + ")"; break;
+    case RemoteConfigSource::Origin::Defaults: state.configurationSource = "built-in defaults"; break;
+  }
+}
+
 }  // namespace
 
 void Orvanta::configure(const PublisherSettings& settings, const std::string& contentFolder) {
@@ -57,58 +103,43 @@ void Orvanta::configure(const PublisherSettings& settings, const std::string& co
   state.configured = true;
 }
 
-void Orvanta::init(const OrvantaConfig& config) {
+void Orvanta::init(const OrvantaConfig& config, Pace pace) {
   Facade& state = State();
-  if (state.stagesDone > 0) {
+  if (state.started) {
     Log::Warning("publisher services: init called again, ignored");
     return;
   }
+  state.started = true;
   if (!state.configured) state.settings = PublisherSettings::Load(CommandLine(PublisherSettings::CommandLineOptions()));
   state.config = config;
-
-  // Platform: the keys this deployment runs with, the texts, how ads are shown.
-  PublisherSettings deployed = state.settings;
-  deployed.appKey = config.appKey;
-  deployed.attributionKey = config.attributionKey;
-  Log::Info(deployed.Describe());
-  deployed.CheckKeys();
-  state.texts.LoadFile(LocalizedTexts::LanguagePath(state.contentFolder, LANGUAGE));
-  if (!state.presenter) state.presenter = std::make_shared<ScriptedAdPresenter>(state.settings.adOutcomes);
-  state.ads.SetPresenter(state.presenter);
-  state.ads.SetInterstitialRule({state.settings.interstitialLevelGap, state.settings.interstitialMinSeconds});
-  state.stagesDone = 1;
-
-  // Remote configuration: delivered values over the built-in defaults.
-  const RemoteConfigSource source(state.settings.remoteConfig, RemoteConfigSource::BundledPath(state.contentFolder),
-                                  state.settings.remoteConfigTimeoutMs);
-  const RemoteConfigSource::Delivery delivery = source.Fetch();
-  if (delivery.origin != RemoteConfigSource::Origin::Defaults) ApplyRemoteValues(gameConfig(), delivery.values);
-  Log::Info("remote config: " + std::to_string(delivery.values.size()) + " values from the " +
-            RemoteConfigSource::OriginName(delivery.origin));
-  switch (delivery.origin) {
-    case RemoteConfigSource::Origin::Source: state.configurationSource = source.PrintableLocation(); break;
-    case RemoteConfigSource::Origin::Cache: state.configurationSource = "last good copy (" + RemoteConfigSource::CachePath() + ")"; break;
-    case RemoteConfigSource::Origin::Defaults: state.configurationSource = "built-in defaults"; break;
+  if (pace == Pace::AtOnce) {
+    while (state.stagesDone < STAGE_COUNT) update();
   }
-  state.stagesDone = 2;
+}
 
-  state.consent.Load();
-  state.stagesDone = 3;
-
-  state.stagesDone = STAGE_COUNT;
+void Orvanta::update() {
+  Facade& state = State();
+  if (!state.started || state.stagesDone >= STAGE_COUNT) return;
+  switch (state.stagesDone) {
+    case 0: RunPlatformStage(); break;
+    case 1: RunRemoteConfigurationStage(); break;
+    case 2: state.consent.Load(); break;
+    default: Log::Info("publisher services: initialised"); break;
+  }
+  ++state.stagesDone;
 }
 
 float Orvanta::initializedProgress() { return static_cast<float>(State().stagesDone) / STAGE_COUNT; }
 
 void Orvanta::showBanner() {
   Facade& state = State();
-  if (state.banner) return;
-  if (!state.presenter) {
+  if (state.banner || state.bannerWanted) return;
+  if (!state.started) {
     Log::Warning("publisher services: showBanner before init, ignored");
     return;
   }
-  state.presenter->ShowBanner();
-  state.banner = true;
+  state.bannerWanted = true;
+  if (state.presenter && state.stagesDone > 0) PutBannerUp();
 }
 
 OrvantaGameConfig& Orvanta::gameConfig() {
@@ -147,13 +178,23 @@ void Orvanta::trackLevelExtraFailed(int coins) { Track("levelExtraFailed", {{"co
 void Orvanta::trackItem(const std::string& name) { Track("item", {{"name", name}}); }
 
 void Orvanta::showCustomRateAppPopup() {
-  ++State().rateAppPrompts;
+  Facade& state = State();
+  ++state.rateAppPrompts;
   Track("rateAppPrompt");
+  if (state.prompts)
+    state.prompts->ShowRateAppPrompt();
+  else
+    Log::Info("publisher services: rating prompt shown");
 }
 
 void Orvanta::revokeGdprConsent() {
-  State().consent.Revoke();
+  Facade& state = State();
+  state.consent.Revoke();
   Track("gdprConsentRevoked");
+  if (state.prompts)
+    state.prompts->ShowConsentWithdrawn();
+  else
+    Log::Info("publisher services: advertising consent withdrawn");
 }
 
 bool Orvanta::advertisingConsent() { return State().consent.advertisingConsent(); }
@@ -164,8 +205,12 @@ const std::string& Orvanta::configurationSource() { return State().configuration
 void Orvanta::setAdPresenter(std::shared_ptr<AdPresenter> presenter) {
   Facade& state = State();
   state.presenter = std::move(presenter);
+  state.scripted.reset();
   if (state.stagesDone > 0) state.ads.SetPresenter(state.presenter);
+  if (state.banner && state.presenter) state.presenter->ShowBanner();
 }
+
+void Orvanta::setPromptPresenter(std::shared_ptr<PromptPresenter> presenter) { State().prompts = std::move(presenter); }
 
 AdService& Orvanta::adService() { return State().ads; }
 

@@ -15,6 +15,7 @@
 #include "game/services/ad_presenter.hpp"
 #include "game/services/orvanta_config.hpp"
 #include "game/services/orvanta_game_config.hpp"
+#include "game/services/prompt_presenter.hpp"
 #include "game/services/publisher_settings.hpp"
 
 namespace velora {
@@ -26,11 +27,19 @@ class Orvanta {
   // Start-up. `configure` comes first when the program has settings of its own (command line);
   // without it `init` reads the settings file and the environment and the bundled content.
   static void configure(const PublisherSettings& settings, const std::string& contentFolder);
-  // Runs the initialisation stages: platform (texts), remote configuration, consent, done.
+  // How the initialisation stages are paced. A program with a frame loop runs one stage per
+  // frame so its loading screen shows the progress; tools and tests run them all at once.
+  enum class Pace { AtOnce, OneStagePerFrame };
+  // Starts the initialisation stages: platform (keys, texts, how ads are shown), remote
+  // configuration, consent, done. With OneStagePerFrame each `update` runs the next stage.
   // A second call is ignored.
-  static void init(const OrvantaConfig& config);
-  // 0 before `init`, 1 once every stage is done.
+  static void init(const OrvantaConfig& config, Pace pace = Pace::AtOnce);
+  // Runs the next pending stage; nothing before `init` or once every stage is done. Called once
+  // a frame (OrvantaUpdater does it in the game's scenes).
+  static void update();
+  // 0 before `init`, a quarter more with each finished stage, 1 once every stage is done.
   static float initializedProgress();
+  // Puts the banner up; asked before the platform stage has run, it goes up with that stage.
   static void showBanner();
 
   // The current configuration record. Always present: it holds the built-in defaults until
@@ -67,8 +76,12 @@ class Orvanta {
   static const std::string& configurationSource();
 
   // Replaces how ads reach the screen (the window's overlay); headless runs keep the
-  // scripted presenter made from the settings.
+  // scripted presenter made from the settings. A presenter installed after the banner went up
+  // puts it up too.
   static void setAdPresenter(std::shared_ptr<AdPresenter> presenter);
+  // Shows the rating prompt and the consent withdrawal to the player (the window's dialog and
+  // toast); without one they are only recorded and logged.
+  static void setPromptPresenter(std::shared_ptr<PromptPresenter> presenter);
   static AdService& adService();
 
   // Tests only: back to the state before `configure`, the configuration record included.

@@ -10,7 +10,8 @@ void OrvantaApp::init(const CommandLine& commandLine, const std::string& content
   OrvantaConfig config;
   config.appKey = settings.appKey;
   config.attributionKey = settings.attributionKey;
-  Orvanta::init(config);
+  // One stage per frame: the loading screen's bar follows them (OrvantaUpdater runs them).
+  Orvanta::init(config, Orvanta::Pace::OneStagePerFrame);
   Orvanta::showBanner();
 }
 
