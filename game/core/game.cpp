@@ -15,6 +15,7 @@
 #include "game/track/resource_manager.hpp"
 #include "game/track/track_content.hpp"
 #include "game/ui/loading_ui.hpp"
+#include "game/world/world_scene.hpp"
 
 namespace velora {
 namespace {
@@ -81,6 +82,7 @@ void AddBuiltInSteps() {
                       AddResourceRegistry);
   Game::AddSceneSetup(Game::GAME_SCENE, "state machine", Game::ORDER_GAME_LOGIC,
                       [](Scene& scene) { scene.CreateGameObject("GameLogic").AddComponent<GameLogic>(); });
+  WorldScene::AddSetupSteps(VELORA_CONTENT_DIR);
 }
 
 }  // namespace

@@ -33,6 +33,10 @@ struct Skybox {
   Vec4 bottomColor{0.0f, 0.0f, 0.0f, 1.0f};
   float fogStart = 200.0f;
   float fogEnd = 300.0f;
+
+  // Publishes the sky colours and the fog range to every shader and clips the game camera's
+  // view at the end of the fog.
+  void Setup() const;
 };
 
 struct Environment {

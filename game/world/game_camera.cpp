@@ -7,6 +7,7 @@
 #include "engine/render/material.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/transform.hpp"
+#include "game/core/game_logic.hpp"
 #include "game/core/the.hpp"
 
 namespace velora {
@@ -40,6 +41,9 @@ void GameCamera::Awake() {
 void GameCamera::OnDestroy() { The::Unregister(The::camera, this); }
 
 void GameCamera::Start() {
+  // A state machine that switched before this camera registered would leave it without a
+  // framing for good; take the framing of the state it is in.
+  if (!currentOrientation && The::gameLogic) GameStateChanged(The::gameLogic->CurrentGameState());
   // The first state change has chosen a framing; take it at once instead of gliding in.
   if (currentOrientation) {
     if (camera) camera->fieldOfView = currentOrientation->fieldOfView;

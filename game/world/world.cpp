@@ -4,10 +4,28 @@
 #include <utility>
 
 #include "engine/core/time.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "engine/render/static_batch.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/scene.hpp"
+#include "game/core/game_initializer.hpp"
 #include "game/core/game_logic.hpp"
+#include "game/core/game_save_data.hpp"
 #include "game/core/the.hpp"
+#include "game/core/var.hpp"
+#include "game/core/velora_initializer.hpp"
+#include "game/items/prop.hpp"
+#include "game/items/surface.hpp"
+#include "game/services/orvanta.hpp"
+#include "game/track/race_entrant.hpp"
+#include "game/track/resource_manager.hpp"
+#include "game/track/track.hpp"
+#include "game/track/track_piece.hpp"
+#include "game/track/track_piece_skin.hpp"
+#include "game/world/background_props.hpp"
+#include "game/world/environment_progression_hud_ui.hpp"
+#include "game/world/game_camera.hpp"
+#include "game/world/world_materials.hpp"
 
 namespace velora {
 
@@ -19,6 +37,137 @@ void World::OnDestroy() {
   // Slow motion must not outlive the level it slowed.
   if (slowMotionEnabled) Time::SetTimeScale(1.0f);
   The::Unregister(The::world, this);
+}
+
+void World::Start() {
+  if (GameInitializer::Instance) GameInitializer::Instance->ApplyData();
+  GenerateLevel();
+}
+
+void World::Update() {
+  if (finishSeen_ || !The::gameLogic) return;
+  if (The::gameLogic->CurrentGameState() != GameLogic::GameState::LevelComplete) return;
+  finishSeen_ = true;
+  if (track && track->player && track->player->racePosition == 1)
+    SlowMotion(finishSlowMotionDuration, finishSlowMotionScale);
+}
+
+void World::GenerateLevel() {
+  if (track) scene().DestroyImmediate(&track->gameObject());
+  track = nullptr;
+  SetEnvironment();
+  FillTrackLinks();
+  GameObject& trackObject = scene().CreateGameObject("Track", &transform());
+  trackObject.transform().localPosition = Vec3(0.0f);
+  trackObject.transform().localRotation = Quat(1.0f, 0.0f, 0.0f, 0.0f);
+  trackObject.transform().localScale = Vec3(1.0f);
+  track = &trackObject.AddComponent<Track>();
+  track->resources = The::resources;
+  track->links = &trackLinks_;
+  track->Initialize();
+  CreateBackgroundProps();
+  SetPalette();
+  BatchLevel();
+  if (currentEnvironment && currentVariation) currentVariation->skybox.Setup();
+}
+
+void World::FillTrackLinks() {
+  const GameSaveData& save = Var::gameSaveData();
+  LevelCounters& c = trackLinks_.counters;
+  c.overallLevel = save.levelPack.overallLevel;
+  c.tutorialLevel = save.levelPack.tutorialLevel;
+  c.allTutorialsFinished = save.levelPack.allTutorialsFinished;
+  c.basicLevel = save.levelPack.basicLevel;
+  c.transitionLevelActive = save.transitionLevelActive;
+  c.environmentId = save.environmentId;
+  c.environmentStageId = save.environmentStageId;
+  trackLinks_.savedRandomizedContentSets = &Var::gameSaveData().randomizedContentSets;
+  trackLinks_.saveGame = [] { Var::gameSaveData().Save(); };
+  static StartUpLists lists;
+  lists.contentSets = VeloraInitializer::contentSets;
+  lists.tutorialLevels = VeloraInitializer::tutorialLevels;
+  lists.trackRhythms = VeloraInitializer::trackRhythms;
+  lists.bonusTrackRhythms = VeloraInitializer::bonusTrackRhythms;
+  lists.trackLengthRhythm = VeloraInitializer::trackLengthRhythm;
+  trackLinks_.startUp = &lists;
+  trackLinks_.currentVariation = currentVariation;
+  trackLinks_.environmentObjectHolder = environmentObjectHolder;
+  trackLinks_.snapCamera = [](RaceEntrant& player) {
+    if (The::camera) The::camera->SnapTargetPosition(player.transform().position());
+  };
+  if (The::resources) The::resources->links = &trackLinks_;
+}
+
+void World::SetEnvironment() {
+  const GameSaveData& save = Var::gameSaveData();
+  const ResourceManager* registry = The::resources;
+  EnvironmentQuery query;
+  query.transitionLevelActive = save.transitionLevelActive;
+  query.environmentId = save.environmentId;
+  query.environmentStageId = save.environmentStageId;
+  query.tutorialLevel = save.levelPack.tutorialLevel;
+  query.environmentStageCount = Orvanta::gameConfig().environmentStageCount;
+  query.environmentCount = registry ? static_cast<int>(registry->environments.size()) : 0;
+  query.bonusEnvironmentCount = registry ? static_cast<int>(registry->bonusEnvironments.size()) : 0;
+  query.variationCount = [registry](bool bonus, int index) {
+    const Environment* e = (bonus ? registry->bonusEnvironments : registry->environments)[static_cast<size_t>(index)];
+    return e ? static_cast<int>(e->environmentVariations.size()) : 0;
+  };
+  // Drawn before the track seeds the generator, so a bonus environment differs from play to play.
+  const EnvironmentChoice choice = ChooseEnvironment(query, Random::Global());
+  currentEnvironment = nullptr;
+  currentVariation = nullptr;
+  if (choice.environment >= 0) {
+    currentEnvironment =
+        (choice.bonus ? registry->bonusEnvironments : registry->environments)[static_cast<size_t>(choice.environment)];
+    if (currentEnvironment && choice.variation >= 0)
+      currentVariation = &currentEnvironment->environmentVariations[static_cast<size_t>(choice.variation)];
+  }
+  if (environmentProgressionHud) {
+    if (choice.bonus) environmentProgressionHud->Hide();
+    else if (choice.showProgress) environmentProgressionHud->Show(choice.progressStageCount, choice.progressStage);
+  }
+}
+
+void World::CreateBackgroundProps() {
+  if (!currentVariation || !The::backgroundProps) return;
+  CreateBackgroundProps(The::backgroundProps->LiveAnchors(), currentVariation->backgroundProps,
+                        currentVariation->minBackgroundPropCount, currentVariation->maxBackgroundPropCount,
+                        Random::Global());
+}
+
+void World::SetPalette() {
+  if (!track) return;
+  constexpr bool INCLUDE_SWITCHED_OFF = true;
+  if (currentVariation && currentVariation->palette) {
+    const MaterialPtr& palette = currentVariation->palette;
+    for (GameObject* background : backgroundProps)
+      ChangeMaterialInRendererList(background->GetComponentsInChildren<MeshRenderer>(INCLUDE_SWITCHED_OFF), palette);
+    for (Obstacle* obstacle : track->obstacles)
+      if (obstacle)
+        ChangeMaterialInRendererList(obstacle->gameObject().GetComponentsInChildren<MeshRenderer>(INCLUDE_SWITCHED_OFF),
+                                     palette);
+    for (Prop* prop : track->props)
+      if (prop)
+        ChangeMaterialInRendererList(prop->gameObject().GetComponentsInChildren<MeshRenderer>(INCLUDE_SWITCHED_OFF),
+                                     palette);
+  }
+  if (!The::resources) return;
+  for (TrackPiece* piece : track->allTrackPieces) {
+    if (!piece || !piece->trackPieceSkin || !piece->trackPieceSkin->geometryHolder) continue;
+    if (MaterialPtr material = The::resources->GetTrackPieceMaterialFromSkinPool(piece->shape))
+      ChangeMaterialInRendererList(
+          piece->trackPieceSkin->geometryHolder->gameObject().GetComponentsInChildren<MeshRenderer>(INCLUDE_SWITCHED_OFF),
+          material);
+  }
+}
+
+void World::BatchLevel() {
+  std::vector<GameObject*> statics;
+  for (MeshRenderer* renderer : gameObject().GetComponentsInChildren<MeshRenderer>(true))
+    if (renderer->isStatic) statics.push_back(&renderer->gameObject());
+  StaticBatching::Combine(statics, gameObject());
+  if (environmentObjectHolder) StaticBatching::Combine(environmentObjectHolder->gameObject());
 }
 
 static int Wrap(int value, int count) {

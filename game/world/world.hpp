@@ -8,10 +8,15 @@
 
 #include "engine/core/random.hpp"
 #include "engine/scene/component.hpp"
+#include "game/track/track_links.hpp"
+#include "game/world/environment.hpp"
 
 namespace velora {
 
+class EnvironmentProgressionHudUI;
 class GameObject;
+class MeshRenderer;
+class Track;
 class Transform;
 
 class World : public ComponentOf<World> {
@@ -44,9 +49,16 @@ class World : public ComponentOf<World> {
   static EnvironmentChoice ChooseEnvironment(const EnvironmentQuery& query, Random& random);
 
   // Scene data.
+  Track* track = nullptr;
+  const Environment* currentEnvironment = nullptr;
+  const Environment::EnvironmentVariation* currentVariation = nullptr;
   Transform* environmentObjectHolder = nullptr;  // parent of all side decoration
   Transform* garbageHolder = nullptr;            // parent of broken props' pieces
   Curve timeCurve;                               // return from slow motion; empty: smooth
+
+  // The player crossing the finish line in first place slows the game for a moment.
+  float finishSlowMotionDuration = 0.6f;
+  float finishSlowMotionScale = 0.3f;
 
   bool slowMotionEnabled = false;
   std::vector<GameObject*> backgroundProps;  // background scenery of this level
@@ -54,6 +66,20 @@ class World : public ComponentOf<World> {
 
   World() = default;
   World(const World& other);
+
+  // The level: environment, track with its pawns, background scenery, palette, batches, sky.
+  void GenerateLevel();
+  void SetEnvironment();
+  void CreateBackgroundProps();
+  // The palette passes include switched-off objects: the pieces and their contents are
+  // already switched off by the distance culling when this runs, and they are to wear the
+  // palette when they come into view.
+  void SetPalette();
+  void BatchLevel();
+  // What the track reads from and tells the game; filled from the save data as the level starts.
+  TrackLinks& trackLinks() { return trackLinks_; }
+  // The display the environment choice opens and closes; the HUD sets it when it exists.
+  EnvironmentProgressionHudUI* environmentProgressionHud = nullptr;
 
   // Places between min and max (both included, negative counts as 0) of the templates on the
   // anchors, no more than there are anchors, each template at most once until all were used.
@@ -67,7 +93,14 @@ class World : public ComponentOf<World> {
 
  protected:
   void Awake() override;
+  void Start() override;
+  void Update() override;
   void OnDestroy() override;
+
+ private:
+  bool finishSeen_ = false;
+  void FillTrackLinks();
+  TrackLinks trackLinks_;
 };
 
 }  // namespace velora

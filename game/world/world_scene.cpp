@@ -1,0 +1,106 @@
+#include "game/world/world_scene.hpp"
+
+#include "engine/core/log.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/light.hpp"
+#include "engine/render/material.hpp"
+#include "engine/render/shader_globals.hpp"
+#include "engine/scene/game_object.hpp"
+#include "engine/scene/scene.hpp"
+#include "game/core/game.hpp"
+#include "game/core/the.hpp"
+#include "game/track/race_entrant.hpp"
+#include "game/track/resource_manager.hpp"
+#include "game/track/track.hpp"
+#include "game/track/track_content.hpp"
+#include "game/world/background_props.hpp"
+#include "game/world/camera_settings.hpp"
+#include "game/world/curved_world.hpp"
+#include "game/world/game_camera.hpp"
+#include "game/world/world.hpp"
+#include "game/world/world_settings.hpp"
+
+namespace velora {
+namespace {
+
+// The camera follows the player the track placed. Until the racers drive themselves, the
+// placed entrant's path-space position is all there is to read.
+bool ReadPlacedPlayer(CameraPlayerView& out) {
+  const Track* track = The::world ? The::world->track : nullptr;
+  if (!track || !track->player) return false;
+  const RaceEntrant& entrant = *track->player;
+  const Track::PathPoint point = track->GetPointAtPosition(entrant.position.z);
+  out.trackPosition = entrant.position.z;
+  out.forwardSpeed = entrant.velocity.z;
+  out.pathLocalPosition = Vec3(entrant.position.x, entrant.position.y, 0.0f);
+  out.pathSpacePosition = point.position;
+  out.pathSpaceRotation = point.rotation;
+  out.rotation = entrant.transform().rotation();
+  return true;
+}
+
+bool TrackPoint(float position, Vec3& point, Quat& rotation) {
+  const Track* track = The::world ? The::world->track : nullptr;
+  if (!track || track->pathNodes.empty()) return false;
+  const Track::PathPoint p = track->GetPointAtPosition(position);
+  point = p.position;
+  rotation = p.rotation;
+  return true;
+}
+
+void FillRegistry(Scene&) {
+  if (!The::resources || !The::resources->environments.empty()) return;
+  try {
+    TrackContent::Get().FillRegistry(*The::resources);
+  } catch (const std::exception& e) {
+    Log::Error(std::string("TRACK CONTENT: ") + e.what());
+  }
+}
+
+}  // namespace
+
+void WorldScene::Build(Scene& scene, const std::string& contentFolder) {
+  WorldSettings settings;
+  std::string error;
+  if (!WorldSettings::LoadFile(WorldSettings::FilePath(contentFolder), settings, error)) Log::Error(error);
+  Material::SetGlobalVector(ShaderGlobals::AMBIENT_COLOR, settings.ambientColor);
+
+  GameObject& sun = scene.CreateGameObject("Sun");
+  sun.transform().SetLocalEulerAngles(settings.sunRotation);
+  sun.AddComponent<Light>().intensity = settings.sunIntensity;
+
+  GameObject& cameraObject = scene.CreateGameObject("Main Camera");
+  cameraObject.tag = "MainCamera";
+  cameraObject.AddComponent<Camera>();
+  GameCamera& camera = cameraObject.AddComponent<GameCamera>();
+  CameraSettings cameraSettings;
+  if (CameraSettings::LoadFile(CameraSettings::FilePath(contentFolder), cameraSettings, error))
+    camera.ApplySettings(cameraSettings);
+  else
+    Log::Error(error);
+  camera.links.player = ReadPlacedPlayer;
+  camera.links.pointAtPosition = TrackPoint;
+  camera.links.bonusTrack = [] { return The::world && The::world->track && The::world->track->type == Track::TrackType::Bonus; };
+  camera.links.backgroundProps = []() -> Transform* {
+    return The::backgroundProps ? &The::backgroundProps->transform() : nullptr;
+  };
+
+  GameObject& background = scene.CreateGameObject("BackgroundProps");
+  background.AddComponent<BackgroundProps>().CreateAnchors(settings.backgroundAnchors);
+
+  GameObject& worldObject = scene.CreateGameObject("World");
+  worldObject.AddComponent<CurvedWorld>().curvature = settings.curvature;
+  World& world = worldObject.AddComponent<World>();
+  world.environmentObjectHolder = &scene.CreateGameObject("EnvironmentObjectHolder", &worldObject.transform()).transform();
+  world.garbageHolder = &scene.CreateGameObject("GarbageHolder").transform();
+  world.finishSlowMotionDuration = settings.finishSlowMotionDuration;
+  world.finishSlowMotionScale = settings.finishSlowMotionScale;
+}
+
+void WorldScene::AddSetupSteps(const std::string& contentFolder) {
+  Game::AddSceneSetup(Game::GAME_SCENE, "track content", Game::ORDER_RESOURCES + 10, FillRegistry);
+  Game::AddSceneSetup(Game::GAME_SCENE, "world", Game::ORDER_LEVEL,
+                      [contentFolder](Scene& scene) { Build(scene, contentFolder); });
+}
+
+}  // namespace velora
