@@ -20,6 +20,7 @@
 #include "game/track/race_entrant.hpp"
 #include "game/track/resource_manager.hpp"
 #include "game/track/track.hpp"
+#include "game/track/track_level.hpp"
 #include "game/track/track_piece.hpp"
 #include "game/track/track_piece_skin.hpp"
 #include "game/world/background_props.hpp"
@@ -72,15 +73,7 @@ void World::GenerateLevel() {
 }
 
 void World::FillTrackLinks() {
-  const GameSaveData& save = Var::gameSaveData();
-  LevelCounters& c = trackLinks_.counters;
-  c.overallLevel = save.levelPack.overallLevel;
-  c.tutorialLevel = save.levelPack.tutorialLevel;
-  c.allTutorialsFinished = save.levelPack.allTutorialsFinished;
-  c.basicLevel = save.levelPack.basicLevel;
-  c.transitionLevelActive = save.transitionLevelActive;
-  c.environmentId = save.environmentId;
-  c.environmentStageId = save.environmentStageId;
+  trackLinks_.counters = CountersFromSave();
   trackLinks_.savedRandomizedContentSets = &Var::gameSaveData().randomizedContentSets;
   trackLinks_.saveGame = [] { Var::gameSaveData().Save(); };
   static StartUpLists lists;

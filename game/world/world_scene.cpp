@@ -10,9 +10,7 @@
 #include "game/core/game.hpp"
 #include "game/core/the.hpp"
 #include "game/track/race_entrant.hpp"
-#include "game/track/resource_manager.hpp"
 #include "game/track/track.hpp"
-#include "game/track/track_content.hpp"
 #include "game/world/background_props.hpp"
 #include "game/world/camera_settings.hpp"
 #include "game/world/curved_world.hpp"
@@ -46,15 +44,6 @@ bool TrackPoint(float position, Vec3& point, Quat& rotation) {
   point = p.position;
   rotation = p.rotation;
   return true;
-}
-
-void FillRegistry(Scene&) {
-  if (!The::resources || !The::resources->environments.empty()) return;
-  try {
-    TrackContent::Get().FillRegistry(*The::resources);
-  } catch (const std::exception& e) {
-    Log::Error(std::string("TRACK CONTENT: ") + e.what());
-  }
 }
 
 }  // namespace
@@ -98,7 +87,6 @@ void WorldScene::Build(Scene& scene, const std::string& contentFolder) {
 }
 
 void WorldScene::AddSetupSteps(const std::string& contentFolder) {
-  Game::AddSceneSetup(Game::GAME_SCENE, "track content", Game::ORDER_RESOURCES + 10, FillRegistry);
   Game::AddSceneSetup(Game::GAME_SCENE, "world", Game::ORDER_LEVEL,
                       [contentFolder](Scene& scene) { Build(scene, contentFolder); });
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The world's part of the game scene: the sun, the game camera, the background scenery
-// anchors and the world builder with its curvature and holders, and the registry's track
-// content. Registered as setup steps of the game scene.
+// anchors and the world builder with its curvature and holders. Registered as a setup step of
+// the game scene.
 #include <string>
 
 namespace velora {
