@@ -11,6 +11,10 @@ void Skybox::Setup() const {
   Material::SetGlobalFloat(ShaderGlobals::USE_SKY_FADING, useSkyFading ? 1.0f : 0.0f);
   Material::SetGlobalVector(ShaderGlobals::SKY_TOP_COLOR, topColor);
   Material::SetGlobalVector(ShaderGlobals::SKY_BOTTOM_COLOR, bottomColor);
+  // The sky has two colours: the horizon and the flat fog take the bottom one, so distant
+  // scenery fades into the sky behind it instead of into another level's colour.
+  Material::SetGlobalVector(ShaderGlobals::SKY_HORIZON_COLOR, bottomColor);
+  Material::SetGlobalVector(ShaderGlobals::FOG_COLOR, bottomColor);
   Material::SetGlobalFloat(ShaderGlobals::FOG_START, fogStart);
   Material::SetGlobalFloat(ShaderGlobals::FOG_END, fogEnd);
   if (The::camera && The::camera->camera) The::camera->camera->farClipPlane = fogEnd;

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Picture test: the start of a generated level in each environment, booted in the window under
+# Xvfb from a save that has that environment's first stage next. Writes
+# picture_world_<environment>.png into the build folder for a person to look at and checks
+# each frame is a real picture of the window's size.
+# Arguments: BUILD_DIR SOURCE_DIR
+set -euo pipefail
+BUILD="$1"
+APP="$BUILD/apps/window/velora"
+CHECK="$BUILD/apps/pngcheck/velora_pngcheck"
+DATA="$(mktemp -d)"
+trap 'rm -rf "$DATA"' EXIT
+if ! command -v xvfb-run >/dev/null; then
+  echo "picture_world: xvfb-run is missing (scripts/setup installs it)" >&2
+  exit 1
+fi
+names=(meadow canyon glacier)
+for id in 0 1 2; do
+  name="${names[$id]}"
+  folder="$DATA/$name"
+  mkdir -p "$folder"
+  # Past the tutorials, on the first stage of environment $id.
+  cat >"$folder/SaveData.json" <<JSON
+{
+    "saveVersion": "0.4",
+    "levelPack": {"overallLevel": $((3 + 4 * id)), "tutorialLevel": 3, "allTutorialsFinished": true, "basicLevel": $((4 * id))},
+    "environmentId": $id,
+    "environmentStageId": 0,
+    "freshInstall": false
+}
+JSON
+  out="$BUILD/picture_world_$name.png"
+  rm -f "$out"
+  xvfb-run -a -s "-screen 0 1280x1024x24" "$APP" --screenshot "$out" --after 4 --data "$folder"
+  "$CHECK" "$out" --width 540 --height 960 --min-colors 8 --max-dominant 0.95
+done
