@@ -6,6 +6,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/platform/headless/headless_platform.hpp"
+#include "engine/physics/scene_physics.hpp"
 #include "engine/scene/engine.hpp"
 #include "engine/storage/storage.hpp"
 #include "game/core/game.hpp"
@@ -62,6 +63,7 @@ int HeadlessRunner::Run(const std::vector<std::string>& arguments) {
   OrvantaApp::init(commandLine, contentFolder);
 
   Engine engine;
+  ScenePhysics physics(engine);  // the colliders of every scene step with the fixed step
   HeadlessPlatform platform(FRAME_TIME);
   platform.SetFrameLimit(static_cast<uint64_t>(BOOT_LIMIT_SECONDS / FRAME_TIME));
   Game::RegisterScenes(engine);

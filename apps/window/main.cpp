@@ -16,6 +16,7 @@
 #include "engine/render/render_settings.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/screen_capture.hpp"
+#include "engine/physics/scene_physics.hpp"
 #include "engine/scene/engine.hpp"
 #include "engine/storage/storage.hpp"
 #include "frame_report.hpp"
@@ -82,6 +83,7 @@ int main(int argc, char** argv) {
   renderSettings.Apply();
 
   Engine engine;
+  ScenePhysics physics(engine);  // the colliders of every scene step with the fixed step
   Renderer renderer(platform.device());
   renderer.Install(engine, platform);
   if (demo) {

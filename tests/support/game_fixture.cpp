@@ -82,10 +82,12 @@ void GameFixture::SetUp() {
   Var::SetTodayForTests([] { return DateTime{2021, 5, 12}; });
   GameLogic::SetLinks(&links_);
   engine_ = std::make_unique<Engine>();
+  physics_ = std::make_unique<ScenePhysics>(*engine_);
 }
 
 void GameFixture::TearDown() {
   engine_.reset();
+  physics_.reset();
   GameLogic::SetLinks(nullptr);
   Var::SetLinks(nullptr);
   Var::SetTodayForTests(nullptr);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/physics/scene_physics.hpp"
 #include "engine/scene/engine.hpp"
 #include "game/core/game_logic.hpp"
 #include "game/core/game_logic_links.hpp"
@@ -90,6 +91,7 @@ class GameFixture : public ::testing::Test {
   static constexpr float FRAME_TIME = 1.0f / 60.0f;
 
   std::unique_ptr<Engine> engine_;
+  std::unique_ptr<ScenePhysics> physics_;
   FakeGameLogicLinks links_;
   std::string folder_;
 };

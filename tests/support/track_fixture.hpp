@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/physics/scene_physics.hpp"
 #include "engine/scene/engine.hpp"
 #include "engine/scene/template.hpp"
 #include "game/track/track_level.hpp"
@@ -27,6 +28,7 @@ struct TrackFixture {
   static TrackPieceContent* MakeContent(const nlohmann::json& description);
 
   std::unique_ptr<Engine> engine;
+  ScenePhysics physics{*engine};
   TrackLinks links;
   StartUpLists startUp;
 };
