@@ -9,6 +9,7 @@ static_assert(std::size(KEY_NAMES) == static_cast<size_t>(InputState::Key::COUNT
 }  // namespace
 
 void InputState::BeginFrame() {
+  typed_.clear();
   pointerPressed_ = false;
   pointerReleased_ = false;
   for (auto& k : keys_) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "engine/core/math.hpp"
@@ -31,6 +32,8 @@ class InputState {
   void PointerUp();
   void KeyDown(Key key);  // repeats while held are ignored
   void KeyUp(Key key);
+  // Text typed this frame, UTF-8; '\b' stands for Backspace and '\n' for Return.
+  void TextInput(std::string_view utf8) { typed_.append(utf8); }
   void EndEvents(float unscaledDeltaTime);
   // Back to nothing held, pointer at the origin (screen size kept).
   void Reset();
@@ -45,6 +48,7 @@ class InputState {
   bool KeyHeld(Key key) const { return keys_[Index(key)].held; }
   bool KeyPressed(Key key) const { return keys_[Index(key)].pressed; }
   bool KeyReleased(Key key) const { return keys_[Index(key)].released; }
+  const std::string& typedText() const { return typed_; }
   float AxisRaw(Axis axis) const;              // -1, 0 or 1
   float AxisValue(Axis axis) const { return axes_[static_cast<size_t>(axis)]; }  // smoothed
 
@@ -68,6 +72,7 @@ class InputState {
   bool pointerReleased_ = false;
   std::array<KeyFlags, static_cast<size_t>(Key::COUNT)> keys_{};
   std::array<float, static_cast<size_t>(Axis::COUNT)> axes_{};
+  std::string typed_;
 };
 
 }  // namespace velora

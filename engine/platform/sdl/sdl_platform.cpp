@@ -172,8 +172,14 @@ void SdlPlatform::PumpEvents() {
         input.PointerUp();
         d.finger.reset();
         break;
+      case SDL_TEXTINPUT:
+        input.TextInput(e.text.text);
+        break;
       case SDL_KEYDOWN:
       case SDL_KEYUP:
+        // Editing keys reach a focused input field as typed text.
+        if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_BACKSPACE) input.TextInput("\b");
+        if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_RETURN) input.TextInput("\n");
         if (const auto key = KeyOf(e.key.keysym.scancode)) {
           if (e.type == SDL_KEYDOWN)
             input.KeyDown(*key);

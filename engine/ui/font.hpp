@@ -1,0 +1,61 @@
+#pragma once
+// A TrueType font rasterized once into a glyph atlas (Latin-1) at BAKE_PIXEL_HEIGHT; text of
+// any size is drawn from it scaled. The game's font is not shipped with it: it is found at run
+// time through VELORA_FONT or the system's installed Comfortaa.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/ui/ui_texture.hpp"
+
+namespace velora {
+
+class Font {
+ public:
+  static constexpr float BAKE_PIXEL_HEIGHT = 64.0f;
+  static constexpr const char* FONT_VARIABLE = "VELORA_FONT";
+  // Where Debian's fonts-comfortaa puts the game's font.
+  static constexpr const char* SYSTEM_FONT = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";
+
+  struct Glyph {
+    // Quad relative to the pen on the baseline, in baked pixels, y up.
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    UiRect uv;  // in the atlas, v up
+    float advance = 0.0f;
+    bool visible = false;
+  };
+
+  // Null with `error` set when the file cannot be read or is not a font.
+  static std::shared_ptr<Font> Load(const std::string& path, std::string& error);
+  // The game's font: VELORA_FONT when set, else the system's Comfortaa. Loaded once; null
+  // (logged once) when neither is there.
+  static std::shared_ptr<Font> Default();
+  // The path Default() reads.
+  static std::string DefaultPath();
+
+  ~Font();
+  Font(const Font&) = delete;
+  Font& operator=(const Font&) = delete;
+
+  // The glyph of a code point; unknown ones give '?'.
+  const Glyph& GetGlyph(uint32_t codepoint) const;
+  // Extra advance between two code points, in baked pixels (kerning).
+  float Kerning(uint32_t left, uint32_t right) const;
+  // Above and below the baseline (descent positive) and the gap between lines, in baked pixels.
+  float ascent() const { return ascent_; }
+  float descent() const { return descent_; }
+  float lineGap() const { return lineGap_; }
+  const std::shared_ptr<UiTexture>& atlas() const { return atlas_; }
+
+ private:
+  Font();
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  std::vector<Glyph> glyphs_;
+  std::shared_ptr<UiTexture> atlas_;
+  float ascent_ = 0.0f;
+  float descent_ = 0.0f;
+  float lineGap_ = 0.0f;
+};
+
+}  // namespace velora

@@ -1,0 +1,169 @@
+#include "engine/ui/gl/ui_gl_renderer.hpp"
+
+#include <GLES3/gl3.h>
+
+#include <unordered_map>
+
+namespace velora {
+namespace {
+
+const char* VERTEX = R"(#version 300 es
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* FRAGMENT = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() { fragColor = texture(uTexture, vUv) * vColor; }
+)";
+
+GLuint Compile(GLenum kind, const char* source, std::string& error) {
+  const GLuint shader = glCreateShader(kind);
+  glShaderSource(shader, 1, &source, nullptr);
+  glCompileShader(shader);
+  GLint ok = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+    error += std::string("UI shader: ") + log;
+    glDeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
+struct Texture {
+  GLuint name = 0;
+  uint32_t version = 0;
+};
+
+}  // namespace
+
+struct UiGlRenderer::Impl {
+  std::string error;
+  GLuint program = 0;
+  GLint screenLocation = -1;
+  GLuint vao = 0;
+  GLuint vertexBuffer = 0;
+  GLuint indexBuffer = 0;
+  std::unordered_map<uint32_t, Texture> textures;  // by UiTexture id
+
+  GLuint TextureFor(const UiTexture& t) {
+    Texture& cached = textures[t.id()];
+    if (cached.name != 0 && cached.version == t.version()) return cached.name;
+    if (cached.name == 0) glGenTextures(1, &cached.name);
+    glBindTexture(GL_TEXTURE_2D, cached.name);
+    // Rows come top first and v runs up: upload bottom row first.
+    const size_t row = static_cast<size_t>(t.width()) * 4;
+    std::vector<uint8_t> flipped(t.pixels().size());
+    for (int y = 0; y < t.height(); ++y)
+      std::copy_n(t.pixels().data() + static_cast<size_t>(y) * row, row,
+                  flipped.data() + static_cast<size_t>(t.height() - 1 - y) * row);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    cached.version = t.version();
+    return cached.name;
+  }
+};
+
+UiGlRenderer::UiGlRenderer() : impl_(std::make_unique<Impl>()) {
+  Impl& d = *impl_;
+  const GLuint vs = Compile(GL_VERTEX_SHADER, VERTEX, d.error);
+  const GLuint fs = Compile(GL_FRAGMENT_SHADER, FRAGMENT, d.error);
+  if (!vs || !fs) return;
+  d.program = glCreateProgram();
+  glAttachShader(d.program, vs);
+  glAttachShader(d.program, fs);
+  glLinkProgram(d.program);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint linked = 0;
+  glGetProgramiv(d.program, GL_LINK_STATUS, &linked);
+  if (!linked) {
+    d.error += "UI program did not link";
+    glDeleteProgram(d.program);
+    d.program = 0;
+    return;
+  }
+  d.screenLocation = glGetUniformLocation(d.program, "uScreen");
+  glUseProgram(d.program);
+  glUniform1i(glGetUniformLocation(d.program, "uTexture"), 0);
+
+  glGenVertexArrays(1, &d.vao);
+  glGenBuffers(1, &d.vertexBuffer);
+  glGenBuffers(1, &d.indexBuffer);
+  glBindVertexArray(d.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, d.vertexBuffer);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, d.indexBuffer);
+  const auto stride = static_cast<GLsizei>(sizeof(UiVertex));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, color)));
+  glBindVertexArray(0);
+}
+
+UiGlRenderer::~UiGlRenderer() {
+  Impl& d = *impl_;
+  for (auto& [id, texture] : d.textures) glDeleteTextures(1, &texture.name);
+  if (d.indexBuffer) glDeleteBuffers(1, &d.indexBuffer);
+  if (d.vertexBuffer) glDeleteBuffers(1, &d.vertexBuffer);
+  if (d.vao) glDeleteVertexArrays(1, &d.vao);
+  if (d.program) glDeleteProgram(d.program);
+}
+
+bool UiGlRenderer::ok() const { return impl_->program != 0; }
+const std::string& UiGlRenderer::error() const { return impl_->error; }
+
+void UiGlRenderer::Draw(const UiDrawList& list, int screenWidth, int screenHeight) {
+  Impl& d = *impl_;
+  if (!d.program || list.batches().empty()) return;
+  glViewport(0, 0, screenWidth, screenHeight);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  // The frame's alpha stays opaque, so a captured screen has no see-through holes.
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(d.program);
+  glUniform2f(d.screenLocation, static_cast<float>(screenWidth), static_cast<float>(screenHeight));
+  glBindVertexArray(d.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, d.vertexBuffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices().size() * sizeof(UiVertex)),
+               list.vertices().data(), GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices().size() * sizeof(uint32_t)),
+               list.indices().data(), GL_STREAM_DRAW);
+  glActiveTexture(GL_TEXTURE0);
+  for (const UiDrawBatch& batch : list.batches()) {
+    glBindTexture(GL_TEXTURE_2D, d.TextureFor(*batch.texture));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<uintptr_t>(batch.indexStart) * sizeof(uint32_t)));
+  }
+  glBindVertexArray(0);
+  // What the 3D device set once and expects to find.
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_DEPTH_TEST);
+}
+
+}  // namespace velora

@@ -1,0 +1,9 @@
+#include "engine/ui/ui_button.hpp"
+
+namespace velora {
+
+void UiButton::OnPointerClick() {
+  if (onClick) onClick();
+}
+
+}  // namespace velora

@@ -1,0 +1,29 @@
+#pragma once
+// Base of the widgets the pointer presses (buttons, input fields): interactable or not, and
+// the tint it gives its target graphic in each state.
+#include "engine/scene/component.hpp"
+#include "engine/core/math.hpp"
+
+namespace velora {
+
+class UiGraphic;
+
+class UiSelectable : public Component {
+ public:
+  bool interactable = true;
+  // Tinted by state; the graphic on the same object when not set.
+  UiGraphic* targetGraphic = nullptr;
+  Vec4 normalColor{1.0f};
+  Vec4 pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
+  Vec4 disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+
+  // Called by the UI system. `reachable`: interactable here and in every canvas group above.
+  virtual void OnPointerClick() {}
+  void RefreshTint(bool reachable, bool pressed);
+
+ protected:
+  void OnDisable() override;
+  void OnDestroy() override;
+};
+
+}  // namespace velora

@@ -1,0 +1,184 @@
+#include "engine/ui/ui_system.hpp"
+
+#include <algorithm>
+
+#include "engine/input/input.hpp"
+#include "engine/platform/platform.hpp"
+#include "engine/scene/engine.hpp"
+#include "engine/scene/game_object.hpp"
+#include "engine/scene/scene.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/canvas_group.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/ui_graphic.hpp"
+#include "engine/ui/ui_input_field.hpp"
+#include "engine/ui/ui_render_device.hpp"
+#include "engine/ui/ui_scroll_view.hpp"
+#include "engine/ui/ui_selectable.hpp"
+
+namespace velora {
+namespace {
+UiSystem* current = nullptr;
+
+bool IsRootCanvas(const Canvas& canvas) {
+  const Transform* parent = canvas.transform().parent();
+  return !parent || !parent->gameObject().GetComponentInParent<Canvas>();
+}
+
+template <class T>
+T* Nearest(const GameObject& from) {
+  for (const Transform* t = &from.transform(); t; t = t->parent()) {
+    if (T* found = t->gameObject().GetComponent<T>(); found && found->enabled()) return found;
+  }
+  return nullptr;
+}
+}  // namespace
+
+UiSystem::UiSystem(UiRenderDevice* device) : device_(device), previous_(current) { current = this; }
+
+UiSystem::~UiSystem() {
+  if (current == this) current = previous_;
+}
+
+UiSystem* UiSystem::Current() { return current; }
+
+void UiSystem::Install(Engine& engine, const Platform& platform) {
+  engine.AddRenderHook([this, &engine, &platform] { Frame(engine.scene(), platform.ScreenSize(), Input::State()); });
+}
+
+void UiSystem::Frame(Scene& scene, const Vec2& screenPixels, const InputState& input) {
+  Collect(scene, screenPixels);
+  HandlePointer(input);
+  // Handlers may have switched widgets on or off, or moved content: draw what they left.
+  Collect(scene, screenPixels);
+  for (const Selectable& s : selectables_) s.selectable->RefreshTint(s.reachable, s.selectable == pressed_);
+  if (focused_) focused_->RefreshDisplay();
+  if (device_) device_->Draw(drawList_, static_cast<int>(screenPixels.x), static_cast<int>(screenPixels.y));
+}
+
+void UiSystem::Collect(Scene& scene, const Vec2& screenPixels) {
+  drawList_.Clear();
+  hits_.clear();
+  selectables_.clear();
+  canvases_.clear();
+  for (Canvas* canvas : scene.FindObjectsOfType<Canvas>())
+    if (canvas->enabled() && IsRootCanvas(*canvas)) canvases_.push_back(canvas);
+  std::stable_sort(canvases_.begin(), canvases_.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  for (Canvas* canvas : canvases_) {
+    canvas->Layout(screenPixels);
+    drawList_.SetCanvas(canvas->scaleFactor(), canvas->screenSize().y);
+    const UiRect screen{0.0f, 0.0f, canvas->size().x, canvas->size().y};
+    Walk(canvas->gameObject(), *canvas, screen, 1.0f, true, true);
+  }
+}
+
+void UiSystem::Walk(GameObject& object, Canvas& canvas, const UiRect& clip, float alpha, bool interactable,
+                    bool blocks) {
+  if (!object.activeInHierarchy()) return;
+  if (const CanvasGroup* group = object.GetComponent<CanvasGroup>(); group && group->enabled()) {
+    alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
+    interactable = interactable && group->interactable;
+    blocks = blocks && group->blocksRaycasts;
+  }
+  const RectTransform* rt = object.GetComponent<RectTransform>();
+  const UiRect rect = rt ? rt->rect() : clip;
+  for (const auto& component : object.components()) {
+    if (auto* graphic = dynamic_cast<UiGraphic*>(component.get()); graphic && graphic->enabled()) {
+      const Vec4 color = graphic->color * graphic->tint * Vec4(1.0f, 1.0f, 1.0f, alpha);
+      graphic->Populate(drawList_, rect, color, clip);
+      if (graphic->raycastTarget && blocks) hits_.push_back(Hit{graphic, &canvas, rect, clip});
+    } else if (auto* selectable = dynamic_cast<UiSelectable*>(component.get()); selectable && selectable->enabled()) {
+      selectables_.push_back(Selectable{selectable, interactable && selectable->interactable});
+    }
+  }
+  const bool clips = object.GetComponent<UiScrollView>() != nullptr;
+  const UiRect childClip = clips ? UiRect::Intersect(clip, rect) : clip;
+  for (Transform* child : object.transform().children())
+    Walk(child->gameObject(), canvas, childClip, alpha, interactable, blocks);
+}
+
+UiGraphic* UiSystem::Raycast(Scene& scene, const Vec2& screenPixels, const Vec2& pixels) {
+  Collect(scene, screenPixels);
+  return HitAt(pixels);
+}
+
+UiGraphic* UiSystem::HitAt(const Vec2& pixels) const {
+  for (auto it = hits_.rbegin(); it != hits_.rend(); ++it) {
+    const Vec2 p = it->canvas->ScreenToCanvas(pixels);
+    if (it->rect.Contains(p) && it->clip.Contains(p)) return it->graphic;
+  }
+  return nullptr;
+}
+
+bool UiSystem::Reachable(const UiSelectable& selectable) {
+  if (!selectable.interactable || !selectable.isActiveAndEnabled()) return false;
+  for (const Transform* t = &selectable.transform(); t; t = t->parent()) {
+    const CanvasGroup* group = t->gameObject().GetComponent<CanvasGroup>();
+    if (group && group->enabled() && (!group->interactable || !group->blocksRaycasts)) return false;
+  }
+  return true;
+}
+
+void UiSystem::Forget(const Component* component) {
+  if (pressed_ == component) pressed_ = nullptr;
+  if (scroll_ == component) {
+    scroll_ = nullptr;
+    dragging_ = false;
+  }
+  if (focused_ == component) focused_ = nullptr;
+}
+
+void UiSystem::HandlePointer(const InputState& input) {
+  const Vec2 position = input.pointerPosition();
+  if (input.PointerPressed()) {
+    UiGraphic* hit = HitAt(position);
+    UiSelectable* target = hit ? Nearest<UiSelectable>(hit->gameObject()) : nullptr;
+    pressed_ = target && Reachable(*target) ? target : nullptr;
+    scroll_ = hit ? Nearest<UiScrollView>(hit->gameObject()) : nullptr;
+    if (scroll_) {
+      const Canvas* canvas = scroll_->gameObject().GetComponentInParent<Canvas>();
+      dragScale_ = canvas ? canvas->scaleFactor() : 1.0f;
+    }
+    pressPosition_ = lastPosition_ = position;
+    dragging_ = false;
+    // Pressing anywhere but the field being edited ends the edit.
+    if (focused_ && focused_ != pressed_) {
+      UiInputField* field = focused_;
+      focused_ = nullptr;
+      field->EndEdit();
+    }
+  }
+  if (scroll_ && (input.PointerHeld() || input.PointerReleased())) {
+    if (!dragging_ && glm::distance(position, pressPosition_) > DRAG_THRESHOLD_PIXELS) {
+      dragging_ = true;
+      pressed_ = nullptr;  // a drag is not a click
+    }
+    // Pixels grow downward and the canvas upward: dragging up moves the content up. The
+    // content follows from the press on, the threshold included.
+    if (dragging_) {
+      scroll_->ScrollBy((lastPosition_.y - position.y) / dragScale_);
+      lastPosition_ = position;
+    }
+  }
+  if (input.PointerReleased()) {
+    UiSelectable* clicked = pressed_;
+    pressed_ = nullptr;
+    scroll_ = nullptr;
+    dragging_ = false;
+    if (clicked) {
+      UiGraphic* hit = HitAt(position);
+      if (hit && Nearest<UiSelectable>(hit->gameObject()) == clicked && Reachable(*clicked)) {
+        if (auto* field = dynamic_cast<UiInputField*>(clicked)) focused_ = field;
+        clicked->OnPointerClick();
+      }
+    }
+  }
+  if (focused_ && !input.typedText().empty()) {
+    UiInputField* field = focused_;
+    field->Type(input.typedText());
+    if (!field->focused()) focused_ = nullptr;
+  }
+}
+
+}  // namespace velora

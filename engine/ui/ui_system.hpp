@@ -1,0 +1,89 @@
+#pragma once
+// Runs the UI once a frame, after the 3D frame is drawn: lays out every canvas for the screen,
+// hands the pointer to the widget under it, then batches the trees into one draw list and
+// draws it when there is a device (none headless: everything else still runs, and is tested).
+//
+// Drawing order: canvases by ascending sortingOrder, each tree depth first with later
+// siblings on top. The pointer goes to the topmost raycast target under it, then to the
+// nearest button, input field or scroll view above that graphic.
+#include <string>
+#include <vector>
+
+#include "engine/ui/ui_draw_list.hpp"
+
+namespace velora {
+
+class Canvas;
+class Component;
+class Engine;
+class GameObject;
+class InputState;
+class Platform;
+class Scene;
+class Transform;
+class UiGraphic;
+class UiInputField;
+class UiRenderDevice;
+class UiScrollView;
+class UiSelectable;
+
+class UiSystem {
+ public:
+  // Pixels the pointer must travel before a press on a scroll view becomes a drag.
+  static constexpr float DRAG_THRESHOLD_PIXELS = 12.0f;
+
+  explicit UiSystem(UiRenderDevice* device = nullptr);
+  ~UiSystem();
+  UiSystem(const UiSystem&) = delete;
+  UiSystem& operator=(const UiSystem&) = delete;
+
+  // The system of the running program (the last one made that still lives).
+  static UiSystem* Current();
+
+  // Runs Frame for the engine's scene every frame, as a render hook: install it after the 3D
+  // renderer so the UI lands on top.
+  void Install(Engine& engine, const Platform& platform);
+  void Frame(Scene& scene, const Vec2& screenPixels, const InputState& input);
+
+  // The topmost raycast target under `pixels` (origin top-left), the scene laid out anew.
+  UiGraphic* Raycast(Scene& scene, const Vec2& screenPixels, const Vec2& pixels);
+  // Whether a press on `selectable` would reach it: it and every canvas group above allow it.
+  static bool Reachable(const UiSelectable& selectable);
+
+  const UiDrawList& drawList() const { return drawList_; }
+  UiInputField* focusedField() const { return focused_; }
+  // A widget going away: a press or drag held on it ends without a click.
+  void Forget(const Component* component);
+
+ private:
+  struct Hit {
+    UiGraphic* graphic;
+    Canvas* canvas;
+    UiRect rect;
+    UiRect clip;
+  };
+  struct Selectable {
+    UiSelectable* selectable;
+    bool reachable;
+  };
+  void Collect(Scene& scene, const Vec2& screenPixels);
+  void Walk(GameObject& object, Canvas& canvas, const UiRect& clip, float alpha, bool interactable, bool blocks);
+  void HandlePointer(const InputState& input);
+  UiGraphic* HitAt(const Vec2& pixels) const;  // in what Collect gathered
+
+  UiRenderDevice* device_;
+  UiSystem* previous_;
+  UiDrawList drawList_;
+  std::vector<Canvas*> canvases_;
+  std::vector<Hit> hits_;  // in drawing order
+  std::vector<Selectable> selectables_;
+  UiSelectable* pressed_ = nullptr;
+  UiScrollView* scroll_ = nullptr;
+  UiInputField* focused_ = nullptr;
+  float dragScale_ = 1.0f;  // pixels per canvas unit of the dragged view's canvas
+  Vec2 pressPosition_{0.0f};
+  Vec2 lastPosition_{0.0f};
+  bool dragging_ = false;
+};
+
+}  // namespace velora

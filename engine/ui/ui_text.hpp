@@ -1,0 +1,33 @@
+#pragma once
+// A text label: the string (with rich-text size tags), size, alignment, colour, wrapping.
+// Without a font (none set and the game's font not installed) it draws nothing. Labels let
+// the pointer through by default (raycastTarget false), so a button's caption never hides it.
+#include <memory>
+#include <string>
+
+#include "engine/ui/text_layout.hpp"
+#include "engine/ui/ui_graphic.hpp"
+
+namespace velora {
+
+class Font;
+
+class UiText : public ComponentOf<UiText, UiGraphic> {
+ public:
+  UiText();
+
+  std::string text;
+  std::shared_ptr<Font> font;  // the game's font by default
+  float fontSize = 40.0f;
+  TextAnchor alignment = TextAnchor::UpperLeft;
+  bool richText = true;
+  bool wrap = true;
+  float lineSpacing = 1.0f;
+
+  TextLayout::Settings settings() const;
+  // The layout in `rect`; empty without a font.
+  TextLayout::Result Layout(const UiRect& rect) const;
+  void Populate(UiDrawList& out, const UiRect& rect, const Vec4& color, const UiRect& clip) const override;
+};
+
+}  // namespace velora

@@ -1,0 +1,40 @@
+#pragma once
+// A picture the UI draws from: RGBA pixels, top row first. The draw device uploads it once
+// per `version` (bump it after changing the pixels) and keys its GPU copy by `id`.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/ui/ui_rect.hpp"
+
+namespace velora {
+
+class UiTexture {
+ public:
+  UiTexture(int width, int height);
+  // One opaque white pixel: what plain coloured images sample.
+  static const std::shared_ptr<UiTexture>& White();
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  uint32_t id() const { return id_; }
+  uint32_t version() const { return version_; }
+  std::vector<uint8_t>& pixels() { return pixels_; }
+  const std::vector<uint8_t>& pixels() const { return pixels_; }
+  void Touch() { ++version_; }
+
+ private:
+  int width_;
+  int height_;
+  uint32_t id_;
+  uint32_t version_ = 1;
+  std::vector<uint8_t> pixels_;
+};
+
+// A region of a texture: uv in 0..1, origin bottom-left (v up, as the canvas).
+struct UiSprite {
+  std::shared_ptr<UiTexture> texture;
+  UiRect uv{0.0f, 0.0f, 1.0f, 1.0f};
+};
+
+}  // namespace velora

@@ -1,0 +1,535 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/input/input.hpp"
+#include "engine/scene/game_object.hpp"
+#include "engine/scene/scene.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/canvas_group.hpp"
+#include "engine/ui/font.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text_layout.hpp"
+#include "engine/ui/ui_button.hpp"
+#include "engine/ui/ui_factory.hpp"
+#include "engine/ui/ui_image.hpp"
+#include "engine/ui/ui_input_field.hpp"
+#include "engine/ui/ui_scroll_view.hpp"
+#include "engine/ui/ui_text.hpp"
+#include "support/ui_harness.hpp"
+
+using namespace velora;
+using namespace velora::test;
+
+namespace {
+
+void ExpectRect(const UiRect& r, float x, float y, float w, float h, const char* name) {
+  EXPECT_NEAR(r.x, x, 1e-3f) << name;
+  EXPECT_NEAR(r.y, y, 1e-3f) << name;
+  EXPECT_NEAR(r.width, w, 1e-3f) << name;
+  EXPECT_NEAR(r.height, h, 1e-3f) << name;
+}
+
+const Font& GameFont() {
+  const std::shared_ptr<Font> font = Font::Default();
+  if (!font) ADD_FAILURE() << "the game's font is missing: install fonts-comfortaa or set VELORA_FONT";
+  static std::shared_ptr<Font> keep = font;
+  return *keep;
+}
+
+// The bounds of every glyph of a layout.
+UiRect Bounds(const TextLayout::Result& r) {
+  Vec2 lo(1e9f), hi(-1e9f);
+  for (const auto& g : r.glyphs) {
+    lo = glm::min(lo, g.quad.min());
+    hi = glm::max(hi, g.quad.max());
+  }
+  return UiRect::FromMinMax(lo, hi);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Layout: anchors, pivot, size and the canvas scale.
+
+struct RectCase {
+  const char* name;
+  Vec2 anchorMin, anchorMax, pivot, position, size;
+  UiRect expected;  // inside a parent at (100, 200) of 400 × 300
+};
+
+TEST(UiLayoutTest, AnchorsPivotAndSizePlaceTheRect) {
+  const UiRect parent{100.0f, 200.0f, 400.0f, 300.0f};
+  const RectCase cases[] = {
+      {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {250, 325, 100, 50}},
+      {"bottom-left corner", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50}, {110, 220, 100, 50}},
+      {"top-right corner, pivot top-right", {1, 1}, {1, 1}, {1, 1}, {-10, -20}, {100, 50}, {390, 430, 100, 50}},
+      {"stretched, inset 10", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -20}, {110, 210, 380, 280}},
+      {"top strip 60 high", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 60}, {100, 440, 400, 60}},
+      {"pivot off centre moves by the offset", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 1}, {5, 5}, {100, 50}, {305, 305, 100, 50}},
+  };
+  for (const RectCase& c : cases) {
+    RectTransform rt;
+    rt.anchorMin = c.anchorMin;
+    rt.anchorMax = c.anchorMax;
+    rt.pivot = c.pivot;
+    rt.anchoredPosition = c.position;
+    rt.sizeDelta = c.size;
+    ExpectRect(rt.Resolve(parent), c.expected.x, c.expected.y, c.expected.width, c.expected.height, c.name);
+  }
+}
+
+TEST(UiLayoutTest, ScaleGrowsAboutThePivot) {
+  RectTransform rt;
+  rt.Pin(Vec2(0.5f), Vec2(100, 100));
+  rt.scale = 2.0f;
+  ExpectRect(rt.Resolve(UiRect{0, 0, 1000, 1000}), 400, 400, 200, 200, "doubled about the centre");
+}
+
+TEST(UiLayoutTest, CanvasScalesTheReferenceResolutionToTheScreen) {
+  Scene scene;
+  Canvas& canvas = UiFactory::CreateCanvas(scene, "Canvas");
+  struct Case {
+    Vec2 screen;
+    float match;
+    float scale;
+  } cases[] = {
+      {{540, 960}, 0.5f, 0.5f},     // the reference shape, half size
+      {{1080, 1920}, 0.0f, 1.0f},
+      {{1080, 1080}, 0.0f, 1.0f},   // by width
+      {{1080, 1080}, 1.0f, 0.5625f},  // by height
+      {{1080, 1080}, 0.5f, 0.75f},  // geometric blend
+  };
+  for (const Case& c : cases) {
+    canvas.matchWidthOrHeight = c.match;
+    canvas.Layout(c.screen);
+    EXPECT_NEAR(canvas.scaleFactor(), c.scale, 1e-4f) << c.screen.x << "x" << c.screen.y << " match " << c.match;
+    EXPECT_NEAR(canvas.size().x * canvas.scaleFactor(), c.screen.x, 1e-2f);
+  }
+  canvas.matchWidthOrHeight = 0.5f;
+  canvas.Layout(Vec2(540, 960));
+  // Pointer pixels have their origin top-left, the canvas bottom-left.
+  const Vec2 p = canvas.ScreenToCanvas(Vec2(54, 96));
+  EXPECT_NEAR(p.x, 108.0f, 1e-3f);
+  EXPECT_NEAR(p.y, 1728.0f, 1e-3f);
+  const Vec2 back = canvas.CanvasToScreen(p);
+  EXPECT_NEAR(back.x, 54.0f, 1e-3f);
+  EXPECT_NEAR(back.y, 96.0f, 1e-3f);
+}
+
+TEST(UiLayoutTest, NestedRectsFollowTheirParentsAndInactiveOnesKeepTheirOldRect) {
+  Scene scene;
+  Canvas& canvas = UiFactory::CreateCanvas(scene, "Canvas");
+  RectTransform& panel = UiFactory::CreateRect(*canvas.gameObject().GetComponent<RectTransform>(), "Panel");
+  panel.Pin(Vec2(0.5f), Vec2(600, 400));
+  RectTransform& corner = UiFactory::CreateRect(panel, "Corner");
+  corner.Pin(Vec2(1, 0), Vec2(100, 100));
+  canvas.Layout(Vec2(540, 960));
+  ExpectRect(panel.rect(), 240, 760, 600, 400, "panel");
+  ExpectRect(corner.rect(), 740, 760, 100, 100, "corner in the panel's bottom-right");
+
+  corner.gameObject().SetActive(false);
+  panel.anchoredPosition = Vec2(100, 0);
+  canvas.Layout(Vec2(540, 960));
+  ExpectRect(panel.rect(), 340, 760, 600, 400, "moved panel");
+  ExpectRect(corner.rect(), 740, 760, 100, 100, "switched-off corner not laid out");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Text: rich-text size tags, alignment, wrapping.
+
+TEST(UiTextTest, SizeTagsNestAndUnknownOrBrokenTagsStayText) {
+  struct Case {
+    const char* text;
+    std::string plain;
+    std::vector<float> sizes;  // per character
+  } cases[] = {
+      {"ab", "ab", {40, 40}},
+      {"a<size=60>b</size>c", "abc", {40, 60, 40}},
+      {"<size=20>x<size=80>y</size>z</size>", "xyz", {20, 80, 20}},
+      {"<b>a</b>", "<b>a</b>", std::vector<float>(8, 40.0f)},
+      {"a</size>", "a</size>", std::vector<float>(8, 40.0f)},  // nothing to close
+      {"<size=abc>a", "<size=abc>a", std::vector<float>(11, 40.0f)},
+      {"<size=0>a", "<size=0>a", std::vector<float>(9, 40.0f)},
+  };
+  for (const Case& c : cases) {
+    const auto chars = TextLayout::Parse(c.text, 40.0f, true);
+    std::string plain;
+    std::vector<float> sizes;
+    for (const auto& ch : chars) {
+      plain.push_back(static_cast<char>(ch.codepoint));
+      sizes.push_back(ch.size);
+    }
+    EXPECT_EQ(plain, c.plain) << c.text;
+    EXPECT_EQ(sizes, c.sizes) << c.text;
+  }
+  // Without rich text the tags are characters like any other.
+  EXPECT_EQ(TextLayout::Parse("<size=60>b</size>", 40.0f, false).size(), 17u);
+  EXPECT_EQ(TextLayout::StripTags("<size=70>3</size> keys"), "3 keys");
+  // UTF-8 decodes to code points.
+  const auto accented = TextLayout::Parse("\xC3\xA9t\xC3\xA9", 40.0f, true);
+  ASSERT_EQ(accented.size(), 3u);
+  EXPECT_EQ(accented[0].codepoint, 0xE9u);
+}
+
+TEST(UiTextTest, EveryAlignmentPutsTheTextAtItsSideOfTheRect) {
+  const Font& font = GameFont();
+  const UiRect rect{100, 100, 800, 400};
+  TextLayout::Settings s;
+  s.fontSize = 50.0f;
+  s.wrap = false;
+  const auto free = TextLayout::Layout(font, "Velora", s, rect);
+  ASSERT_EQ(free.glyphs.size(), 6u);
+  const float width = Bounds(free).width;
+  for (int a = 0; a < 9; ++a) {
+    s.alignment = static_cast<TextAnchor>(a);
+    const auto r = TextLayout::Layout(font, "Velora", s, rect);
+    const UiRect b = Bounds(r);
+    EXPECT_NEAR(b.width, width, 1e-3f);
+    const float tolerance = 12.0f;  // side bearings and the space under the baseline
+    switch (a % 3) {
+      case 0: EXPECT_NEAR(b.xMin(), rect.xMin(), tolerance) << a; break;
+      case 1: EXPECT_NEAR(b.center().x, rect.center().x, tolerance) << a; break;
+      case 2: EXPECT_NEAR(b.xMax(), rect.xMax(), tolerance) << a; break;
+    }
+    switch (a / 3) {
+      case 0: EXPECT_NEAR(b.yMax(), rect.yMax(), tolerance) << a; EXPECT_LE(b.yMax(), rect.yMax()); break;
+      case 1: EXPECT_NEAR(b.center().y, rect.center().y, tolerance) << a; break;
+      case 2: EXPECT_NEAR(b.yMin(), rect.yMin(), tolerance) << a; EXPECT_GE(b.yMin(), rect.yMin()); break;
+    }
+  }
+}
+
+TEST(UiTextTest, WrapsAtSpacesAndBreaksOnNewLines) {
+  const Font& font = GameFont();
+  TextLayout::Settings s;
+  s.fontSize = 40.0f;
+  const UiRect narrow{0, 0, 260, 1000};
+  const auto wrapped = TextLayout::Layout(font, "collect more coins", s, narrow);
+  EXPECT_GE(wrapped.lineCount, 2);
+  for (const auto& g : wrapped.glyphs) EXPECT_LE(g.quad.xMax(), narrow.xMax() + 1.0f) << static_cast<char>(g.codepoint);
+  // No glyph of the first line below one of the second.
+  float lowestFirst = 1e9f, highestSecond = -1e9f;
+  for (const auto& g : wrapped.glyphs) {
+    if (g.line == 0) lowestFirst = std::min(lowestFirst, g.quad.yMin());
+    if (g.line == 1) highestSecond = std::max(highestSecond, g.quad.yMax());
+  }
+  EXPECT_GT(lowestFirst, highestSecond - 1.0f);
+
+  s.wrap = false;
+  EXPECT_EQ(TextLayout::Layout(font, "collect more coins", s, narrow).lineCount, 1);
+  const auto broken = TextLayout::Layout(font, "one\ntwo\n\nfour", s, narrow);
+  EXPECT_EQ(broken.lineCount, 4);
+  EXPECT_EQ(broken.glyphs.back().line, 3);
+  // Spaces draw nothing but take room: "a b" is wider than "ab".
+  const float ab = TextLayout::Layout(font, "ab", s, narrow).extent.x;
+  EXPECT_GT(TextLayout::Layout(font, "a b", s, narrow).extent.x, ab + 5.0f);
+}
+
+TEST(UiTextTest, ASizeTagDrawsItsPartLarger) {
+  const Font& font = GameFont();
+  TextLayout::Settings s;
+  s.fontSize = 40.0f;
+  s.wrap = false;
+  const auto r = TextLayout::Layout(font, "x<size=80>x</size>", s, UiRect{0, 0, 1000, 500});
+  ASSERT_EQ(r.glyphs.size(), 2u);
+  EXPECT_NEAR(r.glyphs[1].quad.height, 2.0f * r.glyphs[0].quad.height, 0.5f);
+  // Both sit on one baseline: their bottoms match.
+  EXPECT_NEAR(r.glyphs[1].quad.yMin(), r.glyphs[0].quad.yMin(), 1.0f);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Batching: quads in pixels, drawing order, clipping, fill, group alpha.
+
+TEST(UiBatchTest, QuadsComeInPixelsInTreeOrderMergedByTexture) {
+  UiHarness h;
+  Canvas& canvas = UiFactory::CreateCanvas(h.scene(), "Canvas");
+  RectTransform& root = *canvas.gameObject().GetComponent<RectTransform>();
+  UiImage& back = UiFactory::CreateImage(root, "Back", Vec4(1, 0, 0, 1));
+  back.gameObject().GetComponent<RectTransform>()->Pin(Vec2(0, 0), Vec2(200, 100));
+  UiImage& front = UiFactory::CreateImage(root, "Front", Vec4(0, 1, 0, 1));
+  front.gameObject().GetComponent<RectTransform>()->Pin(Vec2(0, 0), Vec2(100, 100), Vec2(50, 0));
+  UiText& label = UiFactory::CreateText(root, "Label", "Go", 60.0f);
+  UiImage& last = UiFactory::CreateImage(root, "Last", Vec4(0, 0, 1, 1));
+  last.gameObject().GetComponent<RectTransform>()->Pin(Vec2(1, 1), Vec2(100, 100));
+  h.Run(1);
+
+  const UiDrawList& list = h.ui.drawList();
+  ASSERT_EQ(list.quadCount(), 5u);  // two images, two glyphs, one image
+  // Plain images, the font atlas, plain again: three batches.
+  ASSERT_EQ(list.batches().size(), 3u);
+  EXPECT_EQ(list.batches()[0].texture, UiTexture::White().get());
+  EXPECT_EQ(list.batches()[0].indexCount, 12u);
+  EXPECT_EQ(list.batches()[1].texture, label.font->atlas().get());
+  EXPECT_EQ(list.batches()[2].texture, UiTexture::White().get());
+  // The first quad is "Back": canvas (0,0)-(200,100) is pixels x 0..100, y 910..960.
+  const auto& v = list.vertices();
+  EXPECT_NEAR(v[0].position.x, 0.0f, 1e-3f);
+  EXPECT_NEAR(v[0].position.y, 910.0f, 1e-3f);
+  EXPECT_NEAR(v[2].position.x, 100.0f, 1e-3f);
+  EXPECT_NEAR(v[2].position.y, 960.0f, 1e-3f);
+  EXPECT_EQ(v[0].color, Vec4(1, 0, 0, 1));
+  EXPECT_EQ(v[4].color, Vec4(0, 1, 0, 1));  // later sibling after, so on top
+  // The top-right image ends at the screen's top-right corner.
+  EXPECT_NEAR(v[16 + 1].position.x, 540.0f, 1e-3f);
+  EXPECT_NEAR(v[16 + 1].position.y, 0.0f, 1e-3f);
+}
+
+TEST(UiBatchTest, CanvasesDrawBySortingOrderAndGroupsFadeWhatIsUnderThem) {
+  UiHarness h;
+  Canvas& top = UiFactory::CreateCanvas(h.scene(), "Top", 10);
+  Canvas& bottom = UiFactory::CreateCanvas(h.scene(), "Bottom", 0);
+  UiFactory::CreateImage(*top.gameObject().GetComponent<RectTransform>(), "T", Vec4(0, 0, 1, 1));
+  RectTransform& panel = UiFactory::CreateRect(*bottom.gameObject().GetComponent<RectTransform>(), "Panel");
+  panel.gameObject().AddComponent<CanvasGroup>().alpha = 0.5f;
+  RectTransform& inner = UiFactory::CreateRect(panel, "Inner");
+  inner.gameObject().AddComponent<CanvasGroup>().alpha = 0.5f;
+  UiFactory::CreateImage(inner, "B", Vec4(1, 0, 0, 0.8f));
+  h.Run(1);
+  const auto& v = h.ui.drawList().vertices();
+  ASSERT_EQ(v.size(), 8u);
+  EXPECT_NEAR(v[0].color.w, 0.8f * 0.25f, 1e-5f);  // the bottom canvas first, alphas multiplied
+  EXPECT_EQ(v[4].color, Vec4(0, 0, 1, 1));
+
+  // A fully transparent group draws nothing.
+  panel.gameObject().GetComponent<CanvasGroup>()->alpha = 0.0f;
+  h.Run(1);
+  EXPECT_EQ(h.ui.drawList().quadCount(), 1u);
+}
+
+TEST(UiBatchTest, FilledImagesShowTheirFractionAndScrollViewsClipTheirContent) {
+  UiHarness h;
+  Canvas& canvas = UiFactory::CreateCanvas(h.scene(), "Canvas");
+  RectTransform& root = *canvas.gameObject().GetComponent<RectTransform>();
+  UiImage& bar = UiFactory::CreateImage(root, "Bar", Vec4(1));
+  bar.gameObject().GetComponent<RectTransform>()->Pin(Vec2(0, 0), Vec2(400, 40));
+  bar.type = UiImage::Type::Filled;
+  bar.fillAmount = 0.25f;
+  bar.sprite.texture = std::make_shared<UiTexture>(4, 4);
+  bar.sprite.uv = UiRect{0.5f, 0.0f, 0.5f, 1.0f};
+  h.Run(1);
+  {
+    const auto& v = h.ui.drawList().vertices();
+    ASSERT_EQ(v.size(), 4u);
+    EXPECT_NEAR(v[1].position.x - v[0].position.x, 100.0f * 0.5f, 1e-3f);  // 100 canvas units
+    EXPECT_NEAR(v[0].uv.x, 0.5f, 1e-5f);
+    EXPECT_NEAR(v[1].uv.x, 0.625f, 1e-5f);
+  }
+  bar.fillOrigin = UiImage::FillOrigin::End;
+  bar.fillMethod = UiImage::FillMethod::Vertical;
+  UiRect shown, uv;
+  bar.FilledPart(UiRect{0, 0, 400, 40}, shown, uv);
+  ExpectRect(shown, 0, 30, 400, 10, "top quarter");
+  bar.gameObject().SetActive(false);
+
+  // A 300-high viewport at the bottom-left; content 1000 high hanging from its top.
+  RectTransform& viewport = UiFactory::CreateRect(root, "Viewport");
+  viewport.Pin(Vec2(0, 0), Vec2(500, 300));
+  UiScrollView& scroll = viewport.gameObject().AddComponent<UiScrollView>();
+  RectTransform& content = UiFactory::CreateRect(viewport, "Content");
+  content.anchorMin = Vec2(0, 1);
+  content.anchorMax = Vec2(1, 1);
+  content.pivot = Vec2(0.5f, 1);
+  content.sizeDelta = Vec2(0, 1000);
+  scroll.content = &content;
+  UiImage& item = UiFactory::CreateImage(content, "Item", Vec4(1));
+  item.gameObject().GetComponent<RectTransform>()->Pin(Vec2(0, 1), Vec2(500, 200), Vec2(0, -150));  // half out
+  h.Run(1);
+  const auto& v = h.ui.drawList().vertices();
+  ASSERT_EQ(v.size(), 4u);
+  // Canvas y 0..300 is pixels 810..960; the item spans canvas y -50..150, cut at 0.
+  float minY = 1e9f, maxY = -1e9f;
+  for (const auto& vertex : v) {
+    minY = std::min(minY, vertex.position.y);
+    maxY = std::max(maxY, vertex.position.y);
+  }
+  EXPECT_NEAR(minY, 960.0f - 150.0f * 0.5f, 1e-3f);
+  EXPECT_NEAR(maxY, 960.0f, 1e-3f);
+  EXPECT_NEAR(scroll.ScrollRange(), 700.0f, 1e-3f);
+  EXPECT_NEAR(scroll.verticalNormalizedPosition(), 1.0f, 1e-5f);
+  scroll.SetVerticalNormalizedPosition(0.0f);
+  EXPECT_NEAR(content.anchoredPosition.y, 700.0f, 1e-3f);
+  h.Run(1);
+  EXPECT_EQ(h.ui.drawList().quadCount(), 0u);  // scrolled out of the viewport
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pointer: hit-testing and the widgets' responses, by scripted input.
+
+class UiPointerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    canvas = &UiFactory::CreateCanvas(h.scene(), "Canvas");
+    root = canvas->gameObject().GetComponent<RectTransform>();
+  }
+  UiButton& Button(const std::string& name, const Vec2& at, int& clicks, RectTransform* parent = nullptr) {
+    UiButton& b = UiFactory::CreateButton(parent ? *parent : *root, name, Vec4(1), name, 40.0f, [&clicks] { ++clicks; });
+    b.gameObject().GetComponent<RectTransform>()->Pin(Vec2(0, 0), Vec2(200, 100), at);
+    return b;
+  }
+  UiHarness h;
+  Canvas* canvas = nullptr;
+  RectTransform* root = nullptr;
+};
+
+TEST_F(UiPointerTest, AButtonClicksOnceWhenPressedAndReleasedOnIt) {
+  int clicks = 0;
+  Button("Play", Vec2(100, 100), clicks);
+  h.Run(1);
+  h.TapCanvas(Vec2(150, 150));
+  EXPECT_EQ(clicks, 1);
+  h.TapCanvas(Vec2(350, 150));  // beside it
+  EXPECT_EQ(clicks, 1);
+  // Pressed on it, released off it: no click.
+  const Vec2 on = UiHarness::CanvasToPixels(Vec2(150, 150));
+  const Vec2 off = UiHarness::CanvasToPixels(Vec2(800, 800));
+  h.script.Move(h.frame(), on.x, on.y).Press(h.frame()).Move(h.frame() + 1, off.x, off.y).Release(h.frame() + 1);
+  h.Run(2);
+  EXPECT_EQ(clicks, 1);
+  // A caption over the button does not hide it.
+  h.TapCanvas(Vec2(200, 150));
+  EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(UiPointerTest, InteractableAndRaycastSwitchesDecideWhoGetsThePress) {
+  int back = 0, front = 0;
+  UiButton& under = Button("Under", Vec2(100, 100), back);
+  RectTransform& panel = UiFactory::CreateRect(*root, "Panel");
+  CanvasGroup& group = panel.gameObject().AddComponent<CanvasGroup>();
+  UiButton& over = Button("Over", Vec2(100, 100), front, &panel);
+  h.Run(1);
+  h.TapCanvas(Vec2(150, 150));
+  EXPECT_EQ(front, 1) << "the later sibling lies on top";
+  EXPECT_EQ(back, 0);
+
+  group.interactable = false;  // still blocks, clicks nothing
+  h.TapCanvas(Vec2(150, 150));
+  EXPECT_EQ(front, 1);
+  EXPECT_EQ(back, 0);
+  EXPECT_FALSE(UiSystem::Reachable(over));
+  EXPECT_EQ(over.gameObject().GetComponent<UiImage>()->tint, over.disabledColor);
+
+  group.blocksRaycasts = false;  // the pointer passes to what is beneath
+  h.TapCanvas(Vec2(150, 150));
+  EXPECT_EQ(back, 1);
+
+  under.interactable = false;
+  h.TapCanvas(Vec2(150, 150));
+  EXPECT_EQ(back, 1);
+
+  // A higher canvas above everything takes the press first.
+  Canvas& overlay = UiFactory::CreateCanvas(h.scene(), "Overlay", 100);
+  UiFactory::CreateImage(*overlay.gameObject().GetComponent<RectTransform>(), "Blocker", Vec4(0, 0, 0, 0.5f));
+  under.interactable = true;
+  h.TapCanvas(Vec2(150, 150));
+  EXPECT_EQ(back, 1);
+  overlay.gameObject().SetActive(false);
+  h.TapCanvas(Vec2(150, 150));
+  EXPECT_EQ(back, 2);
+}
+
+TEST_F(UiPointerTest, AButtonSwitchedOffOrDestroyedDuringItsPressDoesNotClick) {
+  int clicks = 0;
+  UiButton& b = Button("Play", Vec2(100, 100), clicks);
+  h.Run(1);
+  const Vec2 at = UiHarness::CanvasToPixels(Vec2(150, 150));
+  h.script.Move(h.frame(), at.x, at.y).Press(h.frame());
+  h.Run(1);
+  EXPECT_EQ(b.gameObject().GetComponent<UiImage>()->tint, b.pressedColor);
+  b.gameObject().SetActive(false);
+  h.Run(1);
+  b.gameObject().SetActive(true);
+  h.script.Release(h.frame());
+  h.Run(1);
+  EXPECT_EQ(clicks, 0);
+
+  h.script.Move(h.frame(), at.x, at.y).Press(h.frame());
+  h.Run(1);
+  h.scene().Destroy(&b.gameObject());
+  h.Run(1);
+  h.script.Release(h.frame());
+  h.Run(1);
+  EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(UiPointerTest, DraggingAScrollViewMovesItsContentAndClicksNothing) {
+  RectTransform& viewport = UiFactory::CreateRect(*root, "Viewport");
+  viewport.Pin(Vec2(0, 0), Vec2(600, 400));
+  UiFactory::CreateImage(viewport, "Background", Vec4(0.2f));
+  UiScrollView& scroll = viewport.gameObject().AddComponent<UiScrollView>();
+  RectTransform& content = UiFactory::CreateRect(viewport, "Content");
+  content.anchorMin = Vec2(0, 1);
+  content.anchorMax = Vec2(1, 1);
+  content.pivot = Vec2(0.5f, 1);
+  content.sizeDelta = Vec2(0, 1000);
+  scroll.content = &content;
+  int clicks = 0;
+  UiButton& item = Button("Item", Vec2(0, 0), clicks, &content);
+  item.gameObject().GetComponent<RectTransform>()->Pin(Vec2(0, 1), Vec2(600, 100), Vec2(0, -150));
+  h.Run(1);
+
+  // The item spans canvas y 150..250. Drag up by 100 canvas units (50 pixels) from it: the
+  // release is still over the item, but a drag clicks nothing.
+  const Vec2 start = UiHarness::CanvasToPixels(Vec2(300, 200));
+  const uint64_t f = h.frame();
+  h.script.Move(f, start.x, start.y).Press(f);
+  for (int i = 1; i <= 5; ++i) h.script.Move(f + static_cast<uint64_t>(i), start.x, start.y - 10.0f * static_cast<float>(i));
+  h.script.Release(f + 5);
+  h.Run(6);
+  EXPECT_NEAR(content.anchoredPosition.y, 100.0f, 1e-3f);
+  EXPECT_EQ(clicks, 0);
+
+  // Dragging past the end stops at the range.
+  const uint64_t g = h.frame();
+  h.script.Move(g, start.x, start.y).Press(g).Move(g + 1, start.x, 0.0f).Release(g + 1);
+  h.Run(2);
+  EXPECT_NEAR(content.anchoredPosition.y, scroll.ScrollRange(), 1e-3f);
+  EXPECT_NEAR(scroll.verticalNormalizedPosition(), 0.0f, 1e-5f);
+  // A tap (no drag) still clicks what is in the view.
+  scroll.SetVerticalNormalizedPosition(1.0f);
+  h.Run(1);
+  h.TapCanvas(Vec2(300, 200));
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(UiPointerTest, AnInputFieldTakesTypedTextWhileFocused) {
+  RectTransform& box = UiFactory::CreateRect(*root, "Name");
+  box.Pin(Vec2(0, 0), Vec2(500, 100), Vec2(100, 100));
+  box.gameObject().AddComponent<UiImage>();
+  UiInputField& field = box.gameObject().AddComponent<UiInputField>();
+  field.textComponent = &UiFactory::CreateText(box, "Text", "", 40.0f);
+  field.placeholder = &UiFactory::CreateText(box, "Placeholder", "Your name", 40.0f);
+  field.characterLimit = 5;
+  std::vector<std::string> ended;
+  field.onEndEdit = [&](const std::string& t) { ended.push_back(t); };
+  h.Run(1);
+
+  Input::State().TextInput("ignored");  // typed before focus: nothing happens
+  h.Run(1);
+  EXPECT_EQ(field.text, "");
+  h.TapCanvas(Vec2(200, 150));
+  ASSERT_TRUE(field.focused());
+  EXPECT_EQ(h.ui.focusedField(), &field);
+  // Typed text arrives between the platform's BeginFrame and the frame: feed it directly.
+  h.platform.BeginFrame();
+  Input::State().TextInput("Rider\xC3\xA9xyz");  // the limit counts characters
+  h.engine.Frame(UiHarness::FRAME_TIME);
+  h.platform.EndFrame();
+  EXPECT_EQ(field.text, "Rider");
+  EXPECT_EQ(field.textComponent->text, "Rider|");
+  h.platform.BeginFrame();
+  Input::State().TextInput("\b\b\n");
+  h.engine.Frame(UiHarness::FRAME_TIME);
+  h.platform.EndFrame();
+  EXPECT_EQ(field.text, "Rid");
+  EXPECT_FALSE(field.focused());
+  EXPECT_EQ(ended, std::vector<std::string>{"Rid"});
+
+  // A click elsewhere also ends an edit.
+  h.TapCanvas(Vec2(200, 150));
+  EXPECT_TRUE(field.focused());
+  h.TapCanvas(Vec2(900, 1500));
+  EXPECT_FALSE(field.focused());
+  EXPECT_EQ(ended.size(), 2u);
+}
