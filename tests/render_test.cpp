@@ -411,6 +411,81 @@ TEST_F(RenderTest, CombineOnListedObjectsTakesOnlyTheirOwnRenderers) {
   EXPECT_FALSE(child.isPartOfStaticBatch());
 }
 
+// ---- mirrored objects ----
+
+// Which side of each triangle its winding calls the front, against the mesh's own outward
+// normals: +1 when every triangle agrees with them, -1 when every one is inside out.
+int WindingAgainstNormals(const Mesh& mesh, uint32_t start, uint32_t count) {
+  int agree = 0, disagree = 0;
+  for (uint32_t i = start; i + 2 < start + count; i += 3) {
+    const Vec3 a = mesh.positions[mesh.indices[i]], b = mesh.positions[mesh.indices[i + 1]],
+               c = mesh.positions[mesh.indices[i + 2]];
+    const Vec3 n = mesh.normals[mesh.indices[i]];
+    (glm::dot(glm::cross(b - a, c - a), n) > 0.0f ? agree : disagree) += 1;
+  }
+  if (agree > 0 && disagree == 0) return 1;
+  if (disagree > 0 && agree == 0) return -1;
+  return 0;
+}
+
+TEST_F(RenderTest, DrawsOfMirroredObjectsAreFlaggedSoTheDeviceCullsTheOtherSide) {
+  GameObject& flippedParent = engine.scene().CreateGameObject("Flipped");
+  flippedParent.transform().localScale = Vec3(-1, 1, 1);
+  struct Case {
+    const char* name;
+    Vec3 scale;
+    Transform* parent;
+    bool mirrored;
+  };
+  const Case cases[] = {
+      {"plain", Vec3(1), nullptr, false},
+      {"mirrored in x", Vec3(-1, 1, 1), nullptr, true},
+      {"mirrored in z, stretched", Vec3(2, 1, -3), nullptr, true},
+      {"turned over (two mirrors)", Vec3(-1, -1, 1), nullptr, false},
+      {"under a mirrored parent", Vec3(1), &flippedParent.transform(), true},
+      {"mirrored under a mirrored parent", Vec3(-1, 1, 1), &flippedParent.transform(), false},
+  };
+  std::vector<MeshPtr> meshes;
+  for (const Case& c : cases) {
+    MeshRenderer& r = AddBox({0, 0, 20}, MakeMaterial(c.name), false, c.parent);
+    r.transform().localScale = c.scale;
+    r.mesh = MeshPrimitives::Box(Vec3(2.0f));  // its own, to find its draw
+    meshes.push_back(r.mesh);
+  }
+  Render();
+  for (size_t i = 0; i < meshes.size(); ++i) {
+    const auto draw = std::find_if(device.draws.begin(), device.draws.end(),
+                                   [&](const DrawCommand& c) { return c.mesh == meshes[i]; });
+    ASSERT_NE(draw, device.draws.end()) << cases[i].name;
+    EXPECT_EQ(draw->mirrored, cases[i].mirrored) << cases[i].name;
+    EXPECT_TRUE(draw->cullBack) << cases[i].name;
+  }
+}
+
+TEST_F(RenderTest, BatchedMirroredPartsAreRewoundToFaceOutwardAsTheirRenderersDid) {
+  GameObject& root = engine.scene().CreateGameObject("World");
+  MaterialPtr m = MakeMaterial("m");
+  ASSERT_EQ(WindingAgainstNormals(*box, 0, static_cast<uint32_t>(box->indices.size())), 1);
+  AddBox({-4, 0, 20}, m, true, &root.transform());
+  AddBox({0, 0, 20}, m, true, &root.transform()).transform().localScale = Vec3(-1, 1, 1);
+  AddBox({4, 0, 20}, m, true, &root.transform()).transform().localScale = Vec3(-1, 1, -2);
+  StaticBatching::Combine(root);
+  const StaticBatch* batch = engine.scene().FindObjectOfType<StaticBatch>();
+  ASSERT_NE(batch, nullptr);
+  ASSERT_EQ(batch->parts().size(), 3u);
+  for (const StaticBatch::Part& part : batch->parts())
+    EXPECT_EQ(WindingAgainstNormals(*batch->mesh, part.indexStart, part.indexCount), 1) << part.indexStart;
+
+  // The batch's own placement is plain, so its draw is not flagged; a mirrored root is.
+  Render();
+  ASSERT_EQ(device.draws.size(), 1u);
+  EXPECT_FALSE(device.draws[0].mirrored);
+  root.transform().localScale = Vec3(1, -1, 1);  // upside down, still in view
+  Render();
+  ASSERT_EQ(device.draws.size(), 1u);
+  EXPECT_TRUE(device.draws[0].mirrored);
+}
+
 // ---- GPU buffers per mesh ----
 
 TEST(MeshBufferCacheTest, UploadsEachMeshOnceAndReleasesItWhenTheMeshIsGone) {

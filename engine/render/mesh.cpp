@@ -64,7 +64,14 @@ void Mesh::Append(const Mesh& other, const Mat4& m, const Vec4& tint) {
     normals.push_back(math::Normalized(normalMatrix * (i < other.normals.size() ? other.normals[i] : Vec3(0, 1, 0))));
     colors.push_back((i < other.colors.size() ? other.colors[i] : Vec4(1.0f)) * tint);
   }
-  for (uint32_t index : other.indices) indices.push_back(base + index);
+  // A mirroring matrix turns the triangles inside out; winding them the other way round keeps
+  // their front faces outside, as the source renderer showed them.
+  const bool mirrors = glm::determinant(glm::mat3(m)) < 0.0f;
+  for (size_t i = 0; i + 2 < other.indices.size(); i += 3) {
+    indices.push_back(base + other.indices[i]);
+    indices.push_back(base + other.indices[i + (mirrors ? 2 : 1)]);
+    indices.push_back(base + other.indices[i + (mirrors ? 1 : 2)]);
+  }
   // Grow the bounds by the new vertices only: batching appends thousands of parts.
   if (base == 0 && !positions.empty()) bounds.min = bounds.max = positions.front();
   for (size_t i = base; i < positions.size(); ++i) bounds.Encapsulate(positions[i]);

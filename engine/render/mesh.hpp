@@ -31,7 +31,8 @@ struct Mesh {
   void RecalculateBounds();
   // Splits shared vertices so every triangle gets its own face normal (the flat look).
   void MakeFlatShaded();
-  // Appends another mesh transformed by `m` (used to batch static scenery).
+  // Appends another mesh transformed by `m` (used to batch static scenery). Under a mirroring
+  // `m` the triangles are rewound so that they still face the way they did.
   void Append(const Mesh& other, const Mat4& m, const Vec4& tint = Vec4(1.0f));
   // A process-unique id; renderers key their GPU buffers on it.
   uint64_t id() const { return id_; }

@@ -56,6 +56,9 @@ struct DrawCommand {
   Blend blend = Blend::Opaque;
   bool depthWrite = true;
   bool cullBack = true;
+  // The model matrix turns the mesh inside out (negative determinant, a mirrored object): its
+  // triangles are wound the other way round on screen, so the device flips which side it culls.
+  bool mirrored = false;
   bool fog = true;
   // Downward bend and sideways bend per squared unit of distance along the camera's forward.
   Vec2 curvature{0.0f};

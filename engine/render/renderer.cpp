@@ -74,6 +74,8 @@ void ApplyMaterial(DrawCommand& c, const Material& m, const Vec2& globalCurvatur
   }
 }
 
+bool Mirrors(const Mat4& model) { return glm::determinant(glm::mat3(model)) < 0.0f; }
+
 Bounds Union(const Bounds& a, const Bounds& b) { return Bounds{glm::min(a.min, b.min), glm::max(a.max, b.max)}; }
 }  // namespace
 
@@ -187,6 +189,7 @@ void Renderer::Render(Scene& scene, Camera* camera, int viewportWidth, int viewp
 
 bool Renderer::Submit(const View& view, DrawCommand command, const Material& material, const Bounds& worldBounds) {
   ApplyMaterial(command, material, view.curvature);
+  command.mirrored = Mirrors(command.model);
   if (!view.Sees(worldBounds, command.curvature)) {
     ++stats_.culledObjects;
     return false;
@@ -217,6 +220,7 @@ void Renderer::CollectStaticBatches(Scene& scene, const View& view) {
     ApplyMaterial(base, material, view.curvature);
     base.mesh = batch->mesh;
     base.model = batch->transform().localToWorldMatrix();
+    base.mirrored = Mirrors(base.model);
 
     // Visible parts next to each other in the index buffer are drawn as one range.
     bool open = false;

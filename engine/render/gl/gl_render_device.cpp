@@ -131,6 +131,7 @@ struct GlRenderDevice::Impl {
   int blend = -1;
   int depthWrite = -1;
   int cullBack = -1;
+  int mirrored = 0;  // glFrontFace(GL_CW) as set up
 };
 
 GlRenderDevice::GlRenderDevice() : impl_(std::make_unique<Impl>()) {
@@ -257,6 +258,11 @@ void GlRenderDevice::Draw(const DrawCommand& c) {
     else
       glDisable(GL_CULL_FACE);
     d.cullBack = c.cullBack;
+  }
+  if (static_cast<int>(c.mirrored) != d.mirrored) {
+    // A mirrored model reverses the winding the projection's own mirror left clockwise.
+    glFrontFace(c.mirrored ? GL_CCW : GL_CW);
+    d.mirrored = c.mirrored;
   }
 
   const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(c.model)));
