@@ -1,6 +1,12 @@
 #include "game/items/prop.hpp"
 
+#include "engine/anim/animator.hpp"
+#include "engine/physics/physics_body.hpp"
 #include "engine/scene/game_object.hpp"
+#include "game/core/var.hpp"
+#include "game/items/physics_objects.hpp"
+#include "game/racing/pawn.hpp"
+#include "game/world/environment.hpp"
 #include "game/items/surface.hpp"
 #include "game/track/scene_search.hpp"
 
@@ -45,6 +51,64 @@ void JumpRamp::Bind() { jumpPoint = FindInTree(transform(), "JumpPoint"); }
 
 void Surface::Awake() {
   if (isJumpRamp) jumpRamp = gameObject().GetComponent<JumpRamp>();
+}
+
+void Prop::OnEnable() {
+  if (body) body->Sleep();
+}
+
+void Prop::Start() {
+  if (!body) return;
+  if (customMass) body->SetCenterOfMass(centerOfMass);
+  body->SetMaxAngularVelocity(20.0f);
+}
+
+void Prop::Impact() {
+  if (skin) skin->Impact();
+}
+
+void Prop::Break(const Vec3& force, Pawn* pawn) {
+  if (!breakable || broken) return;
+  broken = true;
+  if (skin) skin->Break(force);
+  // The camera shake for the player's smash joins with the game camera.
+  (void)pawn;
+  breakTimer_.Stop();
+  gameObject().SetActive(false);
+}
+
+void Prop::OnContactBegin(PhysicsBody* otherBody, float impulse) {
+  if (!Var::WithinEffectsRange(transform().position())) return;
+  if (impulse > 2.0f) Impact();
+  if (!(grabbed && throwed)) return;
+  if (GameObject* other = PhysicsObjects::ObjectOf(otherBody)) {
+    if (Pawn* pawn = other->GetComponent<Pawn>()) {
+      if (pawn->IsPlayer()) return;  // the thrower is not hurt
+      pawn->Death(body ? body->velocity() : Vec3(0.0f), Pawn::DeathType::Explosion);
+    } else if (Prop* prop = other->GetComponent<Prop>()) {
+      prop->Break(0.5f * (body ? body->velocity() : Vec3(0.0f)), nullptr);
+    }
+  }
+  if (!breakTimer_.IsRunning()) breakTimer_ = StartSequence(BreakTimer());
+}
+
+Sequence Prop::BreakTimer() {
+  co_await WaitSeconds{THROWN_BREAK_DELAY};
+  Break(-0.5f * (body ? body->velocity() : Vec3(0.0f)), nullptr);
+}
+
+void ObstacleAnimator::OnEnable() {
+  static const int OFFSET = Animator::StringToHash("Offset");
+  if (animator) animator->SetFloat(OFFSET, animationOffset);
+}
+
+void ObstacleAnimator::Refresh(float playerPosition) {
+  if (!triggered && playerPosition > position - triggerDistance) Trigger();
+}
+
+void ObstacleAnimator::Trigger() {
+  triggered = true;
+  if (animator && !playTriggerWhenNear.empty()) animator->SetTrigger(playTriggerWhenNear);
 }
 
 }  // namespace velora

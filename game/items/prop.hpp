@@ -1,16 +1,22 @@
 #pragma once
-// Props on the track (boxes, barrels, blocks, walls, ramps) and moving obstacles. Their
-// knocking about and smashing come with the props' own rules; the track places them, gives
-// them their owner piece and their environment look.
+// Props on the track (boxes, barrels, blocks, walls, ramps) and moving obstacles. A prop wears
+// the environment's model for its type, is knocked about or stopped by vehicles (the pawn's
+// rules), can be grabbed and thrown by the player, and is smashed once.
+#include <string>
 #include <string_view>
 
 #include "engine/core/math.hpp"
+#include "engine/sequence/sequence.hpp"
 #include "game/track/scene_ref.hpp"
 #include "game/track/track_element.hpp"
 
 namespace velora {
 
+class Animator;
+class Pawn;
+class PhysicsBody;
 class PropSkin;
+class Transform;
 
 class Prop : public ComponentOf<Prop, TrackElement> {
  public:
@@ -26,22 +32,45 @@ class Prop : public ComponentOf<Prop, TrackElement> {
   };
   static bool PropTypeFromName(std::string_view name, PropType& out);
 
+  // Seconds a thrown prop lives after its first contact before it smashes itself.
+  static constexpr float THROWN_BREAK_DELAY = 1.25f;
+
   PropType type = PropType::Unique;
   bool pawnBlocker = false;
   bool breakable = true;
+  PhysicsBody* body = nullptr;
   bool customMass = false;
   Vec3 centerOfMass{0.0f};
+  SceneRef<Transform> skinHolder;
   bool shakeCameraOnBreak = false;
   bool randomYRotation = false;
   bool broken = false;
   bool grabbed = false;
   bool throwed = false;
-  float timeSinceHitByPawn = 0.0f;
+  // Long ago, so that a prop can be hit from the first moment of the race.
+  float timeSinceHitByPawn = -1000.0f;
   SceneRef<PropSkin> skin;
 
   // The environment's model for `type`. The authored props carry their own model; the
   // environment prop skins join with the props' behaviour, so this keeps that model.
   void SetupSkin() {}
+  // Smashes the prop once: the model breaks apart with `force`, the prop switches off. `pawn` is
+  // the breaker, or none.
+  void Break(const Vec3& force, Pawn* pawn);
+  // The model's impact sound and effect.
+  void Impact();
+  bool breakTimerRunning() const { return breakTimer_.IsRunning(); }
+
+  // A contact began with `otherBody` (none for static geometry) at `impulse`.
+  void OnContactBegin(PhysicsBody* otherBody, float impulse);
+
+ protected:
+  void OnEnable() override;
+  void Start() override;
+
+ private:
+  Sequence BreakTimer();
+  SequenceHandle breakTimer_;
 };
 
 class JumpRamp : public ComponentOf<JumpRamp, Prop> {
@@ -55,10 +84,19 @@ class JumpRamp : public ComponentOf<JumpRamp, Prop> {
 
 class ObstacleAnimator : public ComponentOf<ObstacleAnimator, TrackElement> {
  public:
+  Animator* animator = nullptr;
   float animationOffset = 0.0f;
   std::string playTriggerWhenNear;
   float triggerDistance = 50.0f;
   bool triggered = false;
+
+  // Fires the trigger once, when the player (at `playerPosition` along the track) comes within
+  // triggerDistance of it.
+  void Refresh(float playerPosition);
+  void Trigger();
+
+ protected:
+  void OnEnable() override;
 };
 
 }  // namespace velora

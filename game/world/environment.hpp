@@ -25,7 +25,14 @@ class EnvironmentProp : public ComponentOf<EnvironmentProp> {
 
 // The visible model of a prop in one environment; its sounds and effects join with the props'
 // destruction.
-class PropSkin : public ComponentOf<PropSkin> {};
+class PropSkin : public ComponentOf<PropSkin> {
+ public:
+  // What the prop asks of its model: the impact sound and effect, and the smash into the
+  // destruction effect. The model's sounds and effects come with the world's prop skins;
+  // until then these show and play nothing.
+  void Impact() {}
+  void Break(const Vec3& /*force*/) {}
+};
 
 struct Skybox {
   bool useSkyFading = true;

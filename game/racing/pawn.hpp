@@ -1,0 +1,259 @@
+#pragma once
+// One racer on the track, the base of the player and the opponents.
+//
+// A living pawn is moved by the game's own integration in path space, not by the rigid-body
+// solver: x is the offset across the track (in HalfPipe mode the distance measured along the
+// pipe's cross-section from the floor's centre line), y the height above the track's centre
+// line, z the distance along the track in track units. An auxiliary "PathSpace" object follows
+// the track frame at the pawn's z; every position and velocity here is in its axes.
+//
+// The ground is an implicit pipe: a flat floor 13.6 wide, curved side walls of radius 16 and a
+// flat ceiling 32 up. Platforms (props, ramps) are found with one ray down; props in the way
+// with a fan of short rays; other pawns by distance on the same track piece.
+//
+// The methods are spread over files by concern: pawn.cpp (lifecycle, step order, starting),
+// pawn_path.cpp (path bracket, transform), pawn_motion.cpp (modes, pipe, holes, jumps),
+// pawn_contacts.cpp (platform and wall rays, pawn contacts), pawn_speed.cpp (speed model,
+// boosts, liquids, flips), pawn_death.cpp (deaths, ragdolls, respawn).
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/math.hpp"
+#include "engine/scene/component.hpp"
+#include "engine/sequence/sequence.hpp"
+#include "game/track/track_piece_content_types.hpp"
+
+namespace velora {
+
+class CharSkin;
+class JumpRamp;
+class Liquid;
+class PathNode;
+class PawnEffects;
+class PawnSkin;
+class PhysicsBody;
+class PhysicsCollider;
+class PhysicsWorld;
+class Prop;
+class Surface;
+class Track;
+class TrackPiece;
+class Transform;
+struct RaycastHit;
+
+class Pawn : public ComponentOf<Pawn> {
+ public:
+  enum class PhysicsMode { Normal = 1, HalfPipe = 2 };
+  enum class DeathType { None = 0, Explosion = 1, BruhGrab = 2, Fallout = 3, WallSplat = 4 };
+  using SegmentType = TrackPieceContentTypes::TrackPieceSegmentType;
+
+  // The pipe's cross-section.
+  static constexpr float SIDE_RAMP_START = 6.8f;
+  static constexpr float SIDE_RAMP_RADIUS = 16.0f;
+  static constexpr float SIDE_RAMP_DIAMETER = 32.0f;
+  static constexpr float RAMP_START_TO_TOP_DISTANCE = 57.06548f;  // 6.8 + 16 pi
+  static constexpr float RADIUS = 2.0f;
+  static constexpr float GROUND_RAY_LENGTH = 50.0f;
+  static constexpr float MAX_TURN_ANGLE = 60.0f;
+  static constexpr float BASE_ACCELERATION = 100.0f;
+  // In Normal mode only the lower quarter of each wall exists, as a side ramp.
+  static constexpr float NORMAL_MODE_X_LIMIT = 21.8f;
+
+  // Template values.
+  PhysicsBody* body = nullptr;
+  PhysicsCollider* collider = nullptr;
+  float accelerationSpeed = 1.0f;
+  int wallHitRayCount = 7;
+  bool isStatic = false;
+  Transform* infoPoint = nullptr;
+  Transform* graphicsPivot = nullptr;
+  Transform* graphicsHolder = nullptr;
+  PawnEffects* effects = nullptr;
+
+  // Where the pawn races: set by whoever spawns it, before SetPositionOnTrack.
+  Track* track = nullptr;
+  PhysicsWorld* physicsWorld = nullptr;
+
+  // Path-space motion state.
+  Vec3 position{0.0f};
+  Vec3 velocity{0.0f};
+  bool grounded = false;
+  PhysicsMode physicsMode = PhysicsMode::HalfPipe;
+  SegmentType currentGroundSegmentType = SegmentType::Normal;
+  float direction = 0.0f;        // heading relative to the track, degrees
+  float directionTarget = 0.0f;  // wanted heading, set by the controls or the driver
+  float turnAmount = 0.0f;
+  bool accelerating = false;
+  bool skidding = false;
+  bool driving = false;
+  bool charsAttached = true;
+  bool dead = false;
+  bool flipping = false;
+  bool inLiquid = false;
+  bool speedBoost = false;
+  bool groundSpeedBoost = false;
+  bool raceFinished = false;
+  bool beingGrabbed = false;
+  float addedDownhillMaxSpeed = 0.0f;
+  float addedTempMaxSpeed = 0.0f;
+  Vec3 cameraTargetPosition{0.0f};
+  Quat forwardRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  Vec3 pathLocalPosition{0.0f};
+  Quat pathLocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  Vec3 pathLocalFloorPosition{0.0f};
+  Transform* pathSpace = nullptr;
+  Vec3 localSideRampPosition{0.0f};
+  Quat localSideRampRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  TrackPiece* previousTrackPiece = nullptr;
+  TrackPiece* currentTrackPiece = nullptr;
+  TrackPiece* nextTrackPiece = nullptr;
+  float raceProgress = 0.0f;
+  int racePosition = 0;
+  float coins = 0.0f;
+  PawnSkin* vehicleSkin = nullptr;
+  std::vector<CharSkin*> charSkins;
+  std::string pawnName;
+  bool floorObjectFound = false;
+  Surface* floorObject = nullptr;
+  bool fallenFromFloorObject = false;
+  Vec3 worldSpaceVelocity{0.0f};
+  Vec3 localVelocity{0.0f};
+  float baseMaxSpeed = 0.0f;
+  float roll = 0.0f;
+  float pitch = 0.0f;
+  float lean = 0.0f;
+  PathNode* previousPathNode = nullptr;
+  PathNode* nextPathNode = nullptr;
+  int flipCount = 0;
+  float flipRot = 0.0f;
+  float flipRotSpeed = 0.0f;
+  float nextFlipGoal = -360.0f;
+  Vec3 flipRotVec{0.0f};
+  Vec3 localGroundNormal{0.0f, 1.0f, 0.0f};
+  Vec3 floorLocalPoint{0.0f};
+  Vec3 floorWorldPoint{0.0f};
+  bool grabThrowing = false;
+  float sideRampYT = 0.0f;
+  bool cheapMode = false;
+  float timeSinceSpeedBoostToggled = 0.0f;
+  float timeSinceJump = 0.0f;
+  float timeSinceGfxStartedMoving = -1.0f;
+  bool movingDownhill = false;
+  bool jump = false;
+  float animationTurnAmount = 0.0f;
+  Liquid* liquidSurface = nullptr;
+  Surface* groundSurface = nullptr;
+  JumpRamp* currentRamp = nullptr;
+  Surface* currentRampSurface = nullptr;
+
+  Pawn() = default;
+  // Copies the template values only; a clone builds its own path space when it wakes.
+  Pawn(const Pawn& other);
+
+  // --- Virtual operations, the hooks Player and Opponent override. ---
+  virtual void UpdateGraphics(float dt);
+  virtual void GotoNextPathNode();
+  virtual void GotoPreviousPathNode();
+  virtual void SetCurrentTrackPiece(TrackPiece* trackPiece);
+  virtual void StartRacing();
+  virtual void LimitVelocity(float dt);
+  virtual void Accelerate(float dt, float multiplier, bool force);
+  virtual void StopAccelerating();
+  virtual void BoostForward(float boostPower);
+  virtual void RespawnReappear();
+  virtual void Death(const Vec3& ragdollVelocity, DeathType type);
+  virtual void Land(PhysicsMode newPhysicsMode);
+  virtual void LeaveGround(PhysicsMode newPhysicsMode);
+  virtual void EnterLiquid(Liquid* liquid);
+  virtual void LeaveLiquid();
+  virtual void LandingFeedback(const Vec3& point, const Quat& rotation);
+  virtual void CrossFinishline();
+  virtual void OnPathNodeEnter(PathNode* node);
+  virtual void OnPawnCollisionStay(Pawn* pawn);
+  virtual void OnPropCollisionStay(Prop* prop, const RaycastHit& hit);
+  virtual void EnableSpeedBoost(Surface* surface, bool enableGroundSpeedBoost);
+  virtual void DisableSpeedBoost();
+  virtual void SetRacePosition(int newPos, bool force);
+  virtual void SetPawnName(const std::string& newName);
+  virtual float GetBaseAcceleration() const;
+  virtual float GetBaseMaxSpeed() const;
+  virtual void AddCoins(float amount);
+  virtual void Respawn();
+  // The player answers true; its respawn time and its prop breaks differ.
+  virtual bool IsPlayer() const { return false; }
+  // A flip of the airborne vehicle completed; the player pays its reward here.
+  virtual void OnFlipCompleted() {}
+
+  // --- Motion (path space, modes, jumps). ---
+  void SetPositionOnTrack(const Vec3& newPosition);
+  void StartRacing(float delay);
+  void StopRacing();
+  void StartMoving();
+  void Jump(float jumpPower, PhysicsMode newPhysicsMode);
+  void JumpFromRamp();
+  void SwitchPhysicsMode(PhysicsMode newPhysicsMode);
+  void SwitchCheapMode(bool toggle);
+  void RefreshRaceProgress();
+  float GetHeightOnSideRampAt(float positionX) const;
+  // The point on the wall and its angle for the pawn's own position.x (the argument is unused,
+  // kept for the callers' sake); also sets sideRampYT.
+  std::pair<Vec2, float> GetAngledSideRampValuesAt(float positionX);
+  static Surface* GetSurfaceComponent(const PhysicsCollider* surfaceCollider);
+
+  // --- Speed. ---
+  float GetMaxSpeed() const;
+  float GetAbsoluteMaxSpeed() const;
+  void ToggleSpeedBoost(bool toggle, bool enableGroundSpeedBoost, Surface* surface);
+  // Airborne flips of the player's vehicle; `held` is the screen being touched.
+  void UpdateFlip(float dt, bool held);
+
+  // --- Deaths. ---
+  void ToggleRigidbodyPhysics(bool toggle);
+  void DetatchCharSkins();
+  void AttachCharSkins();
+  void ToggleSkidding(bool toggle);
+  void ToggleRewardObject(bool /*toggle*/) {}
+  void RefreshCharSkinAnimators() {}
+
+  // The physics step of a living or dead pawn (Player and Opponent wrap it with their control).
+  void PawnStep(float dt);
+  // Runs a whole fixed step as an opponent without a driver would: the base step, then the
+  // speed limit. Used by the pawns that no controller wraps.
+  void DefaultStep(float dt);
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void FixedUpdate() override;
+  void OnDestroy() override;
+
+ private:
+  void UpdatePositions();
+  void ContactDetection(float dt);
+  void GroundReactions(float dt);
+  void DetectPlatform();
+  void WallRays(float dt);
+  void PawnContacts();
+  void ModeChangesAfterDetection();
+  void PawnPhysics(float dt);
+  void ModeIntegration(float dt);
+  void PipeTracking();
+  void HoleRules(float dt);
+  void RefreshTransform();
+  void SetCharactersBool(const char* parameter, bool value);
+  void SetCharactersTrigger(const char* parameter);
+  Quat PathSpaceRotation() const;
+  Vec3 PathSpacePosition() const;
+  float Sigma() const { return position.x >= 0.0f ? 1.0f : -1.0f; }
+  float Gravity() const;
+  uint32_t GroundLayers() const;
+  Sequence StartRacingAfter(float delay);
+  Sequence RespawnSequence();
+
+  static constexpr int MAX_WALL_RAYS = 32;
+  SequenceHandle respawnSequence_;
+  bool teleportOnNextPose_ = false;
+};
+
+}  // namespace velora

@@ -1,0 +1,155 @@
+// Pawn: contact detection — the platform ray, the wall rays with blocking and loose props,
+// and the pawn-to-pawn contacts.
+#include <cmath>
+
+#include "engine/core/random.hpp"
+#include "engine/core/time.hpp"
+#include "engine/physics/physics_body.hpp"
+#include "engine/physics/physics_collider.hpp"
+#include "engine/physics/physics_world.hpp"
+#include "engine/scene/game_object.hpp"
+#include "engine/scene/transform.hpp"
+#include "game/items/physics_objects.hpp"
+#include "game/items/prop.hpp"
+#include "game/items/surface.hpp"
+#include "game/racing/pawn.hpp"
+#include "game/track/track_piece.hpp"
+
+namespace velora {
+
+Surface* Pawn::GetSurfaceComponent(const PhysicsCollider* surfaceCollider) {
+  if (!surfaceCollider) return nullptr;
+  const PhysicsBody& attached = surfaceCollider->body();
+  if (attached.type() != PhysicsBody::Type::Static)
+    if (GameObject* bodyObject = PhysicsObjects::ObjectOf(&attached))
+      if (Surface* surface = bodyObject->GetComponent<Surface>()) return surface;
+  GameObject* object = PhysicsObjects::ObjectOf(surfaceCollider);
+  return object ? object->GetComponentInParent<Surface>() : nullptr;
+}
+
+void Pawn::ContactDetection(float dt) {
+  GroundReactions(dt);
+  if (dead) return;  // a hole may have killed it
+  if (driving && !raceFinished) {
+    DetectPlatform();
+    if (currentTrackPiece && currentTrackPiece->physics.wallCollisionDetection) WallRays(dt);
+  }
+  ModeChangesAfterDetection();
+  PawnContacts();
+}
+
+void Pawn::DetectPlatform() {
+  localGroundNormal = Vec3(0.0f, 1.0f, 0.0f);
+  floorObjectFound = false;
+  if (!currentTrackPiece || !currentTrackPiece->physics.platformCollisionDetection || !physicsWorld) return;
+  const Quat rotation = PathSpaceRotation();
+  const Vec3 origin = PathSpacePosition() + rotation * pathLocalPosition + rotation * Vec3(0.0f, 4.0f, 0.0f);
+  RaycastHit hit;
+  if (!physicsWorld->Raycast(origin, rotation * Vec3(0.0f, -1.0f, 0.0f), GROUND_RAY_LENGTH, GroundLayers(), hit)) return;
+  Surface* surface = GetSurfaceComponent(hit.collider);
+  if (!surface || !surface->gameObject().activeInHierarchy()) return;  // a switched-off object has no collider
+  groundSurface = surface;
+  if (!surface->useAsFloor || !surface->isGround) return;
+  if (surface->isJumpRamp) {
+    currentRampSurface = surface;
+    currentRamp = surface->jumpRamp;
+  }
+  floorObject = surface;
+  floorObjectFound = true;
+  floorWorldPoint = hit.point;
+  floorLocalPoint = pathSpace ? pathSpace->InverseTransformPoint(hit.point) : hit.point;
+  localGroundNormal = glm::inverse(rotation) * hit.normal;
+}
+
+void Pawn::WallRays(float dt) {
+  if (!physicsWorld || wallHitRayCount <= 0) return;
+  const int rayCount = wallHitRayCount < MAX_WALL_RAYS ? wallHitRayCount : MAX_WALL_RAYS;
+  const Quat pawnRotation = transform().rotation();
+  const Vec3 origin = transform().position() + pawnRotation * Vec3(0.0f, 2.0f, 0.0f);
+  // The fan follows the track and the pawn's tilt, not its heading.
+  const Quat fanRotation = PathSpaceRotation() * math::Euler(pitch, 0.0f, roll);
+  RaycastHit hits[MAX_WALL_RAYS];
+  int hitCount = 0;
+  for (int i = 0; i < rayCount; ++i) {
+    const float angle =
+        rayCount > 1 ? math::Lerp(-90.0f, 90.0f, static_cast<float>(i) / static_cast<float>(rayCount - 1)) : 0.0f;
+    const Vec3 ray = fanRotation * math::Euler(0.0f, angle, 0.0f) * Vec3(0.0f, 0.0f, 1.0f);
+    RaycastHit& hit = hits[hitCount];
+    if (physicsWorld->Raycast(origin, ray, 2.0f, GroundLayers(), hit) && hit.normal.y < 0.5f) ++hitCount;
+  }
+
+  const float now = static_cast<float>(Time::time());
+  for (int i = 0; i < hitCount; ++i) {
+    const RaycastHit& hit = hits[i];
+    Surface* surface = GetSurfaceComponent(hit.collider);
+    if (!surface || !surface->gameObject().activeInHierarchy()) continue;  // smashed earlier in this step
+    if (dynamic_cast<Liquid*>(surface) || !surface->wallCollisions) continue;
+    Prop* prop = surface->gameObject().GetComponent<Prop>();
+    if (!prop) continue;
+    // The normal in path-space axes, tilted like the pawn but without its heading.
+    const Vec3 n = math::Euler(0.0f, direction, 0.0f) * (glm::inverse(pawnRotation) * hit.normal);
+    PhysicsBody* propBody = prop->body;
+    if (!propBody || propBody->isKinematic() || prop->pawnBlocker) {
+      OnPropCollisionStay(prop, hit);
+      bool broken = prop->broken;
+      if (prop->pawnBlocker && propBody && !propBody->isKinematic()) {
+        propBody->AddForceAtPosition(worldSpaceVelocity * 200.0f, hit.point + pawnRotation * Vec3(0.0f, 0.5f, 0.0f));
+        prop->Impact();
+        broken = true;
+      }
+      const Vec3 v = velocity;
+      const Vec3 along = v - n * glm::dot(n, v);
+      velocity.x = along.x + 5.0f * n.x;
+      velocity.z = along.z + 5.0f * n.z - (broken ? 0.75f * v.z : 0.0f);
+      if (const Obstacle* obstacle = dynamic_cast<const Obstacle*>(surface)) {
+        // A mirrored obstacle bounces the other way.
+        velocity.x += obstacle->addedBounceVelocity.x * obstacle->transform().lossyScale().x;
+        velocity.z += obstacle->addedBounceVelocity.z;
+      }
+    } else if (now > prop->timeSinceHitByPawn + 0.5f) {
+      Random& random = Random::Global();
+      const float up = random.Range(10.0f, 20.0f);
+      const Vec3 scatter = random.OnUnitSphere() * random.Range(2.0f, 4.0f);
+      propBody->SetVelocity(worldSpaceVelocity + 3.0f * math::Normalized(hit.point - transform().position()) +
+                            Vec3(0.0f, up, 0.0f) + scatter);
+      propBody->SetAngularVelocity(random.OnUnitSphere() * random.Range(10.0f, 15.0f));
+      prop->Impact();
+      velocity += n * 40.0f * dt;
+      prop->timeSinceHitByPawn = now;
+    }
+  }
+}
+
+void Pawn::PawnContacts() {
+  if (!currentTrackPiece) return;
+  auto& pawns = currentTrackPiece->pawns;
+  for (size_t i = 0; i < pawns.size(); ++i) {
+    Pawn* other = pawns[i];
+    if (!other || other == this || other->dead || !other->gameObject().activeInHierarchy()) continue;
+    const Vec3 d = position - other->position;
+    if (glm::dot(d, d) < RADIUS * RADIUS) {
+      OnPawnCollisionStay(other);
+      other->OnPawnCollisionStay(this);
+    }
+  }
+}
+
+void Pawn::OnPawnCollisionStay(Pawn* pawn) {
+  if (!pawn) return;
+  const Vec3 d(position.x - pawn->position.x, 0.0f, position.z - pawn->position.z);
+  const float length = math::Magnitude(d);
+  if (length > 0.0f) {
+    const Vec3 away = d / length;
+    position.x = pawn->position.x + away.x * RADIUS;
+    position.z = pawn->position.z + away.z * RADIUS;
+  } else {
+    position.x = pawn->position.x;
+    position.z = pawn->position.z;
+  }
+  velocity.x += d.x;
+  velocity.z += d.z;
+}
+
+void Pawn::OnPropCollisionStay(Prop* /*prop*/, const RaycastHit& /*hit*/) {}
+
+}  // namespace velora

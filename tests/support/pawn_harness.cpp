@@ -1,0 +1,213 @@
+#include "support/pawn_harness.hpp"
+
+#include <cmath>
+
+#include "engine/core/time.hpp"
+#include "engine/physics/physics_body.hpp"
+#include "engine/scene/game_object.hpp"
+#include "game/core/the.hpp"
+#include "game/items/prop.hpp"
+#include "game/items/surface.hpp"
+#include "game/racing/physics_settings.hpp"
+#include "game/services/orvanta.hpp"
+#include "game/track/path_node.hpp"
+#include "game/track/track.hpp"
+#include "game/track/track_piece.hpp"
+#include "game/track/track_piece_skin.hpp"
+
+namespace velora {
+
+void RecordedPawn::FixedUpdate() {
+  RidePawn::FixedUpdate();
+  if (!record) return;
+  PawnSample s;
+  s.time = Time::fixedTime();
+  s.position = position;
+  s.velocity = velocity;
+  s.grounded = grounded;
+  s.mode = physicsMode;
+  s.dead = dead;
+  s.jump = jump;
+  s.segment = currentGroundSegmentType;
+  samples.push_back(s);
+}
+
+void RecordedPawn::OnPropCollisionStay(Prop* prop, const RaycastHit& /*hit*/) {
+  ++propContacts;
+  if (breakPropsOnContact && prop) prop->Break(Vec3(0.0f), this);
+}
+
+PawnHarness::PawnHarness() {
+  Time::Reset();
+  Orvanta::gameConfig() = OrvantaGameConfig{};
+  PhysicsSettings::Apply(&world);
+  engine.AddFixedStepHook([this](float step) { world.Step(step); });
+  GameObject& logic = Root("GameLogic");
+  gameLogic = &logic.AddComponent<GameLogic>();
+  gameLogic->groundLayers = LayerMatrix::Bit(GROUND_LAYER) | LayerMatrix::Bit(PROP_LAYER);
+  The::gameLogic = gameLogic;
+}
+
+PawnHarness::~PawnHarness() { The::gameLogic = nullptr; }
+
+GameObject& PawnHarness::Root(const char* name) { return engine.scene().CreateGameObject(name); }
+
+float PawnHarness::dt() const { return Time::fixedDeltaTime(); }
+
+void PawnHarness::Step(int steps) {
+  for (int i = 0; i < steps; ++i) engine.Frame(dt());
+}
+
+void PawnHarness::StepSeconds(float seconds) { Step(static_cast<int>(std::lround(seconds / dt()))); }
+
+Track& PawnHarness::BuildStraightTrack(int pieceCount, float pieceLength) {
+  std::vector<PieceSpec> specs(static_cast<size_t>(pieceCount));
+  for (PieceSpec& s : specs) s.length = pieceLength;
+  return BuildTrack(specs);
+}
+
+Track& PawnHarness::BuildTrack(const std::vector<PieceSpec>& specs) {
+  GameObject& trackObject = Root("Track");
+  track = &trackObject.AddComponent<Track>();
+  track->pawnSpaceHolder = &engine.scene().CreateGameObject("Pawn spaces", &trackObject.transform()).transform();
+  Vec3 cursor(0.0f);
+  float pathPosition = 0.0f;
+  TrackPiece* previous = nullptr;
+  for (size_t i = 0; i < specs.size(); ++i) {
+    const PieceSpec& spec = specs[i];
+    GameObject& pieceObject = engine.scene().CreateGameObject("Piece", &trackObject.transform());
+    const Quat rotation = math::Euler(-spec.slopeDegrees, 0.0f, 0.0f);  // a negative pitch climbs
+    pieceObject.transform().SetPositionAndRotation(cursor, rotation);
+    TrackPiece& piece = pieceObject.AddComponent<TrackPiece>();
+    TrackPieceSkin& skin = pieceObject.AddComponent<TrackPieceSkin>();
+    skin.floorSegmentTypes = spec.floor;
+    skin.roofSegmentTypes = spec.roof;
+    piece.trackPieceSkin = &skin;
+    piece.canRespawnOn = spec.canRespawnOn;
+    piece.startTrackPosition = pathPosition;
+    piece.length = spec.length;
+    piece.endTrackPosition = pathPosition + spec.length;
+    piece.previousTrackPiece = previous;
+    if (previous) previous->nextTrackPiece = &piece;
+    for (int n = 0; n < spec.nodes; ++n) {
+      const float along = spec.length * static_cast<float>(n) / static_cast<float>(spec.nodes);
+      GameObject& nodeObject = engine.scene().CreateGameObject("PathNode", &pieceObject.transform());
+      nodeObject.transform().SetPositionAndRotation(cursor + rotation * Vec3(0.0f, 0.0f, along), rotation);
+      PathNode& node = nodeObject.AddComponent<PathNode>();
+      node.position = pathPosition + along;
+      node.owner = &piece;
+      node.allowSideJumps = spec.allowSideJumps;
+      piece.pathNodes.push_back(&node);
+      nodes_.push_back(&node);
+    }
+    cursor += rotation * Vec3(0.0f, 0.0f, spec.length);
+    pathPosition += spec.length;
+    pieces.push_back(&piece);
+    track->allTrackPieces.push_back(&piece);
+    previous = &piece;
+  }
+  GameObject& finishObject = engine.scene().CreateGameObject("FinishNode", &previous->transform());
+  finishObject.transform().SetPositionAndRotation(cursor, previous->transform().rotation());
+  PathNode& finish = finishObject.AddComponent<PathNode>();
+  finish.position = pathPosition;
+  finish.owner = previous;
+  finish.nodeType = PathNode::PathNodeType::Finish;
+  previous->pathNodes.push_back(&finish);
+  nodes_.push_back(&finish);
+  for (size_t i = 0; i < nodes_.size(); ++i) {
+    nodes_[i]->index = static_cast<int>(i);
+    if (i > 0) nodes_[i]->previousNode = nodes_[i - 1];
+    if (i + 1 < nodes_.size()) nodes_[i]->nextNode = nodes_[i + 1];
+    track->pathNodes.push_back(nodes_[i]);
+  }
+  track->length = pathPosition;
+  return *track;
+}
+
+RecordedPawn& PawnHarness::SpawnPawn(const Vec3& pathPosition, Pawn::PhysicsMode mode, bool startDriving) {
+  GameObject& object = Root("Pawn");
+  BodyDesc bodyDesc;
+  bodyDesc.type = PhysicsBody::Type::Kinematic;
+  bodyDesc.useGravity = false;
+  bodyDesc.userData = &object;
+  PhysicsBody* body = world.CreateBody(bodyDesc);
+  ColliderDesc colliderDesc;
+  colliderDesc.shape = ColliderShape::Sphere(Pawn::RADIUS);
+  colliderDesc.userData = &object;
+  PhysicsCollider* collider = world.AddCollider(*body, colliderDesc);
+  RecordedPawn& pawn = object.AddComponent<RecordedPawn>();
+  pawn.body = body;
+  pawn.collider = collider;
+  pawn.track = track;
+  pawn.physicsWorld = &world;
+  pawn.physicsMode = mode;
+  pawn.SetPositionOnTrack(pathPosition);
+  if (startDriving) pawn.StartRacing();
+  return pawn;
+}
+
+Quat PawnHarness::RotationAt(float pathZ) const {
+  for (size_t i = 0; i + 1 < nodes_.size(); ++i)
+    if (nodes_[i]->position <= pathZ && pathZ <= nodes_[i + 1]->position) {
+      const float t = math::InverseLerp(nodes_[i]->position, nodes_[i + 1]->position, pathZ);
+      return glm::normalize(glm::slerp(nodes_[i]->WorldRotation(), nodes_[i + 1]->WorldRotation(), t));
+    }
+  return Quat(1.0f, 0.0f, 0.0f, 0.0f);
+}
+
+Vec3 PawnHarness::WorldAt(float pathZ, const Vec3& local) const {
+  for (size_t i = 0; i + 1 < nodes_.size(); ++i)
+    if (nodes_[i]->position <= pathZ && pathZ <= nodes_[i + 1]->position) {
+      const float t = math::InverseLerp(nodes_[i]->position, nodes_[i + 1]->position, pathZ);
+      const Vec3 a = nodes_[i]->WorldPosition();
+      return a + (nodes_[i + 1]->WorldPosition() - a) * t + RotationAt(pathZ) * local;
+    }
+  return local;
+}
+
+GameObject& PawnHarness::AddPlatform(float pathZ, const Vec3& localCenter, const Vec3& size, bool speedBoost) {
+  GameObject& object = Root("Platform");
+  object.layer = GROUND_LAYER;
+  object.transform().SetPositionAndRotation(WorldAt(pathZ, localCenter), RotationAt(pathZ));
+  Surface& surface = object.AddComponent<Surface>();
+  surface.useAsFloor = true;
+  surface.type = speedBoost ? Surface::SurfaceType::SpeedBoost : Surface::SurfaceType::Normal;
+  BodyDesc bodyDesc;
+  bodyDesc.type = PhysicsBody::Type::Static;
+  bodyDesc.position = object.transform().position();
+  bodyDesc.rotation = object.transform().rotation();
+  bodyDesc.userData = &object;
+  PhysicsBody* body = world.CreateBody(bodyDesc);
+  ColliderDesc colliderDesc;
+  colliderDesc.shape = ColliderShape::Box(size);
+  colliderDesc.layer = GROUND_LAYER;
+  colliderDesc.userData = &object;
+  world.AddCollider(*body, colliderDesc);
+  return object;
+}
+
+Prop& PawnHarness::AddWall(float pathZ, const Vec3& localCenter, const Vec3& size, bool breakable, bool dynamic) {
+  GameObject& object = Root("Wall");
+  object.layer = PROP_LAYER;
+  object.transform().SetPositionAndRotation(WorldAt(pathZ, localCenter), RotationAt(pathZ));
+  object.AddComponent<Surface>();
+  BodyDesc bodyDesc;
+  bodyDesc.type = dynamic ? PhysicsBody::Type::Dynamic : PhysicsBody::Type::Static;
+  bodyDesc.position = object.transform().position();
+  bodyDesc.rotation = object.transform().rotation();
+  bodyDesc.userData = &object;
+  PhysicsBody* body = world.CreateBody(bodyDesc);
+  ColliderDesc colliderDesc;
+  colliderDesc.shape = ColliderShape::Box(size);
+  colliderDesc.layer = PROP_LAYER;
+  colliderDesc.userData = &object;
+  world.AddCollider(*body, colliderDesc);
+  object.SetActive(false);  // the prop's fields are set before it wakes, as in a template
+  Prop& prop = object.AddComponent<Prop>();
+  prop.breakable = breakable;
+  prop.body = dynamic ? body : nullptr;
+  object.SetActive(true);
+  return prop;
+}
+
+}  // namespace velora
