@@ -65,9 +65,9 @@ void Pawn::Death(const Vec3& ragdollVelocity, DeathType type) {
     DetatchCharSkins();
     for (CharSkin* rider : charSkins) {
       if (rider->body) {
+        rider->body->SetMaxAngularVelocity(15.0f);  // first, or the spin would be cut to the old limit
         rider->body->SetVelocity(launch);
         rider->body->SetAngularVelocity(random.OnUnitSphere() * spin);
-        rider->body->SetMaxAngularVelocity(15.0f);
       }
       rider->SetAnimatorBool("Flipping", false);
       rider->SetAnimatorBool("Flailing", true);
@@ -80,9 +80,9 @@ void Pawn::Death(const Vec3& ragdollVelocity, DeathType type) {
     }
   }
   if (body) {
+    body->SetMaxAngularVelocity(15.0f);
     body->SetVelocity(launch);
     body->SetAngularVelocity(random.OnUnitSphere() * spin);
-    body->SetMaxAngularVelocity(15.0f);
   }
   ToggleRewardObject(false);
   velocity = Vec3(0.0f);
