@@ -361,10 +361,10 @@ TEST_F(MotionTest, CheapModeOnlyMovesAlongTheTrack) {
 
 TEST_F(MotionTest, StartingNeedsGameplayAndKicksOff) {
   stage.BuildStraightTrack(3);
-  stage.gameLogic->state = GameLogic::GameState::MainMenu;
+  stage.gameLogic->SetCurrentGameState(GameLogic::GameState::MainMenu);
   RecordedPawn& idle = stage.SpawnPawn(Vec3(0, 0, 10));
   EXPECT_FALSE(idle.driving);
-  stage.gameLogic->state = GameLogic::GameState::Gameplay;
+  stage.gameLogic->SetCurrentGameState(GameLogic::GameState::Gameplay);
   RecordedPawn& pawn = stage.SpawnPawn(Vec3(0, 0, 20), Mode::HalfPipe, false);
   pawn.StartRacing();
   EXPECT_TRUE(pawn.driving);

@@ -94,13 +94,13 @@ void Pawn::UpdateGraphics(float dt) {
 }
 
 void Pawn::StartRacing() {
-  if (!The::gameLogic || The::gameLogic->GetState() != GameLogic::GameState::Gameplay) return;
+  if (!The::gameLogic || The::gameLogic->CurrentGameState() != GameLogic::GameState::Gameplay) return;
   driving = true;
   StartMoving();
 }
 
 void Pawn::StartRacing(float delay) {
-  if (!The::gameLogic || The::gameLogic->GetState() != GameLogic::GameState::Gameplay) return;
+  if (!The::gameLogic || The::gameLogic->CurrentGameState() != GameLogic::GameState::Gameplay) return;
   // Run by the game logic's object so that a pawn switched off in the meantime still starts.
   The::gameLogic->StartSequence(StartRacingAfter(delay));
 }
@@ -143,13 +143,13 @@ void Pawn::SetPawnName(const std::string& newName) { pawnName = newName; }
 void Pawn::AddCoins(float amount) { coins += amount; }
 
 void Pawn::LandingFeedback(const Vec3& point, const Quat& rotation) {
-  if (The::gameLogic && The::gameLogic->GetState() == GameLogic::GameState::MainMenu) return;
+  if (The::gameLogic && The::gameLogic->CurrentGameState() == GameLogic::GameState::MainMenu) return;
   SetCharactersTrigger("Landing");
   if (effects) effects->PlayLandingFeedback(point, rotation);
 }
 
 float Pawn::Gravity() const { return PhysicsSettings::GravityY(physicsWorld); }
 
-uint32_t Pawn::GroundLayers() const { return The::gameLogic ? The::gameLogic->groundLayers : 0u; }
+uint32_t Pawn::GroundLayers() const { return The::gameLogic ? static_cast<uint32_t>(The::gameLogic->groundLayers) : 0u; }
 
 }  // namespace velora

@@ -1,10 +1,13 @@
 #include "support/pawn_harness.hpp"
 
 #include <cmath>
+#include <filesystem>
 
 #include "engine/core/time.hpp"
 #include "engine/physics/physics_body.hpp"
 #include "engine/scene/game_object.hpp"
+#include "engine/storage/storage.hpp"
+#include "game/core/game_initializer.hpp"
 #include "game/core/the.hpp"
 #include "game/items/prop.hpp"
 #include "game/items/surface.hpp"
@@ -40,15 +43,24 @@ void RecordedPawn::OnPropCollisionStay(Prop* prop, const RaycastHit& /*hit*/) {
 PawnHarness::PawnHarness() {
   Time::Reset();
   Orvanta::gameConfig() = OrvantaGameConfig{};
+  dataFolder_ = Storage::UseTemporaryDataFolder();
+  GameInitializer::initialized = true;  // no loading scene here
+  GameLogic::SetLinks(&links);
   PhysicsSettings::Apply(&world);
   engine.AddFixedStepHook([this](float step) { world.Step(step); });
   GameObject& logic = Root("GameLogic");
   gameLogic = &logic.AddComponent<GameLogic>();
-  gameLogic->groundLayers = LayerMatrix::Bit(GROUND_LAYER) | LayerMatrix::Bit(PROP_LAYER);
-  The::gameLogic = gameLogic;
+  gameLogic->groundLayers = static_cast<int>(LayerMatrix::Bit(GROUND_LAYER) | LayerMatrix::Bit(PROP_LAYER));
+  engine.Frame(dt());  // the state machine starts in the main menu; the race starts now
+  gameLogic->SetCurrentGameState(GameLogic::GameState::Gameplay);
 }
 
-PawnHarness::~PawnHarness() { The::gameLogic = nullptr; }
+PawnHarness::~PawnHarness() {
+  GameLogic::SetLinks(nullptr);
+  GameInitializer::initialized = false;
+  std::error_code ec;
+  std::filesystem::remove_all(dataFolder_, ec);
+}
 
 GameObject& PawnHarness::Root(const char* name) { return engine.scene().CreateGameObject(name); }
 

@@ -4,11 +4,13 @@
 // Pawns are placed on it, driven with a throttle and a heading, and record their path-space
 // state after every fixed step.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/physics/physics_world.hpp"
 #include "engine/scene/engine.hpp"
 #include "game/core/game_logic.hpp"
+#include "support/game_fixture.hpp"
 #include "game/racing/ride_pawn.hpp"
 #include "game/track/track_piece_content_types.hpp"
 
@@ -64,6 +66,7 @@ class PawnHarness {
   PawnHarness();
   ~PawnHarness();
 
+  test::FakeGameLogicLinks links;  // the state machine's view of the rest of the game
   Engine engine;
   PhysicsWorld world;
   GameLogic* gameLogic = nullptr;
@@ -92,6 +95,7 @@ class PawnHarness {
  private:
   GameObject& Root(const char* name);
   std::vector<PathNode*> nodes_;
+  std::string dataFolder_;
 };
 
 }  // namespace velora
