@@ -331,7 +331,7 @@ TEST_F(MotionTest, TheWorldTransformFollowsThePathSpace) {
   stage.Step(2);
   const Vec3 expected = stage.WorldAt(pawn.position.z, Vec3(3, 0, 0));
   EXPECT_NEAR(glm::distance(pawn.transform().position(), expected), 0.0f, 0.05f);
-  EXPECT_EQ(pawn.pathSpace->parent(), stage.track->pawnSpaceHolder.get());
+  EXPECT_EQ(pawn.pathSpace->parent(), stage.track->pawnSpaceHolder);
   EXPECT_TRUE(pawn.movingDownhill);
   // The world velocity points down the slope.
   pawn.velocity = Vec3(0, 0, 50);

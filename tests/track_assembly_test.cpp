@@ -12,7 +12,10 @@
 #include "game/services/orvanta.hpp"
 #include "game/track/finish_track_piece.hpp"
 #include "game/track/path_node.hpp"
-#include "game/track/race_entrant.hpp"
+#include "game/core/game_initializer.hpp"
+#include "game/core/game_logic.hpp"
+#include "game/racing/ride_pawn.hpp"
+#include "support/game_fixture.hpp"
 #include "game/track/resource_manager.hpp"
 #include "game/track/start_track_piece.hpp"
 #include "game/track/track.hpp"
@@ -224,7 +227,7 @@ TEST(TrackAssembly, OpponentsStandHiddenOnEverySecondPieceAndFourStartBehindTheP
   TrackFixture f;
   f.GeneratedLevel(4);
   const Track& track = *f.Build().track;
-  const RaceEntrant* player = track.player;
+  const Pawn* player = track.player;
   ASSERT_NE(player, nullptr);
   EXPECT_FLOAT_EQ(player->position.z, track.startPiece->startPathNode->position);
   ASSERT_EQ(f.links.race.opponents.size(), f.links.race.hiddenOpponents.size() + 4);
@@ -235,23 +238,31 @@ TEST(TrackAssembly, OpponentsStandHiddenOnEverySecondPieceAndFourStartBehindTheP
   EXPECT_EQ(pieces.front(), 2);
   for (size_t i = 1; i < pieces.size(); ++i) EXPECT_EQ(pieces[i] - pieces[i - 1], 2);
   EXPECT_LT(pieces.back(), static_cast<int>(track.allTrackPieces.size()) - 8);  // the padding stays free
-  for (const RaceEntrant* hidden : f.links.race.hiddenOpponents) {
+  for (const Pawn* hidden : f.links.race.hiddenOpponents) {
     EXPECT_FALSE(hidden->gameObject().activeSelf());
     EXPECT_FALSE(hidden->pawnName.empty());
   }
   const float offsets[] = {20, 30, 40, 50};
   for (int i = 0; i < 4; ++i) {
-    const RaceEntrant* starter = f.links.race.opponents[f.links.race.hiddenOpponents.size() + static_cast<size_t>(i)];
+    const Pawn* starter = f.links.race.opponents[f.links.race.hiddenOpponents.size() + static_cast<size_t>(i)];
     EXPECT_FLOAT_EQ(starter->position.z, player->position.z + offsets[i]);
-    EXPECT_TRUE(starter->zDampingWithLerp);
+    ASSERT_NE(dynamic_cast<const RidePawn*>(starter), nullptr);
+    EXPECT_TRUE(dynamic_cast<const RidePawn*>(starter)->zDampingWithLerp);
   }
   EXPECT_EQ(player->racePosition, static_cast<int>(f.links.race.pawns.size()));
   // Waking one removes it from the hidden list.
-  RaceEntrant* first = f.links.race.hiddenOpponents.front();
+  Pawn* first = f.links.race.hiddenOpponents.front();
+  // A woken opponent starts at once when a race runs.
+  test::FakeGameLogicLinks logicLinks;
+  GameLogic::SetLinks(&logicLinks);
+  GameInitializer::initialized = true;
+  f.engine->scene().CreateGameObject("GameLogic").AddComponent<GameLogic>().SetCurrentGameState(GameLogic::GameState::Gameplay);
   f.engine->scene().FindObjectOfType<Track>()->ShowHiddenOpponent(*first);
+  GameInitializer::initialized = false;
   EXPECT_TRUE(first->gameObject().activeSelf());
   EXPECT_TRUE(first->driving);
   EXPECT_EQ(std::count(f.links.race.hiddenOpponents.begin(), f.links.race.hiddenOpponents.end(), first), 0);
+  GameLogic::SetLinks(nullptr);
 }
 
 TEST(TrackAssembly, FinishKeysAreMarkedAndFinishCoinsSwitchedOff) {

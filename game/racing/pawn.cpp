@@ -13,6 +13,7 @@
 #include "game/racing/physics_settings.hpp"
 #include "game/services/orvanta.hpp"
 #include "game/track/path_node.hpp"
+#include "game/track/scene_search.hpp"
 #include "game/track/track.hpp"
 #include "game/track/track_piece.hpp"
 
@@ -26,6 +27,7 @@ Pawn::Pawn(const Pawn& other)
       physicsMode(other.physicsMode) {}
 
 void Pawn::Awake() {
+  if (!graphicsHolder) graphicsHolder = FindInTree(transform(), "Graphics");
   // The path-space frame lives outside the pawn's own tree so that moving it never moves the
   // pawn; it goes under the track's holder once the pawn is placed on a track.
   if (!pathSpace) {
@@ -101,6 +103,10 @@ void Pawn::StartRacing() {
 
 void Pawn::StartRacing(float delay) {
   if (!The::gameLogic || The::gameLogic->CurrentGameState() != GameLogic::GameState::Gameplay) return;
+  if (delay <= 0.0f) {
+    StartRacing();  // a revealed hidden opponent starts in the same step
+    return;
+  }
   // Run by the game logic's object so that a pawn switched off in the meantime still starts.
   The::gameLogic->StartSequence(StartRacingAfter(delay));
 }

@@ -182,6 +182,10 @@ class Pawn : public ComponentOf<Pawn> {
   virtual void Respawn();
   // The player answers true; its respawn time and its prop breaks differ.
   virtual bool IsPlayer() const { return false; }
+  // Opponents answer true: the track lists and names them.
+  virtual bool IsOpponent() const { return false; }
+  // The opponents' choice of forward drag, set by the track as it places them.
+  virtual void SetZDamping(bool /*setWithLerp*/) {}
   // A flip of the airborne vehicle completed; the player pays its reward here.
   virtual void OnFlipCompleted() {}
 

@@ -98,7 +98,7 @@ void Pawn::SetCurrentTrackPiece(TrackPiece* trackPiece) {
 void Pawn::SetPositionOnTrack(const Vec3& newPosition) {
   position = newPosition;
   if (!track) return;
-  if (pathSpace && track->pawnSpaceHolder && pathSpace->parent() != track->pawnSpaceHolder.get())
+  if (pathSpace && track->pawnSpaceHolder && pathSpace->parent() != track->pawnSpaceHolder)
     pathSpace->SetParent(track->pawnSpaceHolder, true);
   for (PathNode* node : track->pathNodes) {
     if (!node || !node->nextNode) continue;

@@ -11,6 +11,15 @@ class RidePawn : public ComponentOf<RidePawn, Pawn> {
   float throttle = 1.0f;        // Accelerate multiplier; 0 coasts
   bool steerToCentre = true;    // else directionTarget is `heading`
   float heading = 0.0f;
+  // Which racer of the track this pawn stands in for, until the player's controls and the
+  // opponents' driver exist.
+  bool actsAsPlayer = false;
+  bool actsAsOpponent = false;
+  bool zDampingWithLerp = false;  // the drag the track asked an opponent for
+
+  bool IsPlayer() const override { return actsAsPlayer; }
+  bool IsOpponent() const override { return actsAsOpponent; }
+  void SetZDamping(bool setWithLerp) override { zDampingWithLerp = setWithLerp; }
 
   // The control of one step, between the base step and the speed limit.
   void Control(float dt);

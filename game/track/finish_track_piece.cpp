@@ -24,7 +24,7 @@ void FinishTrackPiece::LateSetup() {
   SetCoinsActiveStatus(false);
 }
 
-void FinishTrackPiece::PathNodeTriggered(PathNode& /*node*/, RaceEntrant* pawn) {
+void FinishTrackPiece::PathNodeTriggered(PathNode& /*node*/, Pawn* pawn) {
   if (pawn && confettiEffect) confettiEffect->SetActive(true);
 }
 

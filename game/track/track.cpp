@@ -14,7 +14,7 @@
 #include "game/services/orvanta.hpp"
 #include "game/track/finish_track_piece.hpp"
 #include "game/track/path_node.hpp"
-#include "game/track/race_entrant.hpp"
+#include "game/racing/pawn.hpp"
 #include "game/track/resource_manager.hpp"
 #include "game/track/scene_search.hpp"
 #include "game/track/start_track_piece.hpp"
@@ -322,18 +322,19 @@ void Track::BuildPath() {
   length = pathNodes.back()->position;
 }
 
-RaceEntrant* Track::SpawnPawn(const Template& pawn, const Vec3& position) {
+Pawn* Track::SpawnPawn(const Template& pawn, const Vec3& position) {
   if (!pawn.valid()) return nullptr;
   GameObject& object = scene().Instantiate(pawn);
-  RaceEntrant* entrant = object.GetComponent<RaceEntrant>();
+  Pawn* entrant = object.GetComponent<Pawn>();
   if (!entrant) {
     Log::Error("The pawn template " + pawn.name() + " has no racer");
     scene().DestroyImmediate(&object);
     return nullptr;
   }
-  entrant->SetPositionOnTrack(position, *this);
+  entrant->track = this;
+  entrant->SetPositionOnTrack(position);
   links->race.pawns.push_back(entrant);
-  if (entrant->isOpponent) {
+  if (entrant->IsOpponent()) {
     links->race.opponents.push_back(entrant);
     std::string name = "Big Chungus";
     if (!resources->userNames.empty()) {
@@ -359,7 +360,7 @@ void Track::PlacePawns() {
       if (i >= count - padding || links->gameLogic.tutorial) continue;
       if (gap < 1) {
         const Vec3 offset(Draws().Range(-16.0f, 16.0f), 0.0f, 20.0f);
-        if (RaceEntrant* hidden = allTrackPieces[static_cast<size_t>(i)]->AddHiddenOpponent(offset)) {
+        if (Pawn* hidden = allTrackPieces[static_cast<size_t>(i)]->AddHiddenOpponent(offset)) {
           links->race.hiddenOpponents.push_back(hidden);
           gap = config.opponentSpawnGap;
         }
@@ -370,8 +371,8 @@ void Track::PlacePawns() {
     const Vec3 starts[4] = {{-10.0f, 0.0f, p + 20.0f}, {10.0f, 0.0f, p + 30.0f}, {-10.0f, 0.0f, p + 40.0f},
                             {10.0f, 0.0f, p + 50.0f}};
     for (const Vec3& position : starts)
-      if (RaceEntrant* opponent = SpawnPawn(resources->templates.opponent, position)) {
-        opponent->RefreshRaceProgress(*this);
+      if (Pawn* opponent = SpawnPawn(resources->templates.opponent, position)) {
+        opponent->RefreshRaceProgress();
         opponent->SetZDamping(true);
       }
     if (player) player->racePosition = static_cast<int>(links->race.pawns.size());
@@ -394,7 +395,7 @@ Track::PathPoint Track::GetPointAtPosition(float position) const {
           math::Slerp(node->WorldRotation(), next->WorldRotation(), t)};
 }
 
-void Track::ShowHiddenOpponent(RaceEntrant& opponent) {
+void Track::ShowHiddenOpponent(Pawn& opponent) {
   opponent.gameObject().SetActive(true);
   opponent.StartRacing(0.0f);
   if (player) {
@@ -403,7 +404,7 @@ void Track::ShowHiddenOpponent(RaceEntrant& opponent) {
   }
   if (opponent.racePosition == 1) opponent.ToggleRewardObject(true);
   if (links) {
-    std::vector<RaceEntrant*>& hidden = links->race.hiddenOpponents;
+    std::vector<Pawn*>& hidden = links->race.hiddenOpponents;
     hidden.erase(std::remove(hidden.begin(), hidden.end(), &opponent), hidden.end());
   }
 }

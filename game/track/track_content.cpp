@@ -17,7 +17,7 @@
 #include "game/track/collider_shape_data.hpp"
 #include "game/track/content_json.hpp"
 #include "game/track/primitive_meshes.hpp"
-#include "game/track/race_entrant.hpp"
+#include "game/racing/ride_pawn.hpp"
 #include "game/track/resource_manager.hpp"
 #include "game/track/track_layers.hpp"
 #include "game/track/track_piece.hpp"
@@ -534,7 +534,11 @@ void TrackContent::Load() {
     const MeshPtr mesh = MeshOf(node, "Box", Vec4(1.0f));
     const Vec3 size = node.Vector3("size", Vec3(3.0f, 2.0f, 5.0f));
     return Template::Build(isOpponent ? "Opponent" : "Player", [&](GameObject& object) {
-      object.AddComponent<RaceEntrant>().isOpponent = isOpponent;
+      // Until the player's controls and the opponents' driver exist, both ride by the plainest
+      // control: throttle held, steering to the centre of the floor.
+      RidePawn& pawn = object.AddComponent<RidePawn>();
+      pawn.actsAsOpponent = isOpponent;
+      pawn.actsAsPlayer = !isOpponent;
       GameObject& body = Child(object, "Graphics");
       body.transform().localScale = size;
       AddRenderer(body, mesh);

@@ -10,7 +10,7 @@
 #include "game/items/object_spawner.hpp"
 #include "game/items/prop.hpp"
 #include "game/track/path_node.hpp"
-#include "game/track/race_entrant.hpp"
+#include "game/racing/pawn.hpp"
 #include "game/track/resource_manager.hpp"
 #include "game/track/scene_search.hpp"
 #include "game/track/track.hpp"
@@ -220,15 +220,15 @@ void TrackPiece::LateSetup() {
   for (ObstacleAnimator* animator : trackPieceContent->obstacleAnimators) animator->Setup(*this);
 }
 
-void TrackPiece::PathNodeTriggered(PathNode& /*node*/, RaceEntrant* /*pawn*/) {}
+void TrackPiece::PathNodeTriggered(PathNode& /*node*/, Pawn* /*pawn*/) {}
 
-RaceEntrant* TrackPiece::AddHiddenOpponent(const Vec3& position) {
+Pawn* TrackPiece::AddHiddenOpponent(const Vec3& position) {
   if (!track || !track->resources || pathNodes.empty()) return nullptr;
-  RaceEntrant* opponent =
+  Pawn* opponent =
       track->SpawnPawn(track->resources->templates.opponent, Vec3(position.x, position.y, position.z + pathNodes.front()->position));
   if (!opponent) return nullptr;
   hiddenOpponent = opponent;
-  opponent->RefreshRaceProgress(*track);
+  opponent->RefreshRaceProgress();
   opponent->gameObject().SetActive(false);
   opponent->SetZDamping(false);
   return opponent;

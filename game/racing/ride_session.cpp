@@ -1,0 +1,52 @@
+#include "game/racing/ride_session.hpp"
+
+#include "engine/core/time.hpp"
+#include "engine/scene/engine.hpp"
+#include "engine/scene/game_object.hpp"
+#include "game/core/game_logic.hpp"
+#include "game/racing/pawn.hpp"
+#include "game/track/track.hpp"
+
+namespace velora {
+
+RideSession::RideSession(Engine& engine, int level, PhysicsWorld* physicsWorld) : engine_(engine) {
+  const int index = level > 1 ? level - 1 : 0;
+  links_.counters.overallLevel = index;
+  links_.counters.tutorialLevel = index;
+  links_.counters.basicLevel = index;
+  links_.startUp = &startUp_;
+  gameLogic_ = &engine.scene().CreateGameObject("GameLogic").AddComponent<GameLogic>();
+  level_ = BuildTrackLevel(engine.scene(), links_);
+  for (Pawn* pawn : links_.race.pawns) pawn->physicsWorld = physicsWorld;
+  // The state machine wakes into the main menu at its first frame; the race starts after it.
+  engine_.Frame(Time::fixedDeltaTime());
+}
+
+RideSession::~RideSession() = default;
+
+Pawn* RideSession::player() const { return level_.track ? level_.track->player : nullptr; }
+
+void RideSession::Start() {
+  gameLogic_->SetCurrentGameState(GameLogic::GameState::Gameplay);
+  for (Pawn* pawn : links_.race.pawns)
+    if (pawn->gameObject().activeSelf()) pawn->StartRacing();
+  started_ = true;
+  startedAt_ = Time::time();
+}
+
+void RideSession::Frame(float frameTime) {
+  engine_.Frame(frameTime);
+  const Pawn* racer = player();
+  if (!racer) return;
+  if (racer->dead && !wasDead_) ++deaths_;
+  wasDead_ = racer->dead;
+}
+
+bool RideSession::finished() const {
+  const Pawn* racer = player();
+  return racer && racer->raceFinished;
+}
+
+double RideSession::elapsed() const { return started_ ? Time::time() - startedAt_ : 0.0; }
+
+}  // namespace velora
