@@ -5,8 +5,8 @@
 #include <set>
 
 #include "engine/core/time.hpp"
-#include "engine/physics/physics_body.hpp"
-#include "engine/physics/physics_collider.hpp"
+#include "engine/physics/capsule_collider.hpp"
+#include "engine/physics/rigidbody.hpp"
 #include "engine/scene/game_object.hpp"
 #include "game/items/prop.hpp"
 #include "game/items/surface.hpp"
@@ -46,16 +46,11 @@ struct CollisionTest : ::testing::Test {
       seat.transform().localPosition = Vec3(0, 1, static_cast<float>(i) - 1.0f);
       GameObject& riderObject = stage.engine.scene().CreateGameObject("Rider", &seat.transform());
       CharSkin& rider = riderObject.AddComponent<CharSkin>();
-      BodyDesc desc;
-      desc.type = PhysicsBody::Type::Kinematic;
-      desc.useGravity = false;
-      desc.userData = &riderObject;
-      rider.body = stage.world.CreateBody(desc);
-      ColliderDesc shape;
-      shape.shape = ColliderShape::Capsule(0.4f, 1.6f);
-      shape.enabled = false;
-      shape.userData = &riderObject;
-      rider.shapeCollider = stage.world.AddCollider(*rider.body, shape);
+      rider.body = &riderObject.AddComponent<Rigidbody>();
+      rider.body->SetKinematic(true);
+      rider.body->SetUseGravity(false);
+      rider.shapeCollider = &riderObject.AddComponent<CapsuleCollider>(0.4f, 1.6f);
+      rider.shapeCollider->SetEnabled(false);
       rider.parentHolder = &seat.transform();
       rider.originalScale = Vec3(1.5f);
       riders.push_back(&rider);
@@ -152,7 +147,9 @@ TEST_F(CollisionTest, ALooseBoxIsKnockedUpAndLeftAloneForHalfASecond) {
   EXPECT_GT(pawn.velocity.z, 55.0f);
   // Pinned in front of the pawn again, it is not hit a second time within 0.5 s.
   for (int i = 0; i < 40; ++i) {
-    box.body->Teleport(stage.WorldAt(pawn.position.z + 2.5f, Vec3(0, 0.75f, 0)), stage.RotationAt(pawn.position.z));
+    box.transform().SetPositionAndRotation(stage.WorldAt(pawn.position.z + 2.5f, Vec3(0, 0.75f, 0)),
+                                           stage.RotationAt(pawn.position.z));
+    box.body->SetVelocity(Vec3(0));
     stage.Step(1);
     EXPECT_EQ(box.timeSinceHitByPawn, hitAt);
   }

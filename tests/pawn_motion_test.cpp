@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "engine/physics/collider.hpp"
+#include "engine/physics/rigidbody.hpp"
 #include "game/racing/pawn.hpp"
 #include "game/track/path_node.hpp"
 #include "game/track/track.hpp"

@@ -261,7 +261,6 @@ TEST_F(SpeedTest, FlipsTurnCountAndReset) {
     skin.allowFlipping = c.allowFlipping;
     pawn.vehicleSkin = &skin;
     pawn.track = local.track;
-    pawn.physicsWorld = &local.world;
     object.SetActive(true);
     pawn.SetPositionOnTrack(Vec3(0, 0, 10));
     pawn.StartRacing();

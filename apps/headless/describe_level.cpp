@@ -10,7 +10,7 @@
 #include "engine/storage/storage.hpp"
 #include "game/core/var.hpp"
 #include "game/track/content_json.hpp"
-#include "game/track/race_entrant.hpp"
+#include "game/racing/pawn.hpp"
 #include "game/track/track.hpp"
 #include "game/track/track_content.hpp"
 #include "game/track/track_level.hpp"

@@ -1,10 +1,10 @@
 #include "game/items/prop.hpp"
 
 #include "engine/anim/animator.hpp"
-#include "engine/physics/physics_body.hpp"
+#include "engine/physics/collision.hpp"
+#include "engine/physics/rigidbody.hpp"
 #include "engine/scene/game_object.hpp"
 #include "game/core/var.hpp"
-#include "game/items/physics_objects.hpp"
 #include "game/racing/pawn.hpp"
 #include "game/world/environment.hpp"
 #include "game/items/surface.hpp"
@@ -53,6 +53,10 @@ void Surface::Awake() {
   if (isJumpRamp) jumpRamp = gameObject().GetComponent<JumpRamp>();
 }
 
+void Prop::Awake() {
+  if (!body) body = gameObject().GetComponent<Rigidbody>();
+}
+
 void Prop::OnEnable() {
   if (body) body->Sleep();
 }
@@ -77,11 +81,16 @@ void Prop::Break(const Vec3& force, Pawn* pawn) {
   gameObject().SetActive(false);
 }
 
-void Prop::OnContactBegin(PhysicsBody* otherBody, float impulse) {
+void Prop::OnCollisionEnter(const Collision& collision) {
+  OnContactBegin(collision.rigidbody, glm::length(collision.impulse));
+}
+
+void Prop::OnContactBegin(Rigidbody* otherBody, float impulse) {
   if (!Var::WithinEffectsRange(transform().position())) return;
   if (impulse > 2.0f) Impact();
   if (!(grabbed && throwed)) return;
-  if (GameObject* other = PhysicsObjects::ObjectOf(otherBody)) {
+  if (otherBody) {
+    GameObject* other = &otherBody->gameObject();
     if (Pawn* pawn = other->GetComponent<Pawn>()) {
       if (pawn->IsPlayer()) return;  // the thrower is not hurt
       pawn->Death(body ? body->velocity() : Vec3(0.0f), Pawn::DeathType::Explosion);

@@ -14,7 +14,7 @@ namespace velora {
 
 class Animator;
 class Pawn;
-class PhysicsBody;
+class Rigidbody;
 class PropSkin;
 class Transform;
 
@@ -38,7 +38,7 @@ class Prop : public ComponentOf<Prop, TrackElement> {
   PropType type = PropType::Unique;
   bool pawnBlocker = false;
   bool breakable = true;
-  PhysicsBody* body = nullptr;
+  SceneRef<Rigidbody> body;  // the body on the prop's object, if it has one
   bool customMass = false;
   Vec3 centerOfMass{0.0f};
   SceneRef<Transform> skinHolder;
@@ -62,10 +62,12 @@ class Prop : public ComponentOf<Prop, TrackElement> {
   bool breakTimerRunning() const { return breakTimer_.IsRunning(); }
 
   // A contact began with `otherBody` (none for static geometry) at `impulse`.
-  void OnContactBegin(PhysicsBody* otherBody, float impulse);
+  void OnContactBegin(Rigidbody* otherBody, float impulse);
 
  protected:
+  void Awake() override;
   void OnEnable() override;
+  void OnCollisionEnter(const Collision& collision) override;
   void Start() override;
 
  private:
@@ -79,7 +81,10 @@ class JumpRamp : public ComponentOf<JumpRamp, Prop> {
   void Bind();
 
  protected:
-  void Awake() override { Bind(); }
+  void Awake() override {
+    Prop::Awake();
+    Bind();
+  }
 };
 
 class ObstacleAnimator : public ComponentOf<ObstacleAnimator, TrackElement> {

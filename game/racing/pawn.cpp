@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/core/time.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/physics/rigidbody.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/scene/transform.hpp"
@@ -28,6 +30,8 @@ Pawn::Pawn(const Pawn& other)
 
 void Pawn::Awake() {
   if (!graphicsHolder) graphicsHolder = FindInTree(transform(), "Graphics");
+  if (!body) body = gameObject().GetComponent<Rigidbody>();
+  if (!collider) collider = gameObject().GetComponent<Collider>();
   // The path-space frame lives outside the pawn's own tree so that moving it never moves the
   // pawn; it goes under the track's holder once the pawn is placed on a track.
   if (!pathSpace) {
@@ -154,7 +158,7 @@ void Pawn::LandingFeedback(const Vec3& point, const Quat& rotation) {
   if (effects) effects->PlayLandingFeedback(point, rotation);
 }
 
-float Pawn::Gravity() const { return PhysicsSettings::GravityY(physicsWorld); }
+float Pawn::Gravity() const { return PhysicsSettings::GravityY(); }
 
 uint32_t Pawn::GroundLayers() const { return The::gameLogic ? static_cast<uint32_t>(The::gameLogic->groundLayers) : 0u; }
 

@@ -32,14 +32,13 @@ class Liquid;
 class PathNode;
 class PawnEffects;
 class PawnSkin;
-class PhysicsBody;
-class PhysicsCollider;
-class PhysicsWorld;
+class Collider;
 class Prop;
 class Surface;
 class Track;
 class TrackPiece;
 class Transform;
+class Rigidbody;
 struct RaycastHit;
 
 class Pawn : public ComponentOf<Pawn> {
@@ -61,8 +60,9 @@ class Pawn : public ComponentOf<Pawn> {
   static constexpr float NORMAL_MODE_X_LIMIT = 21.8f;
 
   // Template values.
-  PhysicsBody* body = nullptr;
-  PhysicsCollider* collider = nullptr;
+  // The pawn's own body and collider on its object: kinematic and on while it lives.
+  Rigidbody* body = nullptr;
+  Collider* collider = nullptr;
   float accelerationSpeed = 1.0f;
   int wallHitRayCount = 7;
   bool isStatic = false;
@@ -73,7 +73,6 @@ class Pawn : public ComponentOf<Pawn> {
 
   // Where the pawn races: set by whoever spawns it, before SetPositionOnTrack.
   Track* track = nullptr;
-  PhysicsWorld* physicsWorld = nullptr;
 
   // Path-space motion state.
   Vec3 position{0.0f};
@@ -203,7 +202,7 @@ class Pawn : public ComponentOf<Pawn> {
   // The point on the wall and its angle for the pawn's own position.x (the argument is unused,
   // kept for the callers' sake); also sets sideRampYT.
   std::pair<Vec2, float> GetAngledSideRampValuesAt(float positionX);
-  static Surface* GetSurfaceComponent(const PhysicsCollider* surfaceCollider);
+  static Surface* GetSurfaceComponent(const Collider* surfaceCollider);
 
   // --- Speed. ---
   float GetMaxSpeed() const;
@@ -231,6 +230,8 @@ class Pawn : public ComponentOf<Pawn> {
   void Start() override;
   void FixedUpdate() override;
   void OnDestroy() override;
+  void OnTriggerEnter(Collider& other) override;
+  void OnTriggerExit(Collider& other) override;
 
  private:
   void UpdatePositions();
@@ -257,7 +258,6 @@ class Pawn : public ComponentOf<Pawn> {
 
   static constexpr int MAX_WALL_RAYS = 32;
   SequenceHandle respawnSequence_;
-  bool teleportOnNextPose_ = false;
 };
 
 }  // namespace velora

@@ -4,12 +4,13 @@
 
 #include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
-#include "engine/physics/physics_body.hpp"
-#include "engine/physics/physics_collider.hpp"
-#include "engine/physics/physics_world.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/physics/raycast_hit.hpp"
+#include "engine/physics/rigidbody.hpp"
+#include "engine/physics/scene_physics.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/transform.hpp"
-#include "game/items/physics_objects.hpp"
 #include "game/items/prop.hpp"
 #include "game/items/surface.hpp"
 #include "game/racing/pawn.hpp"
@@ -17,14 +18,20 @@
 
 namespace velora {
 
-Surface* Pawn::GetSurfaceComponent(const PhysicsCollider* surfaceCollider) {
+Surface* Pawn::GetSurfaceComponent(const Collider* surfaceCollider) {
   if (!surfaceCollider) return nullptr;
-  const PhysicsBody& attached = surfaceCollider->body();
-  if (attached.type() != PhysicsBody::Type::Static)
-    if (GameObject* bodyObject = PhysicsObjects::ObjectOf(&attached))
-      if (Surface* surface = bodyObject->GetComponent<Surface>()) return surface;
-  GameObject* object = PhysicsObjects::ObjectOf(surfaceCollider);
-  return object ? object->GetComponentInParent<Surface>() : nullptr;
+  if (const Rigidbody* attached = surfaceCollider->attachedRigidbody())
+    if (Surface* surface = attached->gameObject().GetComponent<Surface>()) return surface;
+  return surfaceCollider->gameObject().GetComponentInParent<Surface>();
+}
+
+void Pawn::OnTriggerEnter(Collider& other) {
+  if (Liquid* liquid = dynamic_cast<Liquid*>(GetSurfaceComponent(&other))) EnterLiquid(liquid);
+}
+
+void Pawn::OnTriggerExit(Collider& other) {
+  Liquid* liquid = dynamic_cast<Liquid*>(GetSurfaceComponent(&other));
+  if (liquid && liquid == liquidSurface) LeaveLiquid();
 }
 
 void Pawn::ContactDetection(float dt) {
@@ -41,11 +48,11 @@ void Pawn::ContactDetection(float dt) {
 void Pawn::DetectPlatform() {
   localGroundNormal = Vec3(0.0f, 1.0f, 0.0f);
   floorObjectFound = false;
-  if (!currentTrackPiece || !currentTrackPiece->physics.platformCollisionDetection || !physicsWorld) return;
+  if (!currentTrackPiece || !currentTrackPiece->physics.platformCollisionDetection || !ScenePhysics::Current()) return;
   const Quat rotation = PathSpaceRotation();
   const Vec3 origin = PathSpacePosition() + rotation * pathLocalPosition + rotation * Vec3(0.0f, 4.0f, 0.0f);
   RaycastHit hit;
-  if (!physicsWorld->Raycast(origin, rotation * Vec3(0.0f, -1.0f, 0.0f), GROUND_RAY_LENGTH, GroundLayers(), hit)) return;
+  if (!Physics::Raycast(origin, rotation * Vec3(0.0f, -1.0f, 0.0f), hit, GROUND_RAY_LENGTH, GroundLayers())) return;
   Surface* surface = GetSurfaceComponent(hit.collider);
   if (!surface || !surface->gameObject().activeInHierarchy()) return;  // a switched-off object has no collider
   groundSurface = surface;
@@ -62,7 +69,7 @@ void Pawn::DetectPlatform() {
 }
 
 void Pawn::WallRays(float dt) {
-  if (!physicsWorld || wallHitRayCount <= 0) return;
+  if (!ScenePhysics::Current() || wallHitRayCount <= 0) return;
   const int rayCount = wallHitRayCount < MAX_WALL_RAYS ? wallHitRayCount : MAX_WALL_RAYS;
   const Quat pawnRotation = transform().rotation();
   const Vec3 origin = transform().position() + pawnRotation * Vec3(0.0f, 2.0f, 0.0f);
@@ -75,7 +82,7 @@ void Pawn::WallRays(float dt) {
         rayCount > 1 ? math::Lerp(-90.0f, 90.0f, static_cast<float>(i) / static_cast<float>(rayCount - 1)) : 0.0f;
     const Vec3 ray = fanRotation * math::Euler(0.0f, angle, 0.0f) * Vec3(0.0f, 0.0f, 1.0f);
     RaycastHit& hit = hits[hitCount];
-    if (physicsWorld->Raycast(origin, ray, 2.0f, GroundLayers(), hit) && hit.normal.y < 0.5f) ++hitCount;
+    if (Physics::Raycast(origin, ray, hit, 2.0f, GroundLayers()) && hit.normal.y < 0.5f) ++hitCount;
   }
 
   const float now = static_cast<float>(Time::time());
@@ -88,7 +95,7 @@ void Pawn::WallRays(float dt) {
     if (!prop) continue;
     // The normal in path-space axes, tilted like the pawn but without its heading.
     const Vec3 n = math::Euler(0.0f, direction, 0.0f) * (glm::inverse(pawnRotation) * hit.normal);
-    PhysicsBody* propBody = prop->body;
+    Rigidbody* propBody = prop->body;
     if (!propBody || propBody->isKinematic() || prop->pawnBlocker) {
       OnPropCollisionStay(prop, hit);
       bool broken = prop->broken;

@@ -3,8 +3,8 @@
 
 #include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
-#include "engine/physics/physics_body.hpp"
-#include "engine/physics/physics_collider.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/physics/rigidbody.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/transform.hpp"
@@ -92,7 +92,6 @@ void Pawn::Death(const Vec3& ragdollVelocity, DeathType type) {
 void Pawn::ToggleRigidbodyPhysics(bool toggle) {
   if (collider) collider->SetEnabled(!toggle);
   if (body) {
-    if (toggle) body->Teleport(transform().position(), transform().rotation());
     body->SetKinematic(!toggle);
     body->SetUseGravity(toggle);
   }
@@ -107,7 +106,6 @@ void Pawn::DetatchCharSkins() {
     t.SetParent(nullptr, true);
     t.localScale = rider->originalScale;
     if (rider->body) {
-      rider->body->Teleport(t.position(), t.rotation());
       rider->body->SetKinematic(false);
       rider->body->SetUseGravity(true);
     }
@@ -186,7 +184,6 @@ void Pawn::RespawnReappear() {
   directionTarget = 0.0f;
   AttachCharSkins();
   ToggleRigidbodyPhysics(false);
-  teleportOnNextPose_ = true;  // from the wreck's place to the track without sweeping through
   RefreshCharSkinAnimators();
   if (effects) effects->PlayEngineSound();
   grounded = false;

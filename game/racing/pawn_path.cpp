@@ -2,7 +2,6 @@
 #include <cfloat>
 #include <cmath>
 
-#include "engine/physics/physics_body.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/transform.hpp"
 #include "game/racing/pawn.hpp"
@@ -134,14 +133,7 @@ void Pawn::RefreshTransform() {
                                  : PathSpacePosition() + spaceRotation * pathLocalPosition;
   const Quat worldRotation =
       glm::normalize(spaceRotation * math::Euler(pitch, 0.0f, roll + lean) * math::Euler(0.0f, direction, 0.0f));
-  transform().SetPositionAndRotation(worldPosition, worldRotation);
-  if (body && body->isKinematic()) {
-    if (teleportOnNextPose_)
-      body->Teleport(worldPosition, worldRotation);
-    else
-      body->SetPose(worldPosition, worldRotation);
-    teleportOnNextPose_ = false;
-  }
+  transform().SetPositionAndRotation(worldPosition, worldRotation);  // the kinematic body follows
 }
 
 }  // namespace velora

@@ -12,16 +12,14 @@
 
 namespace velora {
 
-class PhysicsWorld;
-
 struct PhysicsSettings {
   static constexpr float FIXED_TIME_STEP = 1.0f / 120.0f;
   static constexpr float GRAVITY_Y = -30.0f;
 
-  // Sets the engine's fixed step and, when given, the world's gravity.
-  static void Apply(PhysicsWorld* world);
-  // The vertical gravity the pawns integrate with: the world's, or GRAVITY_Y without one.
-  static float GravityY(const PhysicsWorld* world);
+  // Sets the engine's fixed step and, when the scene has physics, its gravity.
+  static void Apply();
+  // The vertical gravity the pawns integrate with: the scene physics', or GRAVITY_Y without.
+  static float GravityY();
 };
 
 }  // namespace velora

@@ -20,9 +20,22 @@ void RidePawn::Control(float dt) {
     StopAccelerating();
   if (!steerToCentre) {
     directionTarget = heading;
-  } else if (grounded) {
-    // A damped pull toward x = 0: the lateral speed follows the heading at 5*a*sin(heading).
-    directionTarget = math::Clamp(-(1.2f * position.x + 0.25f * velocity.x), -MAX_TURN_ANGLE, MAX_TURN_ANGLE);
+    return;
+  }
+  // Crawling with the throttle held means a wall: go round it on the next side.
+  const bool crawling = grounded && driving && throttle > 0.0f && velocity.z < 10.0f;
+  stuckTime_ = crawling ? stuckTime_ + dt : 0.0f;
+  if (stuckTime_ > STUCK_TIME && position.z > detourUntil_) {
+    detourX_ = nextDetourSide_ * DETOUR_OFFSET;
+    nextDetourSide_ = -nextDetourSide_;
+    detourUntil_ = position.z + DETOUR_LENGTH;
+    stuckTime_ = 0.0f;
+  }
+  const float targetX = position.z < detourUntil_ ? detourX_ : 0.0f;
+  if (grounded) {
+    // A damped pull toward the target: the lateral speed follows 5*a*sin(heading).
+    const float pull = -(1.2f * (position.x - targetX) + 0.25f * velocity.x);
+    directionTarget = math::Clamp(pull, -MAX_TURN_ANGLE, MAX_TURN_ANGLE);
   } else {
     directionTarget = 0.0f;
   }

@@ -1,23 +1,29 @@
 #include "game/racing/ride_session.hpp"
 
 #include "engine/core/time.hpp"
+#include "engine/physics/scene_physics.hpp"
 #include "engine/scene/engine.hpp"
 #include "engine/scene/game_object.hpp"
 #include "game/core/game_logic.hpp"
 #include "game/racing/pawn.hpp"
+#include "game/racing/physics_settings.hpp"
+#include "game/track/track_layers.hpp"
 #include "game/track/track.hpp"
+#include "game/track/track_piece.hpp"
 
 namespace velora {
 
-RideSession::RideSession(Engine& engine, int level, PhysicsWorld* physicsWorld) : engine_(engine) {
+RideSession::RideSession(Engine& engine, int level)
+    : engine_(engine), physics_(std::make_unique<ScenePhysics>(engine)) {
+  PhysicsSettings::Apply();
   const int index = level > 1 ? level - 1 : 0;
   links_.counters.overallLevel = index;
   links_.counters.tutorialLevel = index;
   links_.counters.basicLevel = index;
   links_.startUp = &startUp_;
   gameLogic_ = &engine.scene().CreateGameObject("GameLogic").AddComponent<GameLogic>();
+  gameLogic_->groundLayers = static_cast<int>(LayerMatrix::Bit(TrackLayers::GROUND) | LayerMatrix::Bit(TrackLayers::PROP));
   level_ = BuildTrackLevel(engine.scene(), links_);
-  for (Pawn* pawn : links_.race.pawns) pawn->physicsWorld = physicsWorld;
   // The state machine wakes into the main menu at its first frame; the race starts after it.
   engine_.Frame(Time::fixedDeltaTime());
 }
@@ -27,9 +33,11 @@ RideSession::~RideSession() = default;
 Pawn* RideSession::player() const { return level_.track ? level_.track->player : nullptr; }
 
 void RideSession::Start() {
+  // The pieces wait switched off for the player's culling; this ride shows the whole track.
+  for (TrackPiece* piece : level_.track->allTrackPieces) piece->SetActive(true);
   gameLogic_->SetCurrentGameState(GameLogic::GameState::Gameplay);
-  for (Pawn* pawn : links_.race.pawns)
-    if (pawn->gameObject().activeSelf()) pawn->StartRacing();
+  // Only the player rides: the opponents wait at their places for their driver.
+  if (Pawn* racer = player()) racer->StartRacing();
   started_ = true;
   startedAt_ = Time::time();
 }

@@ -3,6 +3,8 @@
 // held, steering to the centre): the level is built from the authored content the way a
 // level starts, the race starts, and every frame the player's progress, deaths and time can be
 // read. The headless runner's --ride, the whole-track tests and the pawn benchmark use it.
+#include <memory>
+
 #include "game/track/track_level.hpp"
 #include "game/track/track_links.hpp"
 
@@ -11,20 +13,19 @@ namespace velora {
 class Engine;
 class GameLogic;
 class Pawn;
-class PhysicsWorld;
+class ScenePhysics;
 class Track;
 
 class RideSession {
  public:
   // Builds level `level` (1 is the first) in the engine's scene: a hand-made tutorial level
-  // while there is one for that number, a generated one after. The physics world, when given,
-  // is where the racers cast their rays.
-  RideSession(Engine& engine, int level, PhysicsWorld* physicsWorld = nullptr);
+  // while there is one for that number, a generated one after, with its own scene physics.
+  RideSession(Engine& engine, int level);
   ~RideSession();
   RideSession(const RideSession&) = delete;
   RideSession& operator=(const RideSession&) = delete;
 
-  // Switches the state machine to Gameplay and starts every racer on the track.
+  // Switches the state machine to Gameplay, switches every piece on and starts the player.
   void Start();
   // One engine frame of `frameTime` seconds; counts the player's deaths.
   void Frame(float frameTime);
@@ -39,6 +40,7 @@ class RideSession {
 
  private:
   Engine& engine_;
+  std::unique_ptr<ScenePhysics> physics_;
   TrackLinks links_;
   StartUpLists startUp_;
   TrackLevel level_;

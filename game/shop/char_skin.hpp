@@ -7,14 +7,14 @@
 
 namespace velora {
 
-class PhysicsBody;
-class PhysicsCollider;
+class Collider;
+class Rigidbody;
 class Transform;
 
 class CharSkin : public ComponentOf<CharSkin> {
  public:
-  PhysicsBody* body = nullptr;
-  PhysicsCollider* shapeCollider = nullptr;
+  Rigidbody* body = nullptr;
+  Collider* shapeCollider = nullptr;
   Transform* parentHolder = nullptr;  // the seat on the vehicle
   Vec3 originalScale{1.0f};
 

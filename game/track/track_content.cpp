@@ -6,6 +6,10 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/physics/box_collider.hpp"
+#include "engine/physics/mesh_collider.hpp"
+#include "engine/physics/rigidbody.hpp"
+#include "engine/physics/sphere_collider.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/scene.hpp"
@@ -14,7 +18,7 @@
 #include "game/items/object_spawner.hpp"
 #include "game/items/prop.hpp"
 #include "game/items/surface.hpp"
-#include "game/track/collider_shape_data.hpp"
+#include "game/track/collision_mesh.hpp"
 #include "game/track/content_json.hpp"
 #include "game/track/primitive_meshes.hpp"
 #include "game/racing/ride_pawn.hpp"
@@ -65,15 +69,20 @@ void AddRenderer(GameObject& object, const MeshPtr& mesh, const MaterialPtr& mat
   renderer.sharedMaterial = material;
 }
 
-ColliderShapeData& AddBox(GameObject& object, int layer, bool trigger, const Vec3& size) {
-  ColliderShapeData& collider = object.AddComponent<ColliderShapeData>();
-  collider.kind = ColliderShapeData::Kind::Box;
-  collider.layer = layer;
-  collider.isTrigger = trigger;
-  collider.size = size;
-  collider.center = Vec3(0.0f, size.y * 0.5f, 0.0f);
+// A box standing on the object's origin (before the object's scale).
+BoxCollider& AddBox(GameObject& object, int layer, bool trigger, const Vec3& size) {
+  BoxCollider& collider = object.AddComponent<BoxCollider>(size);
+  collider.SetCenter(Vec3(0.0f, size.y * 0.5f, 0.0f));
+  collider.SetTrigger(trigger);
   object.layer = layer;
   return collider;
+}
+
+SphereCollider& AddTriggerSphere(GameObject& object, int layer, float radius) {
+  SphereCollider& trigger = object.AddComponent<SphereCollider>(radius);
+  trigger.SetTrigger(true);
+  object.layer = layer;
+  return trigger;
 }
 
 GameObject& Child(GameObject& parent, const std::string& name) {
@@ -124,6 +133,16 @@ void BuildProp(GameObject& parent, const ContentNode& node, const Placer& placer
   prop.randomYRotation = node.Bool("randomYRotation", false);
   AddRenderer(object, MeshOf(node, "Box", Vec4(0.8f, 0.5f, 0.2f, 1.0f)));
   const bool platform = node.Bool("platform", false);
+  // Loose props fly when hit; the others stop a vehicle, and a breakable one waits on a
+  // kinematic body for the player to smash it.
+  const std::string body = node.String("body", platform ? "none" : (prop.pawnBlocker || !prop.breakable) ? "none" : "dynamic");
+  if (body == "dynamic" || body == "kinematic") {
+    Rigidbody& rigidbody = object.AddComponent<Rigidbody>();
+    rigidbody.SetKinematic(body == "kinematic");
+    rigidbody.SetMass(node.Float("mass", 1.0f));
+  } else if (body != "none") {
+    node.Fail("body", "should be none, kinematic or dynamic, not " + body);
+  }
   AddBox(object, platform ? TrackLayers::GROUND : TrackLayers::PROP, false, Vec3(1.0f));
   if (node.Bool("obstacle", !platform)) {
     Obstacle& obstacle = object.AddComponent<Obstacle>();
@@ -144,14 +163,15 @@ void BuildRamp(GameObject& parent, const ContentNode& node, const Placer& placer
   ramp.breakable = false;
   Surface& surface = object.AddComponent<Surface>();
   surface.isJumpRamp = true;
+  surface.useAsFloor = true;  // vehicles ride up it
   surface.type = node.Bool("speed", false) ? Surface::SurfaceType::SpeedBoost : Surface::SurfaceType::Normal;
   GameObject& body = Child(object, "Model");
   body.transform().localScale = size;
   AddRenderer(body, MeshOf(node, "Wedge", Vec4(0.95f, 0.75f, 0.2f, 1.0f)));
-  ColliderShapeData& collider = AddBox(object, TrackLayers::GROUND, false, size);
-  collider.center = Vec3(0.0f, size.y * 0.5f, size.z * 0.5f);
-  collider.mesh = ColoredMesh("Wedge", Vec4(1.0f));
-  collider.kind = ColliderShapeData::Kind::TriangleMesh;
+  // The slope a vehicle rides is the model's own: the wedge's triangles.
+  body.AddComponent<MeshCollider>(CollisionMeshOf(PrimitiveMeshes::Wedge()));
+  body.layer = TrackLayers::GROUND;
+  object.layer = TrackLayers::GROUND;
   GameObject& jumpPoint = Child(object, "JumpPoint");
   jumpPoint.transform().localPosition = Vec3(0.0f, size.y, size.z);
   jumpPoint.transform().localRotation = math::AngleAxis(-std::atan2(size.y, size.z) * math::RAD2DEG, Vec3(1, 0, 0));
@@ -170,6 +190,7 @@ void BuildSurfacePad(GameObject& parent, const ContentNode& node, const Placer& 
   } else {
     Surface& surface = object.AddComponent<Surface>();
     surface.type = Surface::SurfaceType::SpeedBoost;
+    surface.useAsFloor = true;
     AddBox(object, TrackLayers::GROUND, false, size);
   }
 }
@@ -200,24 +221,14 @@ void BuildCoin(GameObject& parent, const Vec3& at, const Placer& placer, const C
   object.AddComponent<Coin>();
   AddRenderer(object, ColoredMesh("Disc", Vec4(1.0f, 0.82f, 0.1f, 1.0f)));
   object.transform().localScale = Vec3(2.5f);
-  ColliderShapeData& trigger = object.AddComponent<ColliderShapeData>();
-  trigger.kind = ColliderShapeData::Kind::Sphere;
-  trigger.layer = TrackLayers::PICKUP;
-  trigger.isTrigger = true;
-  trigger.radius = 0.8f;
-  object.layer = TrackLayers::PICKUP;
+  AddTriggerSphere(object, TrackLayers::PICKUP, 0.8f);
 }
 
 void BuildKeyPickup(GameObject& object) {
   object.AddComponent<KeyPickup>();
   AddRenderer(object, ColoredMesh("Gem", Vec4(1.0f, 0.9f, 0.3f, 1.0f)));
   object.transform().localScale = Vec3(3.0f);
-  ColliderShapeData& trigger = object.AddComponent<ColliderShapeData>();
-  trigger.kind = ColliderShapeData::Kind::Sphere;
-  trigger.layer = TrackLayers::PICKUP;
-  trigger.isTrigger = true;
-  trigger.radius = 0.8f;
-  object.layer = TrackLayers::PICKUP;
+  AddTriggerSphere(object, TrackLayers::PICKUP, 0.8f);
 }
 
 // One section of a content: its props, ramps, coins, spawners and surfaces.
@@ -536,6 +547,11 @@ void TrackContent::Load() {
     return Template::Build(isOpponent ? "Opponent" : "Player", [&](GameObject& object) {
       // Until the player's controls and the opponents' driver exist, both ride by the plainest
       // control: throttle held, steering to the centre of the floor.
+      // Living pawns are kinematic: their colliders meet triggers and push what flies.
+      Rigidbody& rigidbody = object.AddComponent<Rigidbody>();
+      rigidbody.SetKinematic(true);
+      rigidbody.SetUseGravity(false);
+      object.AddComponent<SphereCollider>(Pawn::RADIUS).SetCenter(Vec3(0.0f, Pawn::RADIUS, 0.0f));
       RidePawn& pawn = object.AddComponent<RidePawn>();
       pawn.actsAsOpponent = isOpponent;
       pawn.actsAsPlayer = !isOpponent;
@@ -552,12 +568,7 @@ void TrackContent::Load() {
     object.AddComponent<Coin>();
     AddRenderer(object, coinMesh);
     object.transform().localScale = Vec3(coinNode.Float("size", 2.5f));
-    ColliderShapeData& trigger = object.AddComponent<ColliderShapeData>();
-    trigger.kind = ColliderShapeData::Kind::Sphere;
-    trigger.layer = TrackLayers::PICKUP;
-    trigger.isTrigger = true;
-    trigger.radius = 0.8f;
-    object.layer = TrackLayers::PICKUP;
+    AddTriggerSphere(object, TrackLayers::PICKUP, 0.8f);
   });
   key = Template::Build("Key", [&](GameObject& object) { BuildKeyPickup(object); });
   for (const ContentNode& p : items.Items("powerUps")) {

@@ -5,7 +5,8 @@
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/scene.hpp"
-#include "game/track/collider_shape_data.hpp"
+#include "engine/physics/mesh_collider.hpp"
+#include "game/track/collision_mesh.hpp"
 #include "game/track/content_json.hpp"
 #include "game/track/finish_track_piece.hpp"
 #include "game/track/path_node.hpp"
@@ -298,10 +299,8 @@ std::unique_ptr<TrackPieceLibrary> TrackPieceLibrary::Build(const std::string& f
           GameObject& laneObject = Child(*o.parent, o.name);
           laneObject.layer = TrackLayers::TRACK;
           AddRenderer(laneObject, *o.mesh, *o.material);
-          ColliderShapeData& collider = laneObject.AddComponent<ColliderShapeData>();
-          collider.kind = ColliderShapeData::Kind::TriangleMesh;
-          collider.layer = TrackLayers::TRACK;
-          collider.mesh = *o.mesh;
+          // Living pawns ride the implicit pipe; the lanes' triangles catch what flies.
+          laneObject.AddComponent<MeshCollider>(CollisionMeshOf(*o.mesh));
           // As a cleared piece shows it: plain floor only.
           if (o.name != TrackPieceSkin::FloorLaneName(lane)) laneObject.SetActive(false);
         }

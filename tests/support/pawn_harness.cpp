@@ -4,7 +4,9 @@
 #include <filesystem>
 
 #include "engine/core/time.hpp"
-#include "engine/physics/physics_body.hpp"
+#include "engine/physics/box_collider.hpp"
+#include "engine/physics/rigidbody.hpp"
+#include "engine/physics/sphere_collider.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/storage/storage.hpp"
 #include "game/core/game_initializer.hpp"
@@ -46,8 +48,7 @@ PawnHarness::PawnHarness() {
   dataFolder_ = Storage::UseTemporaryDataFolder();
   GameInitializer::initialized = true;  // no loading scene here
   GameLogic::SetLinks(&links);
-  PhysicsSettings::Apply(&world);
-  engine.AddFixedStepHook([this](float step) { world.Step(step); });
+  PhysicsSettings::Apply();
   GameObject& logic = Root("GameLogic");
   gameLogic = &logic.AddComponent<GameLogic>();
   gameLogic->groundLayers = static_cast<int>(LayerMatrix::Bit(GROUND_LAYER) | LayerMatrix::Bit(PROP_LAYER));
@@ -138,21 +139,15 @@ Track& PawnHarness::BuildTrack(const std::vector<PieceSpec>& specs) {
 
 RecordedPawn& PawnHarness::SpawnPawn(const Vec3& pathPosition, Pawn::PhysicsMode mode, bool startDriving) {
   GameObject& object = Root("Pawn");
-  BodyDesc bodyDesc;
-  bodyDesc.type = PhysicsBody::Type::Kinematic;
-  bodyDesc.useGravity = false;
-  bodyDesc.userData = &object;
-  PhysicsBody* body = world.CreateBody(bodyDesc);
-  ColliderDesc colliderDesc;
-  colliderDesc.shape = ColliderShape::Sphere(Pawn::RADIUS);
-  colliderDesc.userData = &object;
-  PhysicsCollider* collider = world.AddCollider(*body, colliderDesc);
+  object.SetActive(false);  // assembled like a template, then woken
+  Rigidbody& body = object.AddComponent<Rigidbody>();
+  body.SetKinematic(true);
+  body.SetUseGravity(false);
+  object.AddComponent<SphereCollider>(Pawn::RADIUS);
   RecordedPawn& pawn = object.AddComponent<RecordedPawn>();
-  pawn.body = body;
-  pawn.collider = collider;
   pawn.track = track;
-  pawn.physicsWorld = &world;
   pawn.physicsMode = mode;
+  object.SetActive(true);
   pawn.SetPositionOnTrack(pathPosition);
   if (startDriving) pawn.StartRacing();
   return pawn;
@@ -184,40 +179,20 @@ GameObject& PawnHarness::AddPlatform(float pathZ, const Vec3& localCenter, const
   Surface& surface = object.AddComponent<Surface>();
   surface.useAsFloor = true;
   surface.type = speedBoost ? Surface::SurfaceType::SpeedBoost : Surface::SurfaceType::Normal;
-  BodyDesc bodyDesc;
-  bodyDesc.type = PhysicsBody::Type::Static;
-  bodyDesc.position = object.transform().position();
-  bodyDesc.rotation = object.transform().rotation();
-  bodyDesc.userData = &object;
-  PhysicsBody* body = world.CreateBody(bodyDesc);
-  ColliderDesc colliderDesc;
-  colliderDesc.shape = ColliderShape::Box(size);
-  colliderDesc.layer = GROUND_LAYER;
-  colliderDesc.userData = &object;
-  world.AddCollider(*body, colliderDesc);
+  object.AddComponent<BoxCollider>(size);
   return object;
 }
 
 Prop& PawnHarness::AddWall(float pathZ, const Vec3& localCenter, const Vec3& size, bool breakable, bool dynamic) {
   GameObject& object = Root("Wall");
+  object.SetActive(false);  // the prop's fields are set before it wakes, as in a template
   object.layer = PROP_LAYER;
   object.transform().SetPositionAndRotation(WorldAt(pathZ, localCenter), RotationAt(pathZ));
   object.AddComponent<Surface>();
-  BodyDesc bodyDesc;
-  bodyDesc.type = dynamic ? PhysicsBody::Type::Dynamic : PhysicsBody::Type::Static;
-  bodyDesc.position = object.transform().position();
-  bodyDesc.rotation = object.transform().rotation();
-  bodyDesc.userData = &object;
-  PhysicsBody* body = world.CreateBody(bodyDesc);
-  ColliderDesc colliderDesc;
-  colliderDesc.shape = ColliderShape::Box(size);
-  colliderDesc.layer = PROP_LAYER;
-  colliderDesc.userData = &object;
-  world.AddCollider(*body, colliderDesc);
-  object.SetActive(false);  // the prop's fields are set before it wakes, as in a template
+  if (dynamic) object.AddComponent<Rigidbody>();
+  object.AddComponent<BoxCollider>(size);
   Prop& prop = object.AddComponent<Prop>();
   prop.breakable = breakable;
-  prop.body = dynamic ? body : nullptr;
   object.SetActive(true);
   return prop;
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/physics/physics_world.hpp"
+#include "engine/physics/scene_physics.hpp"
 #include "engine/scene/engine.hpp"
 #include "game/core/game_logic.hpp"
 #include "support/game_fixture.hpp"
@@ -68,7 +68,7 @@ class PawnHarness {
 
   test::FakeGameLogicLinks links;  // the state machine's view of the rest of the game
   Engine engine;
-  PhysicsWorld world;
+  ScenePhysics physics{engine};
   GameLogic* gameLogic = nullptr;
   Track* track = nullptr;
   std::vector<TrackPiece*> pieces;
