@@ -8,7 +8,7 @@
 #include "game/core/game_save_data.hpp"
 #include "game/core/the.hpp"
 #include "game/core/var.hpp"
-#include "game/track/race_entrant.hpp"
+#include "game/racing/pawn.hpp"
 #include "game/track/track.hpp"
 #include "game/track/track_piece.hpp"
 #include "game/world/background_props.hpp"

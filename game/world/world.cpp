@@ -17,7 +17,7 @@
 #include "game/items/prop.hpp"
 #include "game/items/surface.hpp"
 #include "game/services/orvanta.hpp"
-#include "game/track/race_entrant.hpp"
+#include "game/racing/pawn.hpp"
 #include "game/track/resource_manager.hpp"
 #include "game/track/track.hpp"
 #include "game/track/track_level.hpp"
@@ -85,7 +85,7 @@ void World::FillTrackLinks() {
   trackLinks_.startUp = &lists;
   trackLinks_.currentVariation = currentVariation;
   trackLinks_.environmentObjectHolder = environmentObjectHolder;
-  trackLinks_.snapCamera = [](RaceEntrant& player) {
+  trackLinks_.snapCamera = [](Pawn& player) {
     if (The::camera) The::camera->SnapTargetPosition(player.transform().position());
   };
   if (The::resources) The::resources->links = &trackLinks_;

@@ -9,7 +9,7 @@
 #include "engine/scene/scene.hpp"
 #include "game/core/game.hpp"
 #include "game/core/the.hpp"
-#include "game/track/race_entrant.hpp"
+#include "game/racing/pawn.hpp"
 #include "game/track/track.hpp"
 #include "game/world/background_props.hpp"
 #include "game/world/camera_settings.hpp"
@@ -26,7 +26,7 @@ namespace {
 bool ReadPlacedPlayer(CameraPlayerView& out) {
   const Track* track = The::world ? The::world->track : nullptr;
   if (!track || !track->player) return false;
-  const RaceEntrant& entrant = *track->player;
+  const Pawn& entrant = *track->player;
   const Track::PathPoint point = track->GetPointAtPosition(entrant.position.z);
   out.trackPosition = entrant.position.z;
   out.forwardSpeed = entrant.velocity.z;
