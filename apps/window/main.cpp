@@ -3,6 +3,8 @@
 //   --screenshot FILE [--frames N | --after SECONDS]  writes a PNG of that frame and quits
 //   --fps                                             prints frame time and draw statistics
 //   --demo                                            shows the renderer's demo scene instead
+//   --preview VIEW                                    opens a publisher view once the game is up:
+//                                                     rewarded, interstitial, rate or consent
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -19,10 +21,16 @@
 #include "engine/physics/scene_physics.hpp"
 #include "engine/scene/engine.hpp"
 #include "engine/storage/storage.hpp"
+#include "engine/ui/gl/ui_gl_renderer.hpp"
+#include "engine/ui/ui_system.hpp"
 #include "frame_report.hpp"
 #include "game/core/game.hpp"
+#include "game/services/ad_service.hpp"
+#include "game/services/orvanta.hpp"
 #include "game/services/orvanta_app.hpp"
 #include "game/services/publisher_settings.hpp"
+#include "game/services/window_ad_presenter.hpp"
+#include "game/services/window_prompt_presenter.hpp"
 
 using namespace velora;
 
@@ -39,6 +47,7 @@ CommandLine MakeCommandLine() {
       {"height", CommandLine::Kind::Integer, "window height (default 960)"},
       {"demo", CommandLine::Kind::Flag, "show the renderer's demo scene instead of the game"},
       {"content", CommandLine::Kind::Text, "content folder (default: the source tree's)"},
+      {"preview", CommandLine::Kind::Text, "open a publisher view once the game is up: rewarded, interstitial, rate, consent"},
   };
   for (CommandLine::Option& option : PublisherSettings::CommandLineOptions()) options.push_back(std::move(option));
   return CommandLine(std::move(options));
@@ -86,11 +95,36 @@ int main(int argc, char** argv) {
   ScenePhysics physics(engine);  // the colliders of every scene step with the fixed step
   Renderer renderer(platform.device());
   renderer.Install(engine, platform);
+  // The UI after the 3D frame, so it lands on top.
+  UiGlRenderer uiDevice;
+  if (!uiDevice.ok()) Log::Error("velora: the UI renderer did not build: " + uiDevice.error());
+  UiSystem ui(&uiDevice);
+  ui.Install(engine, platform);
+  if (!demo) {
+    Orvanta::setAdPresenter(std::make_shared<WindowAdPresenter>());
+    Orvanta::setPromptPresenter(std::make_shared<WindowPromptPresenter>());
+  }
   if (demo) {
     DemoScene::Build(engine.scene(), renderSettings);
   } else {
     Game::RegisterScenes(engine);
     Game::Boot(engine);
+  }
+
+  const std::string preview = commandLine.GetString("preview");
+  if (!preview.empty()) {
+    engine.AddRenderHook([&preview, opened = false]() mutable {
+      if (opened || Orvanta::initializedProgress() < 1.0f || Time::frameCount() < 10) return;
+      opened = true;
+      if (preview == "rewarded") Orvanta::showRewarded("preview", [](bool earned) { Log::Info(earned ? "preview: reward earned" : "preview: no reward"); });
+      else if (preview == "interstitial") {
+        Orvanta::adService().SetInterstitialRule({0, 0.0});  // shown now, whatever the frequency rule
+        Orvanta::showInterstitial("preview");
+      }
+      else if (preview == "rate") Orvanta::showCustomRateAppPopup();
+      else if (preview == "consent") Orvanta::revokeGdprConsent();
+      else Log::Error("velora: --preview takes rewarded, interstitial, rate or consent, not " + preview);
+    });
   }
 
   const std::string screenshot = commandLine.GetString("screenshot");

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Picture test: the window's rewarded-ad overlay (panel, countdown, progress bar, close
+# button, the banner beneath) drawn by the UI renderer over the game, under Xvfb. Writes
+# picture_ad_overlay.png into the build folder for a person to look at; the frame must be of
+# the window's size with anti-aliased text (many colours) and no colour covering most of it.
+# Arguments: BUILD_DIR SOURCE_DIR
+set -euo pipefail
+BUILD="$1"
+APP="$BUILD/apps/window/velora"
+CHECK="$BUILD/apps/pngcheck/velora_pngcheck"
+DATA="$(mktemp -d)"
+trap 'rm -rf "$DATA"' EXIT
+if ! command -v xvfb-run >/dev/null; then
+  echo "picture_ad_overlay: xvfb-run is missing (scripts/setup installs it)" >&2
+  exit 1
+fi
+SHOT="$BUILD/picture_ad_overlay.png"
+rm -f "$SHOT"
+xvfb-run -a -s "-screen 0 1280x1024x24" "$APP" --preview rewarded --screenshot "$SHOT" --frames 90 --data "$DATA"
+"$CHECK" "$SHOT" --width 540 --height 960 --min-colors 32 --max-dominant 0.8
