@@ -5,6 +5,8 @@
 //   --demo                                            shows the renderer's demo scene instead
 //   --preview VIEW                                    opens a publisher view once the game is up:
 //                                                     rewarded, interstitial, rate or consent
+//   --level N                                         opens the game on overall level N
+//   --view top                                        looks down on the start of the track
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -24,6 +26,8 @@
 #include "engine/ui/gl/ui_gl_renderer.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "frame_report.hpp"
+#include "level_option.hpp"
+#include "top_view.hpp"
 #include "game/core/game.hpp"
 #include "game/services/ad_service.hpp"
 #include "game/services/orvanta.hpp"
@@ -48,6 +52,9 @@ CommandLine MakeCommandLine() {
       {"demo", CommandLine::Kind::Flag, "show the renderer's demo scene instead of the game"},
       {"content", CommandLine::Kind::Text, "content folder (default: the source tree's)"},
       {"preview", CommandLine::Kind::Text, "open a publisher view once the game is up: rewarded, interstitial, rate, consent"},
+      {LevelOption::OPTION, CommandLine::Kind::Integer,
+       "start on overall level N (replaces the data folder's save with one that won every race to it)"},
+      {TopView::OPTION, CommandLine::Kind::Text, "\"top\": look down on the start of the track"},
   };
   for (CommandLine::Option& option : PublisherSettings::CommandLineOptions()) options.push_back(std::move(option));
   return CommandLine(std::move(options));
@@ -83,6 +90,18 @@ int main(int argc, char** argv) {
   const std::string contentFolder = commandLine.GetString("content", VELORA_CONTENT_DIR);
   // Before the first scene, as on every platform.
   if (!demo) OrvantaApp::init(commandLine, contentFolder);
+  if (!demo && commandLine.Has(LevelOption::OPTION)) {
+    std::string error;
+    if (!LevelOption::WriteSave(static_cast<int>(commandLine.GetInt(LevelOption::OPTION, 0)), error)) {
+      std::fprintf(stderr, "velora: %s\n", error.c_str());
+      return 2;
+    }
+  }
+  const std::string view = commandLine.GetString(TopView::OPTION);
+  if (!view.empty() && view != TopView::TOP) {
+    std::fprintf(stderr, "velora: --view knows only \"%s\", not \"%s\"\n", TopView::TOP, view.c_str());
+    return 2;
+  }
   // The renderer's defaults until a level sets its own sky and curvature; bad data is
   // reported and the built-in defaults used.
   RenderSettings renderSettings;
@@ -94,6 +113,7 @@ int main(int argc, char** argv) {
   Engine engine;
   ScenePhysics physics(engine);  // the colliders of every scene step with the fixed step
   Renderer renderer(platform.device());
+  if (view == TopView::TOP) TopView::Install(engine);  // places the camera before each draw
   renderer.Install(engine, platform);
   // The UI after the 3D frame, so it lands on top.
   UiGlRenderer uiDevice;
