@@ -14,6 +14,7 @@
 #include "game/services/orvanta_updater.hpp"
 #include "game/track/resource_manager.hpp"
 #include "game/track/track_content.hpp"
+#include "game/ui/game_view_start.hpp"
 #include "game/ui/loading_ui.hpp"
 #include "game/world/world_scene.hpp"
 
@@ -82,6 +83,10 @@ void AddBuiltInSteps() {
                       AddResourceRegistry);
   Game::AddSceneSetup(Game::GAME_SCENE, "state machine", Game::ORDER_GAME_LOGIC,
                       [](Scene& scene) { scene.CreateGameObject("GameLogic").AddComponent<GameLogic>(); });
+  // Stands in for the main menu's start area until the menu screens are in the scene.
+  Game::AddSceneSetup(Game::GAME_SCENE, "main menu start", Game::ORDER_LEVEL, [](Scene& scene) {
+    scene.CreateGameObject("GameViewStart").AddComponent<GameViewStart>();
+  });
   WorldScene::AddSetupSteps(VELORA_CONTENT_DIR);
 }
 
