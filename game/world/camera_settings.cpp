@@ -53,6 +53,20 @@ bool CameraSettings::LoadJson(std::string_view text, const std::string& sourceNa
     special("bonusLevelFinishOrientation", read.bonusLevelFinishOrientation);
     special("skinChangeMainMenuOrientation", read.skinChangeMainMenuOrientation);
     special("skinChangeLevelCompleteOrientation", read.skinChangeLevelCompleteOrientation);
+    const auto lines = json.find("speedLines");
+    if (lines != json.end()) {
+      if (!lines->is_object()) throw ContentError("field 'speedLines' should be an object");
+      SpeedLinesEffect& e = read.speedLines;
+      e.startLifetime = ReadFloat(*lines, "startLifetime", "speedLines", e.startLifetime);
+      e.startSpeed = ReadFloat(*lines, "startSpeed", "speedLines", e.startSpeed);
+      e.startSize = ReadFloat(*lines, "startSize", "speedLines", e.startSize);
+      e.radius = ReadFloat(*lines, "radius", "speedLines", e.radius);
+      e.maxParticles = ReadInt(*lines, "maxParticles", "speedLines", e.maxParticles);
+      if (e.startLifetime <= 0.0f) throw ContentError("field 'speedLines.startLifetime' should be above 0");
+      if (e.startSize <= 0.0f) throw ContentError("field 'speedLines.startSize' should be above 0");
+      if (e.radius < 0.0f) throw ContentError("field 'speedLines.radius' should not be negative");
+      if (e.maxParticles < 1) throw ContentError("field 'speedLines.maxParticles' should be at least 1");
+    }
     out = read;
     return true;
   } catch (const ContentError& e) {

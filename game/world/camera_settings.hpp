@@ -7,7 +7,10 @@
 //                                     "distance": 9, "fieldOfView": 60 }, ... },
 //     "bonusLevelFinishOrientation": { ... },
 //     "skinChangeMainMenuOrientation": { ... },
-//     "skinChangeLevelCompleteOrientation": { ... } }
+//     "skinChangeLevelCompleteOrientation": { ... },
+//     "speedLines": { "startLifetime": 0.5, "startSpeed": -70, "startSize": 0.15,
+//                     "radius": 14, "maxParticles": 200 } }
+// The speed lines stream backwards (a negative speed) from a ring around the track ahead.
 #include <array>
 #include <string>
 #include <string_view>
@@ -20,10 +23,20 @@ namespace velora {
 struct CameraSettings {
   static constexpr int STATE_COUNT = static_cast<int>(GameLogic::GameState::DailyReward) + 1;
 
+  // The look of the speed-lines effect; the camera drives its size, colour, trail and rate.
+  struct SpeedLinesEffect {
+    float startLifetime = 0.5f;
+    float startSpeed = -70.0f;
+    float startSize = 0.15f;
+    float radius = 14.0f;
+    int maxParticles = 200;
+  };
+
   std::array<CameraOrientation, STATE_COUNT> orientations{};
   CameraOrientation bonusLevelFinishOrientation;
   CameraOrientation skinChangeMainMenuOrientation;
   CameraOrientation skinChangeLevelCompleteOrientation;
+  SpeedLinesEffect speedLines;
 
   // Reads the file; on bad data leaves `out` untouched and puts a message naming the file and
   // the field into `error`.

@@ -5,6 +5,7 @@
 #include "engine/core/time.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/material.hpp"
+#include "engine/render/particle_system.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/transform.hpp"
 #include "game/core/game_logic.hpp"
@@ -53,6 +54,23 @@ void GameCamera::Start() {
     targetRotation = rotation;
   }
   speedLines.playing = true;
+  if (speedParticles) speedParticles->Play();
+}
+
+void GameCamera::StopSpeedParticles() {
+  speedLines.playing = false;
+  if (speedParticles) speedParticles->Stop();
+}
+
+void GameCamera::ApplySpeedLines() {
+  if (!speedParticles || !speedLines.playing) return;
+  speedParticles->main.startSizeMultiplier = speedLines.startSizeMultiplier;
+  speedParticles->main.startColor = speedLines.startColor;
+  speedParticles->trails.enabled = speedLines.trailLifetime > 0.0f;
+  speedParticles->trails.lifetime = speedLines.trailLifetime;
+  speedParticles->emission.rateOverTime = speedLines.emissionRate;
+  if (gameState_ == GameState::Gameplay)
+    speedParticles->transform().SetPositionAndRotation(speedLines.position, speedLines.rotation);
 }
 
 void GameCamera::GameStateChanged(GameState newState) {
@@ -154,6 +172,7 @@ void GameCamera::Step(float dt) {
       speedLines.rotation = pathRotation;
     }
   }
+  ApplySpeedLines();
 }
 
 void GameCamera::RefreshCameraPosition() {

@@ -17,6 +17,7 @@
 namespace velora {
 
 class Camera;
+class ParticleSystem;
 
 class GameCamera : public ComponentOf<GameCamera> {
  public:
@@ -54,6 +55,7 @@ class GameCamera : public ComponentOf<GameCamera> {
   Curve moveInCurve;   // empty: the smooth curve of height 1
   Curve moveOutCurve;
   Camera* camera = nullptr;  // the rendering camera on the same object; found on wake-up
+  ParticleSystem* speedParticles = nullptr;  // the speed-lines effect, or none
   GameCameraLinks links;
 
   // Run-time state.
@@ -87,7 +89,7 @@ class GameCamera : public ComponentOf<GameCamera> {
   void Shake(float duration, float posPower, float rotPower);
   void OpenGameTransition();
   void CloseGameTransition();
-  void StopSpeedParticles() { speedLines.playing = false; }
+  void StopSpeedParticles();
   // Composes the pose from the smoothed parts, applies it, carries the background scenery
   // along and publishes the shader globals.
   void RefreshCameraPosition();
@@ -111,6 +113,8 @@ class GameCamera : public ComponentOf<GameCamera> {
 
  private:
   void FollowPlayer(const CameraPlayerView& player, float dt);
+  // Hands the step's speed-line values to the effect.
+  void ApplySpeedLines();
 
   GameState gameState_ = GameState::None;
   CameraOrientation* chosen_ = nullptr;

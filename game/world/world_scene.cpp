@@ -4,6 +4,7 @@
 #include "engine/render/camera.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/material.hpp"
+#include "engine/render/particle_system.hpp"
 #include "engine/render/shader_globals.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/scene.hpp"
@@ -46,6 +47,24 @@ bool TrackPoint(float position, Vec3& point, Quat& rotation) {
   return true;
 }
 
+// The camera's speed-lines effect: streaks born on a ring around the track ahead that rush past
+// the camera; the camera sets how many, how big, how opaque and how long their trails are.
+void AddSpeedLines(GameCamera& camera, const CameraSettings::SpeedLinesEffect& look) {
+  GameObject& object = camera.scene().CreateGameObject("SpeedLines", &camera.transform());
+  ParticleSystem& lines = object.AddComponent<ParticleSystem>();
+  lines.main.playOnAwake = false;
+  lines.main.loop = true;
+  lines.main.startLifetime = look.startLifetime;
+  lines.main.startSpeed = look.startSpeed;
+  lines.main.startSize = look.startSize;
+  lines.main.maxParticles = look.maxParticles;
+  lines.main.simulationSpace = ParticleSystem::SimulationSpace::World;
+  lines.shape.angle = 0.0f;
+  lines.shape.radius = look.radius;
+  lines.colorOverLifetime.enabled = true;
+  camera.speedParticles = &lines;
+}
+
 }  // namespace
 
 void WorldScene::Build(Scene& scene, const std::string& contentFolder) {
@@ -67,6 +86,7 @@ void WorldScene::Build(Scene& scene, const std::string& contentFolder) {
     camera.ApplySettings(cameraSettings);
   else
     Log::Error(error);
+  AddSpeedLines(camera, cameraSettings.speedLines);
   camera.links.player = ReadPlacedPlayer;
   camera.links.pointAtPosition = TrackPoint;
   camera.links.bonusTrack = [] { return The::world && The::world->track && The::world->track->type == Track::TrackType::Bonus; };
