@@ -9,7 +9,7 @@
 #include "engine/scene/game_object.hpp"
 #include "engine/storage/storage.hpp"
 #include "game/core/var.hpp"
-#include "game/track/content_json.hpp"
+#include "game/track/level_replay.hpp"
 #include "game/racing/pawn.hpp"
 #include "game/track/track.hpp"
 #include "game/track/track_content.hpp"
@@ -20,26 +20,6 @@
 namespace velora {
 
 namespace {
-// The progression as a fresh save sees it: the authored registry's counts, the level just
-// built for the rotation and the rhythm bags.
-class ProgressionLinks final : public VarLinks {
- public:
-  int EnvironmentCount() const override { return static_cast<int>(TrackContent::Get().environments.size()); }
-  int TutorialLevelCount() const override { return static_cast<int>(TrackContent::Get().tutorialLevels.size()); }
-  std::optional<VehicleSkin> FindVehicleSkin(const std::string&) const override { return std::nullopt; }
-  void CountLevelCompleted() override {}
-  int RandomizedContentLevel() const override { return randomizedContentLevel; }
-  std::string CurrentRhythmString() const override { return rhythm; }
-  std::vector<std::string> TrackRhythms() const override { return {}; }
-  std::vector<std::string> BonusTrackRhythms() const override { return {}; }
-  std::optional<Vec3> CameraPosition() const override { return std::nullopt; }
-  void ApplySettings(const SettingsSaveData&) override {}
-  void DeleteAllPreferences() override {}
-
-  int randomizedContentLevel = 0;
-  std::string rhythm;
-};
-
 void Print(const LevelCounters& counters, const TrackLevel& level, const TrackLinks& links) {
   const Track& track = *level.track;
   std::printf("Overall level %d%s (tutorial level %d%s, basic level %d)\n", counters.overallLevel,
@@ -84,35 +64,12 @@ int DescribeLevel::Run(const std::vector<std::string>& arguments) {
   }
   Log::SetEcho(false);
   Storage::UseTemporaryDataFolder();
-  ProgressionLinks progression;
-  Var::SetLinks(&progression);
-  try {
-    TrackContent::Get();
-  } catch (const ContentError& error) {
-    std::fprintf(stderr, "%s\n", error.what());
+  std::string error;
+  if (!LevelReplay::ReachLevel(target, Print, error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
-  // Every level from a fresh save is built and won, so that the saved rotation and the counters
-  // reach level N as they would in play.
-  for (int guard = 0; guard < 100000; ++guard) {
-    const LevelCounters counters = CountersFromSave();
-    auto engine = std::make_unique<Engine>();
-    TrackLinks links;
-    links.counters = counters;
-    links.savedRandomizedContentSets = &Var::gameSaveData().randomizedContentSets;
-    links.saveGame = [] { Var::gameSaveData().Save(); };
-    const TrackLevel level = BuildTrackLevel(engine->scene(), links);
-    if (counters.overallLevel >= target && !counters.transitionLevelActive) {
-      Print(counters, level, links);
-      Var::SetLinks(nullptr);
-      return 0;
-    }
-    progression.randomizedContentLevel = links.gameLogic.randomizedContentLevel;
-    progression.rhythm = level.track->rhythmString;
-    Var::AdvanceLevel();
-  }
-  Var::SetLinks(nullptr);
-  return 1;
+  return 0;
 }
 
 }  // namespace velora
