@@ -1,8 +1,16 @@
 // Checks that a PNG is a real picture and not one flat colour, for the picture tests:
 //   velora_pngcheck FILE [--width W --height H] [--min-colors N] [--max-dominant FRACTION]
-// Prints the size, the number of distinct colours and the share of the most common one.
+//                   [--color R,G,B --min-share FRACTION [--tolerance T]]
+// Prints the size, the number of distinct colours and the share of the most common one. With
+// --color it also checks that the lower half of the frame (where the track lies in front of
+// the camera) shows that colour on at least FRACTION of its pixels. Light and fog change a
+// surface's brightness, so a pixel counts when its colour, scaled to its brightest channel,
+// is within T (default 0.12) of the colour scaled the same way.
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdio>
+#include <sstream>
 #include <unordered_map>
 
 #include "engine/core/command_line.hpp"
@@ -10,12 +18,53 @@
 
 using namespace velora;
 
+namespace {
+using Rgb = std::array<double, 3>;
+
+bool ParseRgb(const std::string& text, Rgb& out) {
+  std::stringstream in(text);
+  char comma1 = 0, comma2 = 0;
+  in >> out[0] >> comma1 >> out[1] >> comma2 >> out[2];
+  if (!in || comma1 != ',' || comma2 != ',') return false;
+  for (double c : out)
+    if (c < 0.0 || c > 1.0) return false;
+  return std::max({out[0], out[1], out[2]}) > 0.0;
+}
+
+Rgb Chroma(const Rgb& c) {
+  const double top = std::max({c[0], c[1], c[2]});
+  if (top <= 0.0) return {0.0, 0.0, 0.0};
+  return {c[0] / top, c[1] / top, c[2] / top};
+}
+
+// Share of the lower half's pixels whose chroma is within `tolerance` of `color`'s, per channel.
+double LowerHalfShare(const Image& image, const Rgb& color, double tolerance) {
+  const Rgb target = Chroma(color);
+  long matching = 0, total = 0;
+  for (int y = image.height / 2; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      const uint32_t p = image.PixelRGBA(x, y);
+      const Rgb c = Chroma({static_cast<double>((p >> 24) & 0xff) / 255.0, static_cast<double>((p >> 16) & 0xff) / 255.0,
+                            static_cast<double>((p >> 8) & 0xff) / 255.0});
+      bool near = true;
+      for (int i = 0; i < 3; ++i) near = near && std::abs(c[static_cast<size_t>(i)] - target[static_cast<size_t>(i)]) <= tolerance;
+      matching += near ? 1 : 0;
+      ++total;
+    }
+  }
+  return total > 0 ? static_cast<double>(matching) / static_cast<double>(total) : 0.0;
+}
+}  // namespace
+
 int main(int argc, char** argv) {
   CommandLine commandLine({
       {"width", CommandLine::Kind::Integer, "expected width in pixels"},
       {"height", CommandLine::Kind::Integer, "expected height in pixels"},
       {"min-colors", CommandLine::Kind::Integer, "fewest distinct colours (default 16)"},
       {"max-dominant", CommandLine::Kind::Number, "largest share of the most common colour (default 0.9)"},
+      {"color", CommandLine::Kind::Text, "R,G,B (0..1): a colour the lower half must show (the track's)"},
+      {"min-share", CommandLine::Kind::Number, "with --color: least share of the lower half in that colour"},
+      {"tolerance", CommandLine::Kind::Number, "with --color: per-channel chroma tolerance (default 0.12)"},
   });
   if (!commandLine.Parse(argc, argv) || commandLine.positional().size() != 1) {
     std::fprintf(stderr, "pngcheck: %s\n%s", commandLine.error().c_str(), commandLine.Usage("velora_pngcheck FILE").c_str());
@@ -52,6 +101,21 @@ int main(int argc, char** argv) {
   if (share > commandLine.GetNumber("max-dominant", 0.9)) {
     std::fprintf(stderr, "pngcheck: one colour covers %.1f%% of the frame\n", 100.0 * share);
     ok = false;
+  }
+  if (commandLine.Has("color")) {
+    Rgb color{};
+    if (!ParseRgb(commandLine.GetString("color"), color)) {
+      std::fprintf(stderr, "pngcheck: --color should be R,G,B with components 0..1, not all 0\n");
+      return 2;
+    }
+    const double lower = LowerHalfShare(*image, color, commandLine.GetNumber("tolerance", 0.12));
+    const double needed = commandLine.GetNumber("min-share", 0.2);
+    std::printf("pngcheck: the colour covers %.1f%% of the lower half\n", 100.0 * lower);
+    if (lower < needed) {
+      std::fprintf(stderr, "pngcheck: the colour covers %.1f%% of the lower half, expected at least %.1f%%: the track is not in view\n",
+                   100.0 * lower, 100.0 * needed);
+      ok = false;
+    }
   }
   return ok ? 0 : 1;
 }

@@ -63,8 +63,10 @@ std::vector<float> Rings(const CenterLine& line, float spacing) {
 }
 
 // A lane strip of the pipe with its thickness: the inner face toward the pipe's middle, the
-// outer face and the two side edges.
-MeshPtr BuildLane(const CenterLine& line, const LaneSpan& span, float ringSpacing, float thickness, const std::string& name) {
+// outer face and the two side edges. `shade` darkens the whole strip through its vertex colours,
+// so neighbouring lanes read apart under any one track material.
+MeshPtr BuildLane(const CenterLine& line, const LaneSpan& span, float ringSpacing, float thickness, float shade,
+                  const std::string& name) {
   auto mesh = std::make_shared<Mesh>();
   mesh->name = name;
   const std::vector<float> rings = Rings(line, ringSpacing);
@@ -91,6 +93,7 @@ MeshPtr BuildLane(const CenterLine& line, const LaneSpan& span, float ringSpacin
     }
   }
   mesh->normals.assign(mesh->positions.size(), Vec3(0, 1, 0));
+  mesh->colors.assign(mesh->positions.size(), Vec4(shade, shade, shade, 1.0f));
   auto index = [&](size_t ring, int j, int side) {
     return static_cast<uint32_t>((ring * static_cast<size_t>(across) + static_cast<size_t>(j)) * 2 + static_cast<size_t>(side));
   };
@@ -192,6 +195,8 @@ std::unique_ptr<TrackPieceLibrary> TrackPieceLibrary::Build(const std::string& f
   if (nodeSpacing <= 0.0f) root.Fail("nodeSpacing", "should be above 0");
   if (ringSpacing <= 0.0f) root.Fail("ringSpacing", "should be above 0");
   const ContentNode colors = root.Child("colors");
+  const float alternateShade = colors.Float("alternateLaneShade", 1.0f);
+  if (alternateShade <= 0.0f || alternateShade > 1.0f) colors.Fail("alternateLaneShade", "should be within (0, 1]");
   library->trackMaterial_ = MakeMaterial("Track", colors.Color("track"));
   library->speedMaterial_ = MakeMaterial("SpeedLane", colors.Color("speedLane"));
   library->rimMaterial_ = MakeMaterial("TrackRim", colors.Color("rim"));
@@ -225,10 +230,11 @@ std::unique_ptr<TrackPieceLibrary> TrackPieceLibrary::Build(const std::string& f
     const CenterLine& line = shape.line;
 
     for (int lane = 0; lane < LANE_COUNT; ++lane) {
-      shape.floorLaneMeshes[static_cast<size_t>(lane)] =
-          BuildLane(line, FloorSpan(lane), ringSpacing, thickness, shapeName + "FloorLane" + std::to_string(lane));
-      shape.roofLaneMeshes[static_cast<size_t>(lane)] =
-          BuildLane(line, RoofSpan(lane), ringSpacing, thickness, shapeName + "RoofLane" + std::to_string(lane));
+      const float shade = lane % 2 == 1 ? alternateShade : 1.0f;
+      shape.floorLaneMeshes[static_cast<size_t>(lane)] = BuildLane(line, FloorSpan(lane), ringSpacing, thickness, shade,
+                                                                   shapeName + "FloorLane" + std::to_string(lane));
+      shape.roofLaneMeshes[static_cast<size_t>(lane)] = BuildLane(line, RoofSpan(lane), ringSpacing, thickness, shade,
+                                                                  shapeName + "RoofLane" + std::to_string(lane));
     }
     shape.rimMesh = BuildRim(line, ringSpacing, rimWidth, shapeName + "Rim");
 

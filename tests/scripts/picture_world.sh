@@ -2,10 +2,12 @@
 # Picture test: the start of a generated level in each environment, booted in the window under
 # Xvfb from a save that has that environment's first stage next. Writes
 # picture_world_<environment>.png into the build folder for a person to look at and checks
-# each frame is a real picture of the window's size.
+# each frame is a real picture of the window's size with the track in view: the lower half
+# shows the stage's track colour.
 # Arguments: BUILD_DIR SOURCE_DIR
 set -euo pipefail
 BUILD="$1"
+SOURCE="$2"
 APP="$BUILD/apps/window/velora"
 CHECK="$BUILD/apps/pngcheck/velora_pngcheck"
 DATA="$(mktemp -d)"
@@ -32,5 +34,7 @@ JSON
   out="$BUILD/picture_world_$name.png"
   rm -f "$out"
   xvfb-run -a -s "-screen 0 1280x1024x24" "$APP" --screenshot "$out" --after 4 --data "$folder"
-  "$CHECK" "$out" --width 540 --height 960 --min-colors 8 --max-dominant 0.95
+  track="$(python3 -c 'import json, sys; v = json.load(open(sys.argv[1]))["variations"][0]["trackColor"]; print(",".join(str(c) for c in v))' \
+    "$SOURCE/content/environments/$name.json")"
+  "$CHECK" "$out" --width 540 --height 960 --min-colors 8 --max-dominant 0.95 --color "$track" --min-share 0.3
 done
