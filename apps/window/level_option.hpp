@@ -1,7 +1,8 @@
 #pragma once
-// --level N: before the game starts, the data folder's save is replaced by a fresh save moved
-// on, race by race, as if every race up to overall level N had been won, so the game opens on
-// that level. The content-set rotation and the rhythm draws stay as a fresh save has them.
+// --level N: before the game starts, the data folder's save is replaced by the save of a player
+// who won every race from a fresh start up to overall level N (each level built and won in
+// turn, as --describe-level does), so the game opens on that level with the content-set
+// rotation and rhythm draws it would have in play.
 #include <string>
 
 namespace velora {
@@ -10,7 +11,8 @@ class LevelOption {
  public:
   static constexpr const char* OPTION = "level";
 
-  // False (and `error` says why) when the content cannot be read or the level is negative.
+  // False (and `error` says why) when the content cannot be read, the level is negative or the
+  // save cannot be written.
   static bool WriteSave(int overallLevel, std::string& error);
 };
 

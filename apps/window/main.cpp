@@ -2,8 +2,6 @@
 // its loading scene on.
 //   --screenshot FILE [--frames N | --after SECONDS]  writes a PNG of that frame and quits
 //   --fps                                             prints frame time and draw statistics
-//   --level N                                         opens overall level N as reached by winning
-//                                                     every race from a fresh start
 //   --demo                                            shows the renderer's demo scene instead
 //   --preview VIEW                                    opens a publisher view once the game is up:
 //                                                     rewarded, interstitial, rate or consent
@@ -33,10 +31,7 @@
 #include "game/core/game.hpp"
 #include "game/services/ad_service.hpp"
 #include "game/services/orvanta.hpp"
-#include "game/core/game_save_data.hpp"
-#include "game/core/var.hpp"
 #include "game/services/orvanta_app.hpp"
-#include "game/track/level_replay.hpp"
 #include "game/services/publisher_settings.hpp"
 #include "game/services/window_ad_presenter.hpp"
 #include "game/services/window_prompt_presenter.hpp"
@@ -54,8 +49,6 @@ CommandLine MakeCommandLine() {
       {"fps", CommandLine::Kind::Flag, "print frame time, draw calls and triangles once a second"},
       {"width", CommandLine::Kind::Integer, "window width (default 540)"},
       {"height", CommandLine::Kind::Integer, "window height (default 960)"},
-      {"level", CommandLine::Kind::Integer,
-       "start at overall level N, as if every race from a fresh start was won (a fresh data folder unless --data)"},
       {"demo", CommandLine::Kind::Flag, "show the renderer's demo scene instead of the game"},
       {"content", CommandLine::Kind::Text, "content folder (default: the source tree's)"},
       {"preview", CommandLine::Kind::Text, "open a publisher view once the game is up: rewarded, interstitial, rate, consent"},
@@ -67,21 +60,6 @@ CommandLine MakeCommandLine() {
   return CommandLine(std::move(options));
 }
 
-// Writes the save of a player who won every race up to overall level `level` into the data
-// folder, where the start-up then loads it.
-bool ReachLevel(int level) {
-  if (level < 0) {
-    std::fprintf(stderr, "velora: --level needs an overall level number (0 or more)\n");
-    return false;
-  }
-  std::string error;
-  if (!LevelReplay::ReachLevel(level, nullptr, error)) {
-    std::fprintf(stderr, "velora: %s\n", error.c_str());
-    return false;
-  }
-  Var::gameSaveData().Save();
-  return true;
-}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -94,7 +72,7 @@ int main(int argc, char** argv) {
     std::printf("%s", commandLine.Usage("velora").c_str());
     return 0;
   }
-  const bool chosenLevel = commandLine.Has("level");
+  const bool chosenLevel = commandLine.Has(LevelOption::OPTION);
   if (ApplyDataFolderOption(commandLine, false).empty()) {
     std::string error;
     // A replayed progression must never overwrite the player's own save.
@@ -105,7 +83,6 @@ int main(int argc, char** argv) {
     }
     if (!error.empty()) Log::Warning("velora: " + error + "; using a temporary folder");
   }
-  if (chosenLevel && !ReachLevel(static_cast<int>(commandLine.GetInt("level", 0)))) return 1;
 
   SdlPlatform::Options options;
   options.width = static_cast<int>(commandLine.GetInt("width", options.width));

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/physics/scene_physics.hpp"
 #include "engine/scene/engine.hpp"
 #include "game/core/var.hpp"
 #include "game/track/content_json.hpp"
@@ -47,6 +48,7 @@ bool LevelReplay::ReachLevel(int target, const Reached& reached, std::string& er
   for (int guard = 0; guard < LEVEL_GUARD; ++guard) {
     const LevelCounters counters = CountersFromSave();
     auto engine = std::make_unique<Engine>();
+    ScenePhysics physics(*engine);  // the level's colliders join it, as in play
     TrackLinks links;
     links.counters = counters;
     links.savedRandomizedContentSets = &Var::gameSaveData().randomizedContentSets;
