@@ -34,7 +34,7 @@ void RidePawn::Control(float dt) {
   const float targetX = position.z < detourUntil_ ? detourX_ : 0.0f;
   if (grounded) {
     // A damped pull toward the target: the lateral speed follows 5*a*sin(heading).
-    const float pull = -(1.2f * (position.x - targetX) + 0.25f * velocity.x);
+    const float pull = -(3.0f * (position.x - targetX) + 0.5f * velocity.x);
     directionTarget = math::Clamp(pull, -MAX_TURN_ANGLE, MAX_TURN_ANGLE);
   } else {
     directionTarget = 0.0f;

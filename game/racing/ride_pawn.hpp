@@ -16,7 +16,7 @@ class RidePawn : public ComponentOf<RidePawn, Pawn> {
   // Seconds of crawling against a wall before going round, and how far across and along.
   static constexpr float STUCK_TIME = 0.4f;
   static constexpr float DETOUR_OFFSET = 14.0f;
-  static constexpr float DETOUR_LENGTH = 40.0f;
+  static constexpr float DETOUR_LENGTH = 25.0f;
   // Which racer of the track this pawn stands in for, until the player's controls and the
   // opponents' driver exist.
   bool actsAsPlayer = false;

@@ -1,0 +1,78 @@
+// A pawn on whole tracks assembled from the authored content.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "engine/core/log.hpp"
+#include "engine/core/random.hpp"
+#include "engine/core/time.hpp"
+#include "engine/scene/engine.hpp"
+#include "engine/scene/game_object.hpp"
+#include "engine/storage/storage.hpp"
+#include "game/core/game_initializer.hpp"
+#include "game/racing/physics_settings.hpp"
+#include "game/racing/pawn.hpp"
+#include "game/racing/ride_session.hpp"
+#include "game/services/orvanta.hpp"
+#include "game/track/path_node.hpp"
+#include "game/track/track.hpp"
+
+using namespace velora;
+
+namespace {
+
+struct TrackRideTest : ::testing::Test {
+  void SetUp() override {
+    Log::SetEcho(false);
+    Time::Reset();
+    Orvanta::gameConfig() = OrvantaGameConfig{};
+    folder = Storage::UseTemporaryDataFolder();
+    GameInitializer::initialized = true;
+    PhysicsSettings::Apply();
+  }
+  void TearDown() override {
+    GameInitializer::initialized = false;
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+    Log::SetEcho(true);
+  }
+  std::string folder;
+};
+
+}  // namespace
+
+// Generated levels whose contents a rider that only holds the throttle and keeps to the middle
+// can finish (walls in the middle it goes round). Others ask for steering toward the side
+// lanes (a void with only its walls left, a speed launch over side holes), which the
+// player and the opponents' driver do.
+TEST_F(TrackRideTest, HoldThrottleSteerToCentreRidesGeneratedTracksToTheFinish) {
+  for (const int level : {5, 6, 8, 24}) {
+    // As a fresh process: the level's own draws decide the rest.
+    Random::Global().Seed(12345);  // the generator's start-up seed
+    Time::Reset();
+    PhysicsSettings::Apply();
+    Engine engine;
+    RideSession ride(engine, level);
+    Pawn* player = ride.player();
+    ASSERT_NE(player, nullptr) << level;
+    const Track& track = *ride.track();
+    ride.Start();
+    ASSERT_TRUE(player->driving);
+    const float dt = Time::fixedDeltaTime();
+    double worst = 0;
+    const double limit = 4.0 * track.length / Orvanta::gameConfig().pawnSpeedBase + 30.0;
+    while (!ride.finished() && ride.elapsed() < limit) {
+      ride.Frame(dt);
+      if (player->dead) continue;
+      // Alive, the pawn stays inside the pipe around the centre line: never out of the world.
+      const Track::PathPoint at = track.GetPointAtPosition(player->position.z);
+      worst = std::fmax(worst, glm::distance(player->transform().position(), at.position));
+    }
+    EXPECT_TRUE(ride.finished()) << "level " << level << " stopped at " << player->raceProgress;
+    EXPECT_EQ(ride.deaths(), 0) << level;
+    EXPECT_LT(worst, Pawn::SIDE_RAMP_DIAMETER) << level;
+    EXPECT_EQ(player->previousPathNode->nodeType, PathNode::PathNodeType::Finish) << level;
+    EXPECT_NEAR(player->raceProgress, player->previousPathNode->position / track.length, 0.01f) << level;
+  }
+}
