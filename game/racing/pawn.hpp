@@ -256,8 +256,18 @@ class Pawn : public ComponentOf<Pawn> {
   Sequence StartRacingAfter(float delay);
   Sequence RespawnSequence();
 
+  // The bracket's world poses, read once per bracket: the nodes stand still during a race and
+  // their world frame is a walk up the track's tree.
+  void CacheBracket();
+
   static constexpr int MAX_WALL_RAYS = 32;
   SequenceHandle respawnSequence_;
+  const PathNode* cachedPrevious_ = nullptr;
+  const PathNode* cachedNext_ = nullptr;
+  Vec3 previousNodePosition_{0.0f};
+  Vec3 nextNodePosition_{0.0f};
+  Quat previousNodeRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  Quat nextNodeRotation_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace velora

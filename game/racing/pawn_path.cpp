@@ -39,10 +39,9 @@ void Pawn::UpdatePositions() {
       t = 1.0f;
     }
     if (pathSpace && previousPathNode && nextPathNode) {
-      const Vec3 a = previousPathNode->WorldPosition();
-      const Vec3 b = nextPathNode->WorldPosition();
-      pathSpace->SetPosition(a + (b - a) * t);
-      pathSpace->SetRotation(glm::normalize(glm::slerp(previousPathNode->WorldRotation(), nextPathNode->WorldRotation(), t)));
+      CacheBracket();
+      pathSpace->SetPosition(previousNodePosition_ + (nextNodePosition_ - previousNodePosition_) * t);
+      pathSpace->SetRotation(glm::normalize(glm::slerp(previousNodeRotation_, nextNodeRotation_, t)));
     }
   } else if (pathSpace) {
     pathSpace->SetRotation(Quat(1.0f, 0.0f, 0.0f, 0.0f));
@@ -62,6 +61,19 @@ void Pawn::UpdatePositions() {
   localVelocity = glm::inverse(transform().rotation()) * worldSpaceVelocity;
 
   if (!dead) cameraTargetPosition = graphicsHolder ? graphicsHolder->position() : transform().position();
+}
+
+void Pawn::CacheBracket() {
+  if (cachedPrevious_ != previousPathNode) {
+    cachedPrevious_ = previousPathNode;
+    previousNodePosition_ = previousPathNode->WorldPosition();
+    previousNodeRotation_ = previousPathNode->WorldRotation();
+  }
+  if (cachedNext_ != nextPathNode) {
+    cachedNext_ = nextPathNode;
+    nextNodePosition_ = nextPathNode->WorldPosition();
+    nextNodeRotation_ = nextPathNode->WorldRotation();
+  }
 }
 
 void Pawn::GotoNextPathNode() {
@@ -111,9 +123,10 @@ void Pawn::SetPositionOnTrack(const Vec3& newPosition) {
   // Show the pawn where it stands at once (the camera snaps to it right after spawning).
   if (previousPathNode && nextPathNode && pathSpace) {
     const float t = math::Clamp01(InverseLerpUnclamped(previousPathNode->position, nextPathNode->position, position.z));
-    const Vec3 a = previousPathNode->WorldPosition();
-    pathSpace->SetPosition(a + (nextPathNode->WorldPosition() - a) * t);
-    pathSpace->SetRotation(glm::normalize(glm::slerp(previousPathNode->WorldRotation(), nextPathNode->WorldRotation(), t)));
+    cachedPrevious_ = cachedNext_ = nullptr;  // a new track, or a node moved by its builder
+    CacheBracket();
+    pathSpace->SetPosition(previousNodePosition_ + (nextNodePosition_ - previousNodePosition_) * t);
+    pathSpace->SetRotation(glm::normalize(glm::slerp(previousNodeRotation_, nextNodeRotation_, t)));
     // The pipe point under the pawn is known before its first step, so it shows there at once.
     PipeTracking();
     pathLocalPosition = physicsMode == PhysicsMode::HalfPipe ? localSideRampPosition : Vec3(position.x, position.y, 0.0f);

@@ -1,0 +1,166 @@
+// One fixed step of twenty pawns riding a generated level with its props and colliders: the
+// pawns' own step (path space, pipe, platform ray, wall rays, pawn contacts, speed limit),
+// and the whole fixed step with the physics world behind it. Allocations are counted through
+// the global operator new and the physics library's own allocator hook.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "engine/core/log.hpp"
+#include "engine/core/random.hpp"
+#include "engine/core/time.hpp"
+#include "engine/physics/physics_memory.hpp"
+#include "engine/scene/engine.hpp"
+#include "engine/storage/storage.hpp"
+#include "game/core/game_initializer.hpp"
+#include "game/racing/physics_settings.hpp"
+#include "game/racing/ride_pawn.hpp"
+#include "game/racing/ride_session.hpp"
+#include "game/track/resource_manager.hpp"
+#include "game/track/track.hpp"
+
+// The replacements below pair malloc with free; GCC cannot see that across inlining.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+namespace {
+
+std::atomic<uint64_t> newCount{0};
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+  newCount.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace velora;
+
+constexpr int PAWNS = 20;
+constexpr int LEVEL = 6;          // a generated level the plain control rides to the end
+constexpr int RESET_EVERY = 1200;  // steps (10 s of race) before the field is put back
+
+struct AllocationProbe {
+  uint64_t news = newCount.load();
+  uint64_t physics = physics_memory::AllocationCount();
+
+  void Report(benchmark::State& state) const {
+    state.counters["allocs_new"] =
+        benchmark::Counter(static_cast<double>(newCount.load() - news), benchmark::Counter::kAvgIterations);
+    state.counters["allocs_physics"] = benchmark::Counter(
+        static_cast<double>(physics_memory::AllocationCount() - physics), benchmark::Counter::kAvgIterations);
+  }
+};
+
+// The level with the player and nineteen more riders spread over its first pieces.
+class Field {
+ public:
+  Field() {
+    Log::SetEcho(false);
+    Storage::UseTemporaryDataFolder();
+    GameInitializer::initialized = true;
+    Time::Reset();
+    Random::Global().Seed(12345);
+    PhysicsSettings::Apply();
+    engine_ = std::make_unique<Engine>();
+    ride_ = std::make_unique<RideSession>(*engine_, LEVEL);
+    Track& track = *ride_->track();
+    pawns_.push_back(ride_->player());
+    for (int i = 1; i < PAWNS; ++i)
+      if (Pawn* pawn = track.SpawnPawn(track.resources->templates.opponent, Vec3(0.0f)))
+        pawns_.push_back(pawn);
+    ride_->Start();
+    for (Pawn* pawn : pawns_) pawn->StartRacing();
+    PutBack();
+    for (int i = 0; i < 240; ++i) ride_->Frame(Time::fixedDeltaTime());  // warm: every list has grown
+  }
+  ~Field() { GameInitializer::initialized = false; }
+
+  // Every rider back at its start, a few metres apart, moving.
+  void PutBack() {
+    for (size_t i = 0; i < pawns_.size(); ++i) {
+      Pawn& pawn = *pawns_[i];
+      const float x = -4.0f + 8.0f * static_cast<float>(i % 5) / 4.0f;
+      pawn.SetPositionOnTrack(Vec3(x, 0.0f, 130.0f + 9.0f * static_cast<float>(i)));
+      pawn.velocity = Vec3(0.0f, 0.0f, 80.0f);
+    }
+  }
+
+  // The pawns' fixed updates alone, with the clock advanced as the engine does.
+  void PawnStep() {
+    TimeState& t = Time::Mutable();
+    t.fixedTime += t.fixedDeltaTime;
+    t.time += t.fixedDeltaTime;
+    t.inFixedStep = true;
+    engine_->scene().RunFixedUpdate();
+    t.inFixedStep = false;
+  }
+
+  // A whole frame holding one fixed step: the pawns, the physics world, the sequences.
+  void Frame() { ride_->Frame(Time::fixedDeltaTime()); }
+
+  int count() const { return static_cast<int>(pawns_.size()); }
+
+ private:
+  std::unique_ptr<Engine> engine_;
+  std::unique_ptr<RideSession> ride_;
+  std::vector<Pawn*> pawns_;
+};
+
+Field& TheField() {
+  static Field field;
+  return field;
+}
+
+void BM_PawnFixedStep(benchmark::State& state) {
+  Field& field = TheField();
+  field.PutBack();
+  for (int i = 0; i < 60; ++i) field.PawnStep();
+  const AllocationProbe probe;
+  int steps = 0;
+  for (auto _ : state) {
+    field.PawnStep();
+    if (++steps == RESET_EVERY) {
+      state.PauseTiming();
+      field.PutBack();
+      steps = 0;
+      state.ResumeTiming();
+    }
+  }
+  probe.Report(state);
+  state.counters["pawns"] = field.count();
+}
+BENCHMARK(BM_PawnFixedStep)->Unit(benchmark::kMicrosecond);
+
+void BM_FixedStepWithPhysics(benchmark::State& state) {
+  Field& field = TheField();
+  field.PutBack();
+  for (int i = 0; i < 60; ++i) field.Frame();
+  const AllocationProbe probe;
+  int steps = 0;
+  for (auto _ : state) {
+    field.Frame();
+    if (++steps == RESET_EVERY) {
+      state.PauseTiming();
+      field.PutBack();
+      steps = 0;
+      state.ResumeTiming();
+    }
+  }
+  probe.Report(state);
+  state.counters["pawns"] = field.count();
+}
+BENCHMARK(BM_FixedStepWithPhysics)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
