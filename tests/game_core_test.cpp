@@ -20,6 +20,7 @@
 #include "engine/render/camera.hpp"
 #include "game/track/resource_manager.hpp"
 #include "game/world/game_camera.hpp"
+#include "game/track/track_content.hpp"
 #include "support/game_fixture.hpp"
 
 using namespace velora;
@@ -71,6 +72,12 @@ TEST_F(GameCoreTest, BootEntersTheMainMenuAnnouncingScreenThenCamera) {
   ASSERT_NE(GameInitializer::Instance, nullptr);
   EXPECT_TRUE(GameInitializer::Instance->gameObject().persistent());
   ASSERT_NE(The::resources, nullptr);
+}
+
+TEST_F(GameCoreTest, TheStateMachineRidesThePawnsOnTheTrackContentsGroundLayers) {
+  ASSERT_TRUE(BootToMainMenu());
+  EXPECT_NE(Logic().groundLayers, 0);
+  EXPECT_EQ(static_cast<uint32_t>(Logic().groundLayers), TrackContent::Get().groundLayers);
 }
 
 // The game's own links reach the systems that have joined the scene through its setup steps.

@@ -62,6 +62,16 @@ void AddResourceRegistry(Scene& scene) {
   }
 }
 
+// The state machine, with the layers the pawns ride on from the track content (none when the
+// content is bad, which the registry step has already reported).
+void AddGameLogic(Scene& scene) {
+  GameLogic& logic = scene.CreateGameObject("GameLogic").AddComponent<GameLogic>();
+  try {
+    logic.groundLayers = static_cast<int>(TrackContent::Get().groundLayers);
+  } catch (const ContentError&) {
+  }
+}
+
 void AddPublisherServices(Scene& scene) { scene.CreateGameObject("Orvanta").AddComponent<OrvantaUpdater>(); }
 
 void AddBuiltInSteps() {
@@ -81,8 +91,7 @@ void AddBuiltInSteps() {
   Game::AddSceneSetup(Game::GAME_SCENE, "start-up object", Game::ORDER_STARTUP, AddStartupObject);
   Game::AddSceneSetup(Game::GAME_SCENE, "resource registry", Game::ORDER_RESOURCES,
                       AddResourceRegistry);
-  Game::AddSceneSetup(Game::GAME_SCENE, "state machine", Game::ORDER_GAME_LOGIC,
-                      [](Scene& scene) { scene.CreateGameObject("GameLogic").AddComponent<GameLogic>(); });
+  Game::AddSceneSetup(Game::GAME_SCENE, "state machine", Game::ORDER_GAME_LOGIC, AddGameLogic);
   // Stands in for the main menu's start area until the menu screens are in the scene.
   Game::AddSceneSetup(Game::GAME_SCENE, "main menu start", Game::ORDER_LEVEL, [](Scene& scene) {
     scene.CreateGameObject("GameViewStart").AddComponent<GameViewStart>();

@@ -7,7 +7,7 @@
 #include "game/core/game_logic.hpp"
 #include "game/racing/pawn.hpp"
 #include "game/racing/physics_settings.hpp"
-#include "game/track/track_layers.hpp"
+#include "game/track/track_content.hpp"
 #include "game/track/track.hpp"
 #include "game/track/track_piece.hpp"
 
@@ -22,7 +22,7 @@ RideSession::RideSession(Engine& engine, int level)
   links_.counters.basicLevel = index;
   links_.startUp = &startUp_;
   gameLogic_ = &engine.scene().CreateGameObject("GameLogic").AddComponent<GameLogic>();
-  gameLogic_->groundLayers = static_cast<int>(LayerMatrix::Bit(TrackLayers::GROUND) | LayerMatrix::Bit(TrackLayers::PROP));
+  gameLogic_->groundLayers = static_cast<int>(TrackContent::Get().groundLayers);
   level_ = BuildTrackLevel(engine.scene(), links_);
   // The state machine wakes into the main menu at its first frame; the race starts after it.
   engine_.Frame(Time::fixedDeltaTime());

@@ -143,7 +143,8 @@ void BuildProp(GameObject& parent, const ContentNode& node, const Placer& placer
   } else if (body != "none") {
     node.Fail("body", "should be none, kinematic or dynamic, not " + body);
   }
-  AddBox(object, platform ? TrackLayers::GROUND : TrackLayers::PROP, false, Vec3(1.0f));
+  const int layer = platform ? TrackLayers::GROUND : body == "dynamic" ? TrackLayers::LOOSE_OBJECT : TrackLayers::PROP;
+  AddBox(object, layer, false, Vec3(1.0f));
   if (node.Bool("obstacle", !platform)) {
     Obstacle& obstacle = object.AddComponent<Obstacle>();
     obstacle.avoidanceRadius = node.Float("avoidanceRadius", 10.0f);
@@ -531,6 +532,11 @@ void TrackContent::Load() {
     bonusEnvironments.push_back(LoadEnvironment("environments/" + file, *pieces, DecorationTemplates()));
   if (environments.empty()) registry.Fail("environments", "should list at least one environment");
   userNames = registry.Strings("userNames");
+  for (const std::string& name : registry.Strings("groundLayers")) {
+    const std::optional<int> layer = TrackLayers::FromName(name);
+    if (!layer) registry.Fail("groundLayers", "names no layer: " + name);
+    groundLayers |= TrackLayers::Bit(*layer);
+  }
 
   for (int s = 0; s < TrackPieceTypes::SHAPE_COUNT; ++s) {
     const Shape shape = static_cast<Shape>(s);

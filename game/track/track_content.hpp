@@ -3,6 +3,7 @@
 // files listed in content/contents/library.json), the content sets, the tutorial levels, the
 // environments, the pawn and item templates and the opponent names. A registry is filled from
 // it at every level; nothing here is rebuilt per level.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +45,7 @@ class TrackContent {
   Template key;
   std::vector<Template> powerUps;
   std::vector<std::string> userNames;
+  uint32_t groundLayers = 0;  // the layer mask pawns cast their platform and wall rays against
 
   // A content template from one content description (tests build their own).
   static Template BuildContent(const ContentNode& node, const TrackPieceLibrary& pieces);
