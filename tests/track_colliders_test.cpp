@@ -157,7 +157,7 @@ struct ItemCase {
   bool dynamic;    // on a body that flies when hit
 };
 
-TEST_F(TrackColliders, PropsRampsPadsAndLiquidsStandOnTheirLayers) {
+TEST_F(TrackColliders, PropsObstaclesRampsPadsAndLiquidsStandOnTheirLayers) {
   const TrackPieceContent* content = TrackFixture::MakeContent(
       {{"name", "ColliderItems"},
        {"type", "Obstacles"},
@@ -169,7 +169,8 @@ TEST_F(TrackColliders, PropsRampsPadsAndLiquidsStandOnTheirLayers) {
          {{"type", "Pole"}, {"at", {0, 0, 55}}, {"breakable", false}}}},
        {"ramps", {{{"at", {0, 0, 70}}}}},
        {"speedPads", {{{"at", {0, 0, 95}}}}},
-       {"liquids", {{{"at", {0, 0, 108}}, {"size", {10, 1, 6}}}}}});
+       {"liquids", {{{"at", {0, 0, 108}}, {"size", {10, 1, 6}}}}},
+       {"movers", {{{"type", "MovingWall"}, {"at", {0, 0, 116}}}}}});
   const ItemCase cases[] = {
       {"pawn blocker", 10, TrackLayers::PROP, false, false, false},
       {"loose box", 25, TrackLayers::LOOSE_OBJECT, false, false, true},
@@ -178,6 +179,7 @@ TEST_F(TrackColliders, PropsRampsPadsAndLiquidsStandOnTheirLayers) {
       {"jump ramp", 77, TrackLayers::GROUND, false, true, false},
       {"speed pad", 95, TrackLayers::GROUND, false, true, false},
       {"liquid", 108, TrackLayers::LIQUID, true, false, false},
+      {"moving obstacle", 116, TrackLayers::PROP, false, false, false},
   };
   TrackPiece& piece = AddPiece(content, false, false);
   const uint32_t everythingButThePipe = ~TRACK_MASK;
