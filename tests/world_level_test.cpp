@@ -10,6 +10,7 @@
 #include "game/core/var.hpp"
 #include "game/racing/pawn.hpp"
 #include "game/track/track.hpp"
+#include "game/track/track_content.hpp"
 #include "game/track/track_piece.hpp"
 #include "game/world/background_props.hpp"
 #include "game/world/game_camera.hpp"
@@ -47,6 +48,54 @@ TEST_F(WorldLevelTest, GameSceneBuildsTheLevelInsideItsEnvironment) {
   EXPECT_GT(glm::dot(toPlayer, The::camera->transform().forward()), 0.0f);
   EXPECT_LT(glm::length(toPlayer), sky.fogStart);
   EXPECT_FALSE(world.gameObject().GetComponentsInChildren<StaticBatch>(true).empty());
+}
+
+TEST_F(WorldLevelTest, BackgroundSceneryIsPlacedOnTheAnchorsBatchedAndCarriedAlongByTheCamera) {
+  InitServices();
+  ASSERT_TRUE(BootToMainMenu());
+  ASSERT_NE(The::world, nullptr);
+  ASSERT_NE(The::backgroundProps, nullptr);
+  const World& world = *The::world;
+  ASSERT_NE(world.currentVariation, nullptr);
+  const Environment::EnvironmentVariation& variation = *world.currentVariation;
+  ASSERT_FALSE(variation.backgroundProps.empty()) << "the authored stage brings background scenery";
+  const int anchors = static_cast<int>(The::backgroundProps->LiveAnchors().size());
+  const int count = static_cast<int>(world.backgroundProps.size());
+  EXPECT_GE(count, std::min(variation.minBackgroundPropCount, anchors));
+  EXPECT_LE(count, std::min(variation.maxBackgroundPropCount, anchors));
+  for (const GameObject* prop : world.backgroundProps) {
+    ASSERT_NE(prop->transform().parent(), nullptr);
+    EXPECT_EQ(prop->transform().parent()->parent(), &The::backgroundProps->transform()) << "placed under an anchor";
+  }
+  const auto batches = The::backgroundProps->gameObject().GetComponentsInChildren<StaticBatch>(true);
+  ASSERT_FALSE(batches.empty());
+  size_t parts = 0;
+  for (const StaticBatch* batch : batches) parts += batch->parts().size();
+  EXPECT_EQ(parts, world.backgroundProps.size()) << "every scenery renderer joins a batch";
+  RunFrames(30);
+  EXPECT_NEAR(The::backgroundProps->transform().position().z, The::camera->transform().position().z, 1e-3f);
+}
+
+TEST(WorldContentTest, EveryAuthoredStageHasBackgroundScenery) {
+  const TrackContent& content = TrackContent::Get();
+  std::vector<const Environment*> all;
+  for (const auto& e : content.environments) all.push_back(e.get());
+  for (const auto& e : content.bonusEnvironments) all.push_back(e.get());
+  ASSERT_FALSE(all.empty());
+  for (const Environment* environment : all) {
+    for (const Environment::EnvironmentVariation& variation : environment->environmentVariations) {
+      SCOPED_TRACE(environment->name + "/" + variation.Name);
+      EXPECT_FALSE(variation.backgroundProps.empty());
+      EXPECT_LE(variation.minBackgroundPropCount, variation.maxBackgroundPropCount);
+      for (const GameObject* prop : variation.backgroundProps) {
+        ASSERT_NE(prop, nullptr);
+        const MeshRenderer* renderer = prop->GetComponent<MeshRenderer>();
+        ASSERT_NE(renderer, nullptr);
+        EXPECT_TRUE(renderer->isStatic);
+        EXPECT_GT(renderer->mesh->triangleCount(), 0u);
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -347,6 +347,24 @@ std::vector<ContentSet> ReadSets(const ContentNode& root, const char* key, const
   return sets;
 }
 
+// One mesh from the parts of a decoration entry: primitives placed, turned about y, scaled and
+// coloured through their vertex colours.
+MeshPtr BuildPartsMesh(const ContentNode& d) {
+  auto mesh = std::make_shared<Mesh>();
+  mesh->name = d.String("name");
+  for (const ContentNode& part : d.Items("parts")) {
+    const std::string primitive = part.String("mesh");
+    const MeshPtr base = PrimitiveMeshes::ByName(primitive);
+    if (!base) part.Fail("mesh", "names no mesh: " + primitive);
+    const Mat4 m = glm::translate(Mat4(1.0f), part.Vector3("at", Vec3(0.0f))) *
+                   glm::mat4_cast(math::Euler(0.0f, part.Float("yaw", 0.0f), 0.0f)) *
+                   glm::scale(Mat4(1.0f), part.Vector3("size", Vec3(1.0f)));
+    mesh->Append(*base, m, part.Color("color"));
+  }
+  if (mesh->positions.empty()) d.Fail("parts", "should hold at least one part");
+  return mesh;
+}
+
 std::unique_ptr<Environment> LoadEnvironment(const std::string& relative, const TrackPieceLibrary& pieces,
                                              std::vector<Template>& decorationTemplates) {
   const std::string file = "content/" + relative;
@@ -378,30 +396,31 @@ std::unique_ptr<Environment> LoadEnvironment(const std::string& relative, const 
           variation.trackGeometrySkin.push_back({static_cast<Shape>(s), material, nullptr});
     }
     int decorationIndex = 0;
+    const std::string prefix = environment->name + "/" + variation.Name + "/";
     for (const ContentNode& d : v.Items("environmentProps")) {
-      auto mesh = std::make_shared<Mesh>();
-      const std::string name = d.String("name");
-      mesh->name = name;
-      for (const ContentNode& part : d.Items("parts")) {
-        const std::string primitive = part.String("mesh");
-        const MeshPtr base = PrimitiveMeshes::ByName(primitive);
-        if (!base) part.Fail("mesh", "names no mesh: " + primitive);
-        const Mat4 m = glm::translate(Mat4(1.0f), part.Vector3("at", Vec3(0.0f))) *
-                       glm::mat4_cast(math::Euler(0.0f, part.Float("yaw", 0.0f), 0.0f)) *
-                       glm::scale(Mat4(1.0f), part.Vector3("size", Vec3(1.0f)));
-        mesh->Append(*base, m, part.Color("color"));
-      }
-      if (mesh->positions.empty()) d.Fail("parts", "should hold at least one part");
+      MeshPtr shared = BuildPartsMesh(d);
       const bool constant = d.Bool("constantRotation", false);
-      MeshPtr shared = mesh;
       decorationTemplates.push_back(Template::Build(
-          environment->name + "/" + variation.Name + "/" + name + std::to_string(decorationIndex++), [&](GameObject& object) {
+          prefix + d.String("name") + std::to_string(decorationIndex++), [&](GameObject& object) {
             object.AddComponent<EnvironmentProp>().constantRotation = constant;
             AddRenderer(object, shared);
             object.GetComponent<MeshRenderer>()->isStatic = true;
           }));
       variation.environmentProps.push_back(decorationTemplates.back().root().GetComponent<EnvironmentProp>());
     }
+    // Far scenery: hills, mesas, ice spikes; static, so the world batches each level's set.
+    int backgroundIndex = 0;
+    for (const ContentNode& b : v.Items("backgroundProps")) {
+      MeshPtr shared = BuildPartsMesh(b);
+      decorationTemplates.push_back(
+          Template::Build(prefix + b.String("name") + std::to_string(backgroundIndex++), [&](GameObject& object) {
+            AddRenderer(object, shared);
+            object.GetComponent<MeshRenderer>()->isStatic = true;
+          }));
+      variation.backgroundProps.push_back(&decorationTemplates.back().root());
+    }
+    variation.minBackgroundPropCount = v.Int("minBackgroundPropCount", 2);
+    variation.maxBackgroundPropCount = v.Int("maxBackgroundPropCount", 4);
     variation.environmentPropsPerSegment = v.Int("environmentPropsPerSegment", 3);
     variation.offsetFromStartPoint = v.Vector3("offsetFromStartPoint", Vec3(10.0f, 0.0f, 0.0f));
     variation.pawnInfoColor = v.Color("pawnInfoColor", Vec4(1.0f, 0.0f, 0.0f, 1.0f));

@@ -54,6 +54,11 @@ void World::Update() {
 }
 
 void World::GenerateLevel() {
+  BuildTrack();
+  BuildRenderData();
+}
+
+void World::BuildTrack() {
   if (track) scene().DestroyImmediate(&track->gameObject());
   track = nullptr;
   SetEnvironment();
@@ -66,6 +71,9 @@ void World::GenerateLevel() {
   track->resources = The::resources;
   track->links = &trackLinks_;
   track->Initialize();
+}
+
+void World::BuildRenderData() {
   CreateBackgroundProps();
   SetPalette();
   BatchLevel();
@@ -161,6 +169,9 @@ void World::BatchLevel() {
     if (renderer->isStatic) statics.push_back(&renderer->gameObject());
   StaticBatching::Combine(statics, gameObject());
   if (environmentObjectHolder) StaticBatching::Combine(environmentObjectHolder->gameObject());
+  // The background scenery rides along with the camera under its anchors' root; batched there,
+  // its batch moves with it.
+  if (The::backgroundProps) StaticBatching::Combine(The::backgroundProps->gameObject());
 }
 
 static int Wrap(int value, int count) {
