@@ -567,3 +567,48 @@ TEST(ScreenCaptureTest, RequestsAreWrittenFromTheDevicesPixelsOrReportedWhenTher
 }
 
 }  // namespace
+
+namespace {
+
+// Batching appends parts turned, scaled and mirrored; each part's normals must stay unit length
+// and face out, and the bounds reported for the part must be those of its own vertices.
+TEST(MeshAppendTest, TransformsNormalsColoursAndReportsThePartsBounds) {
+  const velora::MeshPtr box = velora::MeshPrimitives::Box(velora::Vec3(2.0f));
+  const struct {
+    const char* name;
+    velora::Mat4 m;
+  } cases[] = {
+      {"turned", glm::translate(velora::Mat4(1.0f), velora::Vec3(10, 0, 0)) *
+                     glm::rotate(velora::Mat4(1.0f), 0.7f, velora::Vec3(0, 1, 0))},
+      {"scaled", glm::translate(velora::Mat4(1.0f), velora::Vec3(0, 5, 0)) * glm::scale(velora::Mat4(1.0f), velora::Vec3(3, 1, 0.5f))},
+      {"mirrored", glm::scale(velora::Mat4(1.0f), velora::Vec3(-1, 1, 1))},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    velora::Mesh combined;
+    combined.Append(*box, velora::Mat4(1.0f));  // a first part, so the second starts past it
+    velora::Bounds part;
+    combined.Append(*box, c.m, velora::Vec4(0.5f, 1.0f, 1.0f, 1.0f), &part);
+    const size_t first = box->positions.size();
+    ASSERT_EQ(combined.positions.size(), 2 * first);
+    velora::Bounds expected;
+    expected.min = expected.max = combined.positions[first];
+    for (size_t i = first; i < combined.positions.size(); ++i) {
+      expected.Encapsulate(combined.positions[i]);
+      EXPECT_NEAR(glm::length(combined.normals[i]), 1.0f, 1e-4f);
+      EXPECT_FLOAT_EQ(combined.colors[i].x, 0.5f * (box->colors.empty() ? 1.0f : box->colors[i - first].x));
+    }
+    EXPECT_EQ(part.min, expected.min);
+    EXPECT_EQ(part.max, expected.max);
+    EXPECT_LE(combined.bounds.min.x, std::min(part.min.x, -1.0f));
+    EXPECT_GE(combined.bounds.max.x, std::max(part.max.x, 1.0f));
+    // Every appended triangle's normal points the way its winding faces.
+    for (size_t t = box->indices.size(); t + 2 < combined.indices.size(); t += 3) {
+      const velora::Vec3 a = combined.positions[combined.indices[t]], b = combined.positions[combined.indices[t + 1]],
+                         d = combined.positions[combined.indices[t + 2]];
+      EXPECT_GT(glm::dot(glm::cross(b - a, d - a), combined.normals[combined.indices[t]]), 0.0f);
+    }
+  }
+}
+
+}  // namespace

@@ -33,7 +33,8 @@ struct Mesh {
   void MakeFlatShaded();
   // Appends another mesh transformed by `m` (used to batch static scenery). Under a mirroring
   // `m` the triangles are rewound so that they still face the way they did.
-  void Append(const Mesh& other, const Mat4& m, const Vec4& tint = Vec4(1.0f));
+  // `appended`, when given, receives the bounds of the new vertices alone.
+  void Append(const Mesh& other, const Mat4& m, const Vec4& tint = Vec4(1.0f), Bounds* appended = nullptr);
   // A process-unique id; renderers key their GPU buffers on it.
   uint64_t id() const { return id_; }
 

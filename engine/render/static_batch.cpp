@@ -75,10 +75,7 @@ StaticBatching::Result StaticBatching::CombineRenderers(const std::vector<MeshRe
       part.sourceAlive = r->liveness();
       part.indexStart = static_cast<uint32_t>(combined->indices.size());
       part.indexCount = static_cast<uint32_t>(r->mesh->indices.size());
-      const size_t firstVertex = combined->positions.size();
-      combined->Append(*r->mesh, rootFromWorld * r->transform().localToWorldMatrix());
-      part.bounds.min = part.bounds.max = combined->positions[firstVertex];
-      for (size_t i = firstVertex; i < combined->positions.size(); ++i) part.bounds.Encapsulate(combined->positions[i]);
+      combined->Append(*r->mesh, rootFromWorld * r->transform().localToWorldMatrix(), Vec4(1.0f), &part.bounds);
       batch.parts_.push_back(std::move(part));
       r->batch_ = batch.alive_;
     }

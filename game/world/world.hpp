@@ -69,6 +69,10 @@ class World : public ComponentOf<World> {
 
   // The level: environment, track with its pawns, background scenery, palette, batches, sky.
   void GenerateLevel();
+  // Its two halves: the environment and the track with its pawns; then what only the picture
+  // needs (background scenery, palette, batches, sky), which the level load pays for too.
+  void BuildTrack();
+  void BuildRenderData();
   void SetEnvironment();
   void CreateBackgroundProps();
   // The palette passes include switched-off objects: the pieces and their contents are
