@@ -1,19 +1,28 @@
 #include "frame_report.hpp"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace velora {
 
 void FrameReport::Add(float frameSeconds, const RenderStats& stats) {
   seconds_ += frameSeconds;
+  renderMilliseconds_ += stats.renderMilliseconds;
   ++frames_;
+  maxDrawCalls_ = std::max(maxDrawCalls_, stats.drawCalls);
+  maxTriangles_ = std::max(maxTriangles_, stats.triangles);
   if (seconds_ < 1.0f) return;
-  const float ms = 1000.0f * seconds_ / static_cast<float>(frames_);
-  std::printf("frame %.2f ms (%.1f fps), %d draw calls, %ld triangles\n", static_cast<double>(ms),
-              static_cast<double>(frames_) / static_cast<double>(seconds_), stats.drawCalls, stats.triangles);
+  const double frames = static_cast<double>(frames_);
+  const double ms = 1000.0 * static_cast<double>(seconds_) / frames;
+  std::printf("frame %.2f ms (%.1f fps), render %.2f ms, %d draw calls, %ld triangles (most in the second: %d, %ld)\n",
+              ms, frames / static_cast<double>(seconds_), renderMilliseconds_ / frames, stats.drawCalls, stats.triangles,
+              maxDrawCalls_, maxTriangles_);
   std::fflush(stdout);
   seconds_ = 0.0f;
+  renderMilliseconds_ = 0.0;
   frames_ = 0;
+  maxDrawCalls_ = 0;
+  maxTriangles_ = 0;
 }
 
 }  // namespace velora

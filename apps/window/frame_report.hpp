@@ -1,5 +1,6 @@
 #pragma once
-// Prints the frame time, draw calls and triangles about once a second (--fps).
+// Prints about once a second (--fps): the mean frame time, the mean time of the renderer's own
+// work, the last frame's draw calls and triangles and the most of any frame in that second.
 #include "engine/render/render_stats.hpp"
 
 namespace velora {
@@ -10,7 +11,10 @@ class FrameReport {
 
  private:
   float seconds_ = 0.0f;
+  double renderMilliseconds_ = 0.0;
   int frames_ = 0;
+  int maxDrawCalls_ = 0;
+  long maxTriangles_ = 0;
 };
 
 }  // namespace velora

@@ -8,6 +8,7 @@ struct RenderStats {
   int visibleObjects = 0;  // renderers, batch parts, particle systems and trails in view
   int culledObjects = 0;   // ... outside the view volume
   int batchedParts = 0;    // visible parts drawn through static batches
+  double renderMilliseconds = 0.0;  // wall time of Render: culling, sorting and handing draws to the device
 };
 
 }  // namespace velora

@@ -1,6 +1,7 @@
 #include "engine/render/renderer.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <set>
 #include <string>
 
@@ -150,6 +151,7 @@ void Renderer::SetUpFrame(Scene& scene, const Camera* camera, int width, int hei
 }
 
 void Renderer::Render(Scene& scene, Camera* camera, int viewportWidth, int viewportHeight) {
+  const auto started = std::chrono::steady_clock::now();
   stats_ = RenderStats{};
   drawList_.clear();
   dynamicMeshesUsed_ = 0;
@@ -185,6 +187,8 @@ void Renderer::Render(Scene& scene, Camera* camera, int viewportWidth, int viewp
     stats_.triangles += c.indexCount / 3;
   }
   device_.EndFrame();
+  stats_.renderMilliseconds =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
 }
 
 bool Renderer::Submit(const View& view, DrawCommand command, const Material& material, const Bounds& worldBounds) {
