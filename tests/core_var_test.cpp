@@ -352,3 +352,28 @@ TEST_F(VarTest, WithoutSceneLinksTheCountersStillMoveByTheirRules) {
   Var::settingsSaveData().Save();
   EXPECT_EQ(Log::ErrorCount(), 0);
 }
+
+#include "game/core/game_var_links.hpp"
+#include "game/track/track_content.hpp"
+
+// The game's own links must report the authored environments, or the cycle would never leave
+// the first one.
+TEST_F(VarTest, GameLinksCountTheAuthoredEnvironments) {
+  GameVarLinks gameLinks;
+  const int authored = static_cast<int>(TrackContent::Get().environments.size());
+  ASSERT_GE(authored, 2);
+  EXPECT_EQ(gameLinks.EnvironmentCount(), authored);
+  Var::SetLinks(&gameLinks);
+  const auto winBonusLevelOf = [](int environment) {
+    GameSaveData& d = Var::gameSaveData();
+    d.levelPack.allTutorialsFinished = true;
+    d.environmentId = environment;
+    d.environmentStageId = 2;
+    d.transitionLevelActive = true;  // the bonus level is being played
+    Var::AdvanceLevel();
+    return d.environmentId;
+  };
+  EXPECT_EQ(winBonusLevelOf(0), 1);
+  EXPECT_EQ(winBonusLevelOf(authored - 1), 0);
+  Var::SetLinks(&links_);
+}

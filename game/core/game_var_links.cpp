@@ -4,8 +4,14 @@
 #include "game/core/the.hpp"
 #include "game/core/velora_initializer.hpp"
 #include "game/track/resource_manager.hpp"
+#include "game/track/track_content.hpp"
 
 namespace velora {
+
+int GameVarLinks::EnvironmentCount() const {
+  if (The::resources) return static_cast<int>(The::resources->environments.size());
+  return static_cast<int>(TrackContent::Get().environments.size());
+}
 
 int GameVarLinks::TutorialLevelCount() const {
   if (!VeloraInitializer::tutorialLevels.empty()) return static_cast<int>(VeloraInitializer::tutorialLevels.size());

@@ -8,7 +8,8 @@ namespace velora {
 
 class GameVarLinks final : public VarLinks {
  public:
-  int EnvironmentCount() const override { return 0; }
+  // The running scene's registry when there is one, else the authored content it is filled from.
+  int EnvironmentCount() const override;
   // The start-up tutorial levels when there are any, else the registry's own.
   int TutorialLevelCount() const override;
   std::optional<VehicleSkin> FindVehicleSkin(const std::string&) const override { return std::nullopt; }
