@@ -6,7 +6,13 @@
 #include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
 #include "engine/scene/engine.hpp"
+#include "engine/anim/animator.hpp"
+#include "engine/anim/animator_controller.hpp"
+#include "engine/physics/rigidbody.hpp"
 #include "game/items/object_randomizer.hpp"
+#include "game/items/prop.hpp"
+#include "game/world/game_camera.hpp"
+#include "support/pawn_harness.hpp"
 #include "game/items/object_rotation.hpp"
 #include "game/items/stage_debris_cluster_animator.hpp"
 
@@ -158,4 +164,146 @@ TEST_F(PropsTest, DebrisPiecesBobAroundTheirStartWithinTheirHeight) {
     }
   }
   EXPECT_TRUE(moved);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Props on a track: smashing, thrown props, moving obstacles.
+
+namespace {
+
+struct PropStage : ::testing::Test {
+  PawnHarness stage;
+
+  void SetUp() override { stage.BuildStraightTrack(4); }
+
+  // A loose box held up in the air at `pathZ`, as the player's throw leaves it.
+  Prop& ThrownBox(float pathZ, const Vec3& local) {
+    Prop& box = stage.AddWall(pathZ, local, Vec3(2, 2, 2), true, true);
+    box.grabbed = true;
+    box.throwed = true;
+    box.body->WakeUp();
+    return box;
+  }
+};
+
+}  // namespace
+
+TEST_F(PropStage, APropIsSmashedOnceAndOnlyWhenBreakable) {
+  for (const bool breakable : {true, false}) {
+    Prop& prop = stage.AddWall(50, Vec3(0, 1, 0), Vec3(2, 2, 2), breakable);
+    prop.Break(Vec3(0, 5, 0), nullptr);
+    EXPECT_EQ(prop.broken, breakable);
+    EXPECT_EQ(prop.gameObject().activeSelf(), !breakable);
+    prop.Break(Vec3(0, 5, 0), nullptr);  // a second time changes nothing
+    EXPECT_EQ(prop.broken, breakable);
+  }
+}
+
+TEST_F(PropStage, OnlyThePlayersSmashShakesTheCamera) {
+  GameCamera& camera = stage.engine.scene().CreateGameObject("Camera").AddComponent<GameCamera>();
+  RecordedPawn& opponent = stage.SpawnPawn(Vec3(0, 0, 10));
+  RecordedPawn& player = stage.SpawnPawn(Vec3(3, 0, 10));
+  player.player = true;
+  Prop& first = stage.AddWall(50, Vec3(0, 1, 0), Vec3(2, 2, 2), true);
+  first.shakeCameraOnBreak = true;
+  first.Break(Vec3(0), &opponent);
+  EXPECT_TRUE(first.broken);
+  EXPECT_FALSE(camera.shaking());
+  Prop& second = stage.AddWall(60, Vec3(0, 1, 0), Vec3(2, 2, 2), true);
+  second.Break(Vec3(0), &player);  // no shake asked for
+  EXPECT_FALSE(camera.shaking());
+  Prop& third = stage.AddWall(70, Vec3(0, 1, 0), Vec3(2, 2, 2), true);
+  third.shakeCameraOnBreak = true;
+  third.Break(Vec3(0), &player);
+  EXPECT_TRUE(camera.shaking());
+}
+
+TEST_F(PropStage, AThrownPropKillsAnOpponentAndSmashesItselfLater) {
+  RecordedPawn& opponent = stage.SpawnPawn(Vec3(0, 0, 60), Pawn::PhysicsMode::HalfPipe, false);
+  opponent.throttle = 0;
+  stage.Step(2);
+  Prop& box = ThrownBox(50, Vec3(0, 3, 0));
+  box.body->SetUseGravity(false);
+  box.body->SetVelocity(stage.RotationAt(50) * Vec3(0, 0, 40));
+  double touched = -1;
+  for (int i = 0; i < 120 && touched < 0; ++i) {
+    stage.Step(1);
+    if (box.breakTimerRunning()) touched = Time::time();
+  }
+  ASSERT_GT(touched, 0);
+  EXPECT_TRUE(opponent.dead);
+  EXPECT_FALSE(box.broken);
+  stage.StepSeconds(1.2f);
+  EXPECT_FALSE(box.broken);
+  stage.StepSeconds(0.1f);
+  EXPECT_TRUE(box.broken);
+  EXPECT_FALSE(box.gameObject().activeSelf());
+}
+
+TEST_F(PropStage, AThrownPropDoesNotHurtThePlayer) {
+  RecordedPawn& player = stage.SpawnPawn(Vec3(0, 0, 60), Pawn::PhysicsMode::HalfPipe, false);
+  player.player = true;
+  player.throttle = 0;
+  stage.Step(2);
+  Prop& box = ThrownBox(50, Vec3(0, 3, 0));
+  box.body->SetUseGravity(false);
+  box.body->SetVelocity(stage.RotationAt(50) * Vec3(0, 0, 40));
+  stage.StepSeconds(0.8f);
+  EXPECT_FALSE(player.dead);
+  EXPECT_FALSE(box.breakTimerRunning());
+}
+
+TEST_F(PropStage, AThrownPropThatLandsSmashesItselfAfterItsDelayUnlessFarFromTheCamera) {
+  for (const bool nearCamera : {true, false}) {
+    PawnHarness local;
+    local.BuildStraightTrack(4);
+    if (!nearCamera) local.varLinks.cameraPosition = Vec3(0, 0, -5000);
+    local.AddPlatform(50, Vec3(0, -0.5f, 0), Vec3(40, 1, 40));  // the ground it lands on
+    Prop& box = local.AddWall(50, Vec3(0, 3, 0), Vec3(2, 2, 2), true, true);
+    box.grabbed = box.throwed = true;
+    box.body->WakeUp();
+    double touched = -1;
+    for (int i = 0; i < 240 && touched < 0; ++i) {
+      local.Step(1);
+      if (box.breakTimerRunning()) touched = Time::time();
+    }
+    if (!nearCamera) {
+      EXPECT_LT(touched, 0) << "a contact out of effects range started the timer";
+      EXPECT_FALSE(box.broken);
+      continue;
+    }
+    ASSERT_GT(touched, 0);
+    local.StepSeconds(Prop::THROWN_BREAK_DELAY - 0.05f);
+    EXPECT_FALSE(box.broken);
+    local.StepSeconds(0.1f);
+    EXPECT_TRUE(box.broken);
+  }
+}
+
+TEST_F(PropStage, AMovingObstacleFiresItsTriggerOnceWhenThePlayerIsNear) {
+  AnimatorController controller;
+  controller.AddState("Idle", AnimationClip());
+  controller.AddTrigger("Swing");
+  controller.AddFloat("Offset");
+  Animator animator(&controller);
+
+  GameObject& object = stage.engine.scene().CreateGameObject("Mover");
+  object.SetActive(false);
+  ObstacleAnimator& mover = object.AddComponent<ObstacleAnimator>();
+  mover.animator = &animator;
+  mover.animationOffset = 0.25f;
+  mover.playTriggerWhenNear = "Swing";
+  mover.position = 200;
+  object.SetActive(true);
+  EXPECT_FLOAT_EQ(animator.GetFloat("Offset"), 0.25f);
+  const float positions[] = {100, 149, 151, 180, 260};
+  int fired = 0;
+  for (const float z : positions) {
+    const bool before = mover.triggered;
+    mover.Refresh(z);
+    if (mover.triggered && !before) ++fired;
+    EXPECT_EQ(mover.triggered, z > 150);
+  }
+  EXPECT_EQ(fired, 1);
+  EXPECT_TRUE(animator.GetTrigger("Swing"));
 }

@@ -4,9 +4,13 @@
 #include "engine/physics/collision.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/scene/game_object.hpp"
+#include "game/core/the.hpp"
 #include "game/core/var.hpp"
 #include "game/racing/pawn.hpp"
+#include "game/track/track.hpp"
+#include "game/track/track_piece.hpp"
 #include "game/world/environment.hpp"
+#include "game/world/game_camera.hpp"
 #include "game/items/surface.hpp"
 #include "game/track/scene_search.hpp"
 
@@ -75,8 +79,7 @@ void Prop::Break(const Vec3& force, Pawn* pawn) {
   if (!breakable || broken) return;
   broken = true;
   if (skin) skin->Break(force);
-  // The camera shake for the player's smash joins with the game camera.
-  (void)pawn;
+  if (pawn && pawn->IsPlayer() && shakeCameraOnBreak && The::camera) The::camera->Shake(0.6f, 0.3f, 15.0f);
   breakTimer_.Stop();
   gameObject().SetActive(false);
 }
@@ -109,6 +112,13 @@ Sequence Prop::BreakTimer() {
 void ObstacleAnimator::OnEnable() {
   static const int OFFSET = Animator::StringToHash("Offset");
   if (animator) animator->SetFloat(OFFSET, animationOffset);
+}
+
+void ObstacleAnimator::Update() {
+  // Only while its piece is on: the player's position along the track decides.
+  const TrackPiece* piece = ownerTrackPiece;
+  const Track* track = piece ? piece->track.get() : nullptr;
+  if (track && track->player) Refresh(track->player->position.z);
 }
 
 void ObstacleAnimator::Refresh(float playerPosition) {

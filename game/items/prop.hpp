@@ -102,6 +102,7 @@ class ObstacleAnimator : public ComponentOf<ObstacleAnimator, TrackElement> {
 
  protected:
   void OnEnable() override;
+  void Update() override;
 };
 
 }  // namespace velora

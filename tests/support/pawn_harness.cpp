@@ -10,6 +10,7 @@
 #include "engine/scene/game_object.hpp"
 #include "engine/storage/storage.hpp"
 #include "game/core/game_initializer.hpp"
+#include "game/core/var.hpp"
 #include "game/core/the.hpp"
 #include "game/items/prop.hpp"
 #include "game/items/surface.hpp"
@@ -48,6 +49,8 @@ PawnHarness::PawnHarness() {
   dataFolder_ = Storage::UseTemporaryDataFolder();
   GameInitializer::initialized = true;  // no loading scene here
   GameLogic::SetLinks(&links);
+  varLinks.cameraPosition = Vec3(0.0f, 10.0f, -20.0f);
+  Var::SetLinks(&varLinks);
   PhysicsSettings::Apply();
   GameObject& logic = Root("GameLogic");
   gameLogic = &logic.AddComponent<GameLogic>();
@@ -58,6 +61,7 @@ PawnHarness::PawnHarness() {
 
 PawnHarness::~PawnHarness() {
   GameLogic::SetLinks(nullptr);
+  Var::SetLinks(nullptr);
   GameInitializer::initialized = false;
   std::error_code ec;
   std::filesystem::remove_all(dataFolder_, ec);

@@ -11,6 +11,7 @@
 #include "engine/scene/engine.hpp"
 #include "game/core/game_logic.hpp"
 #include "support/game_fixture.hpp"
+#include "support/var_fixture.hpp"
 #include "game/racing/ride_pawn.hpp"
 #include "game/track/track_piece_content_types.hpp"
 
@@ -67,6 +68,7 @@ class PawnHarness {
   ~PawnHarness();
 
   test::FakeGameLogicLinks links;  // the state machine's view of the rest of the game
+  test::FakeVarLinks varLinks;     // the camera sits at the track's start unless moved
   Engine engine;
   ScenePhysics physics{engine};
   GameLogic* gameLogic = nullptr;
