@@ -9,6 +9,12 @@
 #include "engine/anim/animator.hpp"
 #include "engine/anim/animator_controller.hpp"
 #include "engine/physics/rigidbody.hpp"
+#include "engine/audio/audio_clip.hpp"
+#include "engine/physics/box_collider.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "game/items/center_mass.hpp"
+#include "game/items/destruction_effect.hpp"
+#include "game/items/extended_rigidbody.hpp"
 #include "game/items/object_randomizer.hpp"
 #include "game/items/prop.hpp"
 #include "game/world/game_camera.hpp"
@@ -306,4 +312,117 @@ TEST_F(PropStage, AMovingObstacleFiresItsTriggerOnceWhenThePlayerIsNear) {
   }
   EXPECT_EQ(fired, 1);
   EXPECT_TRUE(animator.GetTrigger("Swing"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Destruction, impact feedback and centres of mass.
+
+TEST_F(PropStage, ASmashedPropsPiecesFlyApartThenFadeTogether) {
+  GameObject& object = stage.engine.scene().CreateGameObject("Debris");
+  object.SetActive(false);
+  auto shared = std::make_shared<Material>("Prop");
+  shared->SetColor("_Color", Vec4(0.8f, 0.4f, 0.2f, 1.0f));
+  const Vec3 offsets[] = {{-1, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+  for (const Vec3& at : offsets) {
+    GameObject& piece = stage.engine.scene().CreateGameObject("Piece", &object.transform());
+    piece.transform().localPosition = Vec3(0, 10, 40) + at;
+    piece.AddComponent<Rigidbody>().SetUseGravity(false);
+    piece.AddComponent<BoxCollider>(Vec3(0.5f));
+    piece.AddComponent<MeshRenderer>().sharedMaterial = shared;
+  }
+  DestructionEffect& effect = object.AddComponent<DestructionEffect>();
+  object.SetActive(true);
+  ASSERT_EQ(effect.bodies.size(), 3u);
+  ASSERT_EQ(effect.renderers.size(), 3u);
+  stage.Step(1);
+  const Vec3 force(0, 5, 0);
+  std::vector<Vec3> starts;
+  for (Rigidbody* body : effect.bodies) starts.push_back(body->position());
+  const Vec3 centre = (starts[0] + starts[1] + starts[2]) / 3.0f;
+  effect.BlowUp(force);
+  for (size_t i = 0; i < effect.bodies.size(); ++i) {
+    Rigidbody* body = effect.bodies[i];
+    const Vec3 burst = body->velocity() - force;
+    const float speed = glm::length(burst);
+    EXPECT_NEAR(speed, std::round(speed), 1e-3f);
+    EXPECT_GE(speed, 15.0f - 1e-3f);
+    EXPECT_LE(speed, 19.0f + 1e-3f);
+    EXPECT_GT(glm::dot(burst, starts[i] - centre), 0.0f);  // away from the centre
+    const float spin = glm::length(body->angularVelocity());
+    EXPECT_NEAR(spin, std::round(spin), 1e-3f);
+    EXPECT_GE(spin, 5.0f - 1e-3f);
+    EXPECT_LE(spin, 9.0f + 1e-3f);
+    EXPECT_FLOAT_EQ(body->maxAngularVelocity(), 10.0f);
+  }
+  // One copy of the material for all pieces; the shared one is untouched.
+  ASSERT_TRUE(effect.fadeMaterial());
+  EXPECT_NE(effect.fadeMaterial(), shared);
+  for (MeshRenderer* renderer : effect.renderers) EXPECT_EQ(renderer->sharedMaterial, effect.fadeMaterial());
+  stage.StepSeconds(0.75f);
+  EXPECT_FLOAT_EQ(effect.fadeMaterial()->GetColor("_Color").w, 1.0f);  // still tumbling
+  stage.StepSeconds(0.35f);
+  const float alpha = effect.fadeMaterial()->GetColor("_Color").w;
+  EXPECT_LT(alpha, 0.8f);
+  EXPECT_GT(alpha, 0.2f);
+  EXPECT_EQ(shared->GetColor("_Color").w, 1.0f);
+  EXPECT_FALSE(object.isDestroyed());
+  stage.StepSeconds(0.4f);  // 0.8 + 1 / 1.6 s in all
+  EXPECT_TRUE(object.isDestroyed() || stage.engine.scene().Find("Debris") == nullptr);
+}
+
+TEST(ImpactFeedback, TheFirstSetWhoseRangeAcceptsTheImpactAnswers) {
+  ExtendedRigidbody feedback;
+  ExtendedRigidbody::CollisionFeedback soft, hard, any;
+  soft.minImpact = 2;
+  soft.maxImpact = 5;
+  hard.minImpact = 5;
+  hard.maxImpact = 50;
+  any.minImpact = 0;
+  any.maxImpact = 0;
+  feedback.collisionSets = {soft, hard, any};
+  struct Case {
+    float impact;
+    int expected;
+  };
+  const Case cases[] = {{3, 0}, {2, 2}, {5, 2}, {5.01f, 1}, {49, 1}, {80, 2}, {0.1f, 2}};
+  for (const Case& c : cases) EXPECT_EQ(feedback.FeedbackFor(c.impact), c.expected) << c.impact;
+  feedback.collisionSets = {soft};
+  EXPECT_EQ(feedback.FeedbackFor(1.0f), -1);
+}
+
+TEST_F(PropStage, ABoxLandingHardEnoughGivesImpactFeedbackOnce) {
+  stage.AddPlatform(50, Vec3(0, -0.5f, 0), Vec3(40, 1, 40));
+  static const AudioClip clip("Thud", 0.3f);
+  static const Template spark = Template::Build("Spark", [](GameObject&) {});
+  GameObject& object = stage.engine.scene().CreateGameObject("Crate");
+  object.SetActive(false);
+  object.transform().SetPositionAndRotation(stage.WorldAt(50, Vec3(0, 6, 0)), stage.RotationAt(50));
+  object.AddComponent<Rigidbody>();
+  object.AddComponent<BoxCollider>(Vec3(1.0f));
+  ExtendedRigidbody& feedback = object.AddComponent<ExtendedRigidbody>();
+  ExtendedRigidbody::CollisionFeedback set;
+  set.minImpact = 3;
+  set.maxImpact = 100;
+  set.sounds = {&clip};
+  set.effectTemplates = {&spark};
+  set.alignEffectToSurface = true;
+  feedback.collisionSets = {set};
+  object.SetActive(true);
+  EXPECT_FLOAT_EQ(feedback.body->maxAngularVelocity(), 60.0f);
+  stage.StepSeconds(1.5f);
+  EXPECT_EQ(feedback.firedCount(), 1);
+  EXPECT_NEAR(feedback.impactSource().position().y, stage.WorldAt(50, Vec3(0)).y, 0.6f);  // at the contact
+  EXPECT_EQ(feedback.impactSource().activeOneShots(), 1);
+  EXPECT_NE(stage.engine.scene().Find("Spark"), nullptr);
+}
+
+TEST_F(PropStage, CenterMassMovesTheBodysCentre) {
+  GameObject& object = stage.engine.scene().CreateGameObject("Barrel");
+  object.SetActive(false);
+  object.AddComponent<Rigidbody>();
+  object.AddComponent<BoxCollider>(Vec3(1.0f));
+  object.AddComponent<CenterMass>().massCenter = Vec3(0, -0.4f, 0);
+  object.SetActive(true);
+  stage.Step(1);
+  EXPECT_NEAR(glm::distance(object.GetComponent<Rigidbody>()->centerOfMass(), Vec3(0, -0.4f, 0)), 0.0f, 1e-5f);
 }

@@ -1,0 +1,66 @@
+#pragma once
+// Impact feedback of a physical object (a prop, a piece of debris): when it hits something
+// hard enough, the first matching feedback set plays one of its sounds at the contact, puts
+// one of its effects there and shakes the phone.
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_source.hpp"
+#include "engine/core/math.hpp"
+#include "engine/scene/component.hpp"
+#include "engine/scene/template.hpp"
+#include "game/track/scene_ref.hpp"
+
+namespace velora {
+
+class AudioClip;
+class Collider;
+class Rigidbody;
+
+class ExtendedRigidbody : public ComponentOf<ExtendedRigidbody> {
+ public:
+  enum class ImpactVibration { None = 0, Small = 1, Medium = 2, Large = 3 };
+
+  struct CollisionFeedback {
+    std::string Name;  // an editor label
+    float minImpact = 0.0f;
+    float maxImpact = 5.0f;
+    std::vector<const AudioClip*> sounds;
+    float volume = 1.0f;
+    float randomPitch = 0.0f;
+    std::vector<const Template*> effectTemplates;
+    bool alignEffectToSurface = false;
+    ImpactVibration vibrationType = ImpactVibration::None;
+
+    // Both bounds at or below zero accept every impact; otherwise strictly between them.
+    bool Accepts(float impact) const {
+      return (minImpact <= 0.0f && maxImpact <= 0.0f) || (minImpact < impact && impact < maxImpact);
+    }
+  };
+
+  static constexpr float SOUND_MIN_DISTANCE = 4.0f;
+
+  bool sleeping = false;  // put the body to sleep when it is created
+  float maxAngularVelocity = 60.0f;
+  std::vector<CollisionFeedback> collisionSets;
+  SceneRef<Rigidbody> body;
+  SceneRef<Collider> coll;
+
+  // The index of the feedback set that answers an impact of `impact`, or -1.
+  int FeedbackFor(float impact) const;
+  // Fires set `index` at `point` with `normal` for an impact of `impact`.
+  void Fire(int index, float impact, const Vec3& point, const Vec3& normal);
+
+  const AudioSource& impactSource() const { return impactSource_; }
+  int firedCount() const { return fired_; }
+
+ protected:
+  void Awake() override;
+  void OnCollisionEnter(const Collision& collision) override;
+
+ private:
+  AudioSource impactSource_;
+  int fired_ = 0;
+};
+
+}  // namespace velora
