@@ -7,11 +7,14 @@
 
 #include "engine/core/time.hpp"
 #include "engine/render/material.hpp"
+#include "engine/render/mesh_renderer.hpp"
 #include "engine/scene/engine.hpp"
 #include "game/core/game_logic.hpp"
 #include "game/core/the.hpp"
 #include "game/world/background_props.hpp"
 #include "game/world/curved_world.hpp"
+#include "game/world/prop_skin.hpp"
+#include "game/items/prop.hpp"
 #include "game/world/world.hpp"
 
 using namespace velora;
@@ -215,6 +218,67 @@ TEST_F(WorldSceneTest, CurvedWorldSetsTheGlobalCurvature) {
   EXPECT_FLOAT_EQ(Material::GetGlobalFloat(CurvedWorld::WORLD_CURVATURE, -1.0f), -1.0f);
   o.SetActive(true);
   EXPECT_FLOAT_EQ(Material::GetGlobalFloat(CurvedWorld::WORLD_CURVATURE), 0.0005f);
+}
+
+}  // namespace
+
+namespace {
+
+struct PropSkinTest : WorldSceneTest {
+  void SetUp() override {
+    WorldSceneTest::SetUp();
+    world->garbageHolder = &engine.scene().CreateGameObject("GarbageHolder").transform();
+    GameObject& prop = engine.scene().CreateGameObject("Prop");
+    GameObject& model = engine.scene().CreateGameObject("Model", &prop.transform());
+    skin = &model.AddComponent<PropSkin>();
+    impact = &engine.scene().CreateGameObject("Impact", &model.transform());
+    pieces = &engine.scene().CreateGameObject("Pieces", &model.transform());
+    impact->SetActive(false);
+    pieces->SetActive(false);
+    skin->impactEffect = impact;
+    skin->breakEffect = pieces;
+  }
+  PropSkin* skin = nullptr;
+  GameObject* impact = nullptr;
+  GameObject* pieces = nullptr;
+};
+
+TEST_F(PropSkinTest, ImpactShowsItsEffectOnlyWhileTheModelIsOn) {
+  skin->gameObject().SetActive(false);
+  skin->Impact();
+  EXPECT_FALSE(impact->activeSelf());
+  skin->gameObject().SetActive(true);
+  skin->Impact();
+  EXPECT_TRUE(impact->activeSelf());
+}
+
+TEST_F(PropSkinTest, BreakReleasesThePiecesIntoTheGarbageHolderWhereTheyOutliveTheProp) {
+  pieces->transform().SetPosition(Vec3(3, 4, 5));
+  skin->Break(Vec3(0, 10, 0));
+  EXPECT_EQ(pieces->transform().parent(), world->garbageHolder);
+  EXPECT_TRUE(pieces->activeInHierarchy());
+  EXPECT_EQ(pieces->transform().position(), Vec3(3, 4, 5)) << "the pieces start where the model was";
+  // The prop switches itself off after the break; its pieces stay.
+  skin->transform().parent()->gameObject().SetActive(false);
+  EXPECT_TRUE(pieces->activeInHierarchy());
+}
+
+TEST_F(PropSkinTest, PaletteReachesTheModelIncludingSwitchedOffPartsButNotShadows) {
+  GameObject& propObject = skin->transform().parent()->gameObject();
+  Prop& prop = propObject.AddComponent<Prop>();
+  prop.skin = skin;
+  MeshRenderer& body = skin->gameObject().AddComponent<MeshRenderer>();
+  MeshRenderer& hidden = pieces->AddComponent<MeshRenderer>();
+  GameObject& shadowObject = engine.scene().CreateGameObject("Shadow", &skin->transform());
+  shadowObject.tag = "Shadow";
+  MeshRenderer& shadow = shadowObject.AddComponent<MeshRenderer>();
+  const MaterialPtr own = std::make_shared<Material>("Own", "Scenery");
+  body.sharedMaterial = hidden.sharedMaterial = shadow.sharedMaterial = own;
+  const MaterialPtr palette = std::make_shared<Material>("Palette", "Scenery");
+  prop.SetupPalette(palette);
+  EXPECT_EQ(body.sharedMaterial, palette);
+  EXPECT_EQ(hidden.sharedMaterial, palette);
+  EXPECT_EQ(shadow.sharedMaterial, own);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "engine/anim/animator.hpp"
 #include "engine/physics/collision.hpp"
 #include "engine/physics/rigidbody.hpp"
+#include "engine/render/mesh_renderer.hpp"
 #include "engine/scene/game_object.hpp"
 #include "game/core/the.hpp"
 #include "game/core/var.hpp"
@@ -69,6 +70,12 @@ void Prop::Start() {
   if (!body) return;
   if (customMass) body->SetCenterOfMass(centerOfMass);
   body->SetMaxAngularVelocity(20.0f);
+}
+
+void Prop::SetupPalette(const MaterialPtr& mat) {
+  GameObject& model = skin ? skin->gameObject() : gameObject();
+  for (MeshRenderer* renderer : model.GetComponentsInChildren<MeshRenderer>(true))
+    if (!renderer->gameObject().CompareTag("Shadow")) renderer->sharedMaterial = mat;
 }
 
 void Prop::Impact() {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/core/math.hpp"
+#include "engine/render/material.hpp"
 #include "engine/sequence/sequence.hpp"
 #include "game/track/scene_ref.hpp"
 #include "game/track/track_element.hpp"
@@ -54,6 +55,10 @@ class Prop : public ComponentOf<Prop, TrackElement> {
   // The environment's model for `type`. The authored props carry their own model; the
   // environment prop skins join with the props' behaviour, so this keeps that model.
   void SetupSkin() {}
+  // Every mesh renderer of the model (switched-off ones included; "Shadow" objects keep
+  // theirs) gets the environment's palette `mat`. The model is the skin when there is one,
+  // else the prop's own tree (the authored props carry their model themselves).
+  void SetupPalette(const MaterialPtr& mat);
   // Smashes the prop once: the model breaks apart with `force`, the prop switches off. `pawn` is
   // the breaker, or none.
   void Break(const Vec3& force, Pawn* pawn);

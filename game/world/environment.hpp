@@ -11,6 +11,7 @@
 #include "engine/scene/component.hpp"
 #include "game/items/prop.hpp"
 #include "game/track/track_piece_types.hpp"
+#include "game/world/prop_skin.hpp"
 
 namespace velora {
 
@@ -21,17 +22,6 @@ class TrackPieceSkin;
 class EnvironmentProp : public ComponentOf<EnvironmentProp> {
  public:
   bool constantRotation = false;  // keeps the template's rotation
-};
-
-// The visible model of a prop in one environment; its sounds and effects join with the props'
-// destruction.
-class PropSkin : public ComponentOf<PropSkin> {
- public:
-  // What the prop asks of its model: the impact sound and effect, and the smash into the
-  // destruction effect. The model's sounds and effects come with the world's prop skins;
-  // until then these show and play nothing.
-  void Impact() {}
-  void Break(const Vec3& /*force*/) {}
 };
 
 struct Skybox {

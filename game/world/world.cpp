@@ -149,9 +149,7 @@ void World::SetPalette() {
         ChangeMaterialInRendererList(obstacle->gameObject().GetComponentsInChildren<MeshRenderer>(INCLUDE_SWITCHED_OFF),
                                      palette);
     for (Prop* prop : track->props)
-      if (prop)
-        ChangeMaterialInRendererList(prop->gameObject().GetComponentsInChildren<MeshRenderer>(INCLUDE_SWITCHED_OFF),
-                                     palette);
+      if (prop) prop->SetupPalette(palette);
   }
   if (!The::resources) return;
   for (TrackPiece* piece : track->allTrackPieces) {
