@@ -14,7 +14,9 @@
 #include "game/world/background_props.hpp"
 #include "game/world/curved_world.hpp"
 #include "game/world/prop_skin.hpp"
+#include "game/items/destruction_effect.hpp"
 #include "game/items/prop.hpp"
+#include "engine/physics/rigidbody.hpp"
 #include "game/world/world.hpp"
 
 using namespace velora;
@@ -236,11 +238,14 @@ struct PropSkinTest : WorldSceneTest {
     impact->SetActive(false);
     pieces->SetActive(false);
     skin->impactEffect = impact;
-    skin->breakEffect = pieces;
+    GameObject& piece = engine.scene().CreateGameObject("Piece", &pieces->transform());
+    body = &piece.AddComponent<Rigidbody>();
+    skin->breakEffect = &pieces->AddComponent<DestructionEffect>();
   }
   PropSkin* skin = nullptr;
   GameObject* impact = nullptr;
   GameObject* pieces = nullptr;
+  Rigidbody* body = nullptr;
 };
 
 TEST_F(PropSkinTest, ImpactShowsItsEffectOnlyWhileTheModelIsOn) {
@@ -258,6 +263,7 @@ TEST_F(PropSkinTest, BreakReleasesThePiecesIntoTheGarbageHolderWhereTheyOutliveT
   EXPECT_EQ(pieces->transform().parent(), world->garbageHolder);
   EXPECT_TRUE(pieces->activeInHierarchy());
   EXPECT_EQ(pieces->transform().position(), Vec3(3, 4, 5)) << "the pieces start where the model was";
+  EXPECT_GT(body->velocity().y, 5.0f) << "blown apart with the force";
   // The prop switches itself off after the break; its pieces stay.
   skin->transform().parent()->gameObject().SetActive(false);
   EXPECT_TRUE(pieces->activeInHierarchy());

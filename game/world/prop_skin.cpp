@@ -5,6 +5,7 @@
 #include "engine/scene/transform.hpp"
 #include "game/core/game_logic.hpp"
 #include "game/core/the.hpp"
+#include "game/items/destruction_effect.hpp"
 #include "game/world/world.hpp"
 
 namespace velora {
@@ -14,11 +15,13 @@ void PropSkin::Impact() {
   if (impactEffect) impactEffect->SetActive(true);
 }
 
-void PropSkin::Break(const Vec3& /*force*/) {
+void PropSkin::Break(const Vec3& force) {
   if (!breakEffect) return;
-  if (The::world && The::world->garbageHolder) breakEffect->transform().SetParent(The::world->garbageHolder, true);
-  breakEffect->SetActive(true);
-  if (The::gameLogic) The::gameLogic->FlashRenderers(breakEffect->GetComponentsInChildren<MeshRenderer>(true));
+  GameObject& pieces = breakEffect->gameObject();
+  if (The::world && The::world->garbageHolder) pieces.transform().SetParent(The::world->garbageHolder, true);
+  pieces.SetActive(true);
+  breakEffect->BlowUp(force);
+  if (The::gameLogic) The::gameLogic->FlashRenderers(pieces.GetComponentsInChildren<MeshRenderer>(true));
 }
 
 }  // namespace velora
