@@ -17,7 +17,9 @@
 #include "game/items/extended_rigidbody.hpp"
 #include "game/items/object_randomizer.hpp"
 #include "game/items/prop.hpp"
+#include "game/world/environment.hpp"
 #include "game/world/game_camera.hpp"
+#include "game/world/world.hpp"
 #include "support/pawn_harness.hpp"
 #include "game/items/object_rotation.hpp"
 #include "game/items/stage_debris_cluster_animator.hpp"
@@ -425,4 +427,54 @@ TEST_F(PropStage, CenterMassMovesTheBodysCentre) {
   object.SetActive(true);
   stage.Step(1);
   EXPECT_NEAR(glm::distance(object.GetComponent<Rigidbody>()->centerOfMass(), Vec3(0, -0.4f, 0)), 0.0f, 1e-5f);
+}
+
+TEST_F(PropStage, APropWearsTheEnvironmentsModelForItsTypeOrNone) {
+  static const Template crate = Template::Build("CrateModel", [](GameObject& root) {
+    root.AddComponent<PropSkin>();
+    root.transform().localScale = Vec3(3.0f);  // the copy gets unit scale under its holder
+  });
+  Environment environment;
+  environment.props.skins[Prop::PropType::Box] = crate.root().GetComponent<PropSkin>();
+  GameObject& worldObject = stage.engine.scene().CreateGameObject("World");
+  World& world = worldObject.AddComponent<World>();
+  world.currentEnvironment = &environment;
+
+  struct Case {
+    Prop::PropType type;
+    bool expectModel;
+  };
+  for (const Case c : {Case{Prop::PropType::Box, true}, Case{Prop::PropType::Cone, false}}) {
+    GameObject& object = stage.engine.scene().CreateGameObject("Prop");
+    object.SetActive(false);
+    MeshRenderer& placeholder = object.AddComponent<MeshRenderer>();
+    Prop& prop = object.AddComponent<Prop>();
+    prop.type = c.type;
+    prop.randomYRotation = true;
+    object.SetActive(true);
+    prop.SetupSkin();
+    EXPECT_FALSE(placeholder.enabled());
+    ASSERT_EQ(prop.skin != nullptr, c.expectModel);
+    if (!c.expectModel) continue;
+    const Transform& model = prop.skin->transform();
+    EXPECT_EQ(model.parent(), &object.transform());
+    EXPECT_EQ(model.localScale, Vec3(1.0f));
+    EXPECT_EQ(model.localPosition, Vec3(0.0f));
+    // Set up once: a second call keeps the model.
+    PropSkin* first = prop.skin;
+    prop.SetupSkin();
+    EXPECT_EQ(prop.skin.get(), first);
+    // The palette reaches every renderer of the model but the shadows.
+    GameObject& part = stage.engine.scene().CreateGameObject("Part", &prop.skin->transform());
+    MeshRenderer& body = part.AddComponent<MeshRenderer>();
+    GameObject& shadow = stage.engine.scene().CreateGameObject("Shadow", &prop.skin->transform());
+    shadow.tag = "Shadow";
+    shadow.SetActive(false);
+    MeshRenderer& shade = shadow.AddComponent<MeshRenderer>();
+    auto palette = std::make_shared<Material>("Palette");
+    prop.SetupPalette(palette);
+    EXPECT_EQ(body.sharedMaterial, palette);
+    EXPECT_NE(shade.sharedMaterial, palette);
+  }
+  stage.engine.scene().DestroyImmediate(&worldObject);  // before its first frame builds a level
 }

@@ -1,10 +1,13 @@
 #include "game/items/prop.hpp"
 
 #include "engine/anim/animator.hpp"
+#include "engine/core/random.hpp"
+#include "engine/render/mesh_renderer.hpp"
 #include "engine/physics/collision.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/scene/game_object.hpp"
+#include "engine/scene/scene.hpp"
 #include "game/core/the.hpp"
 #include "game/core/var.hpp"
 #include "game/racing/pawn.hpp"
@@ -12,6 +15,7 @@
 #include "game/track/track_piece.hpp"
 #include "game/world/environment.hpp"
 #include "game/world/game_camera.hpp"
+#include "game/world/world.hpp"
 #include "game/items/surface.hpp"
 #include "game/track/scene_search.hpp"
 
@@ -60,6 +64,22 @@ void Surface::Awake() {
 
 void Prop::Awake() {
   if (!body) body = gameObject().GetComponent<Rigidbody>();
+  if (!skin) skin = gameObject().GetComponentInChildren<PropSkin>(true);
+}
+
+void Prop::SetupSkin() {
+  Transform& holder = skinHolder ? *skinHolder : transform();
+  if (MeshRenderer* placeholder = holder.gameObject().GetComponent<MeshRenderer>()) placeholder->SetEnabled(false);
+  if (skin) return;
+  const Environment* environment = The::world ? The::world->currentEnvironment : nullptr;
+  const PropSkin* model = environment ? environment->props.GetByType(type) : nullptr;
+  if (!model) return;
+  GameObject& made = scene().Instantiate(model->gameObject(), &holder);
+  made.transform().localPosition = Vec3(0.0f);
+  made.transform().localRotation = Quat(1.0f, 0.0f, 0.0f, 0.0f);
+  made.transform().localScale = Vec3(1.0f);
+  if (randomYRotation) made.transform().localRotation = math::Euler(0.0f, Random::Global().Range(0.0f, 359.999f), 0.0f);
+  skin = made.GetComponent<PropSkin>();
 }
 
 void Prop::OnEnable() {

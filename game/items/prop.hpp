@@ -52,9 +52,10 @@ class Prop : public ComponentOf<Prop, TrackElement> {
   float timeSinceHitByPawn = -1000.0f;
   SceneRef<PropSkin> skin;
 
-  // The environment's model for `type`. The authored props carry their own model; the
-  // environment prop skins join with the props' behaviour, so this keeps that model.
-  void SetupSkin() {}
+  // Puts on the current environment's model for `type` under the skin holder (the prop itself
+  // when none is set) and hides the holder's placeholder shape. A prop that already wears a
+  // model keeps it; a type the environment has no model for leaves the prop without one.
+  void SetupSkin();
   // Every mesh renderer of the model (switched-off ones included; "Shadow" objects keep
   // theirs) gets the environment's palette `mat`. The model is the skin when there is one,
   // else the prop's own tree (the authored props carry their model themselves).

@@ -131,7 +131,10 @@ void BuildProp(GameObject& parent, const ContentNode& node, const Placer& placer
   prop.pawnBlocker = node.Bool("pawnBlocker", false);
   prop.breakable = node.Bool("breakable", true);
   prop.randomYRotation = node.Bool("randomYRotation", false);
-  AddRenderer(object, MeshOf(node, "Box", Vec4(0.8f, 0.5f, 0.2f, 1.0f)));
+  // The authored look is the prop's model; an environment's prop skins stand in for it.
+  GameObject& model = Child(object, "Model");
+  model.AddComponent<PropSkin>();
+  AddRenderer(model, MeshOf(node, "Box", Vec4(0.8f, 0.5f, 0.2f, 1.0f)));
   const bool platform = node.Bool("platform", false);
   // Loose props fly when hit; the others stop a vehicle, and a breakable one waits on a
   // kinematic body for the player to smash it.
@@ -206,7 +209,9 @@ void BuildMover(GameObject& parent, const ContentNode& node, const Placer& place
   GameObject& model = Child(object, "Model");
   const Vec3 size = node.Vector3("size", Vec3(10.0f, 6.0f, 2.0f));
   model.transform().localScale = size;
-  AddRenderer(model, MeshOf(node, "Box", Vec4(0.8f, 0.2f, 0.25f, 1.0f)));
+  GameObject& look = Child(model, "Look");
+  look.AddComponent<PropSkin>();
+  AddRenderer(look, MeshOf(node, "Box", Vec4(0.8f, 0.2f, 0.25f, 1.0f)));
   Prop& prop = model.AddComponent<Prop>();
   prop.type = PropTypeOf(node, "MovingWall");
   prop.pawnBlocker = true;
