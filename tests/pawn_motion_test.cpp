@@ -5,6 +5,7 @@
 
 #include "engine/physics/collider.hpp"
 #include "engine/physics/rigidbody.hpp"
+#include "game/items/prop.hpp"
 #include "game/racing/pawn.hpp"
 #include "game/track/path_node.hpp"
 #include "game/track/track.hpp"
@@ -385,4 +386,82 @@ TEST_F(MotionTest, StartingNeedsGameplayAndKicksOff) {
   EXPECT_FALSE(late.driving);
   stage.StepSeconds(0.1f);
   EXPECT_TRUE(late.driving);
+}
+
+TEST_F(MotionTest, APawnRidesUpARampAndTakesOffFromItsTop) {
+  stage.BuildStraightTrack(4);
+  const Vec3 size(12, 6, 18);
+  JumpRamp& ramp = stage.AddRamp(100, 0, size);
+  RecordedPawn& pawn = stage.SpawnPawn(Vec3(0, 0, 60));
+  pawn.steerToCentre = false;
+  stage.Step(1);
+  pawn.velocity.z = 100;
+  bool climbed = false, tookOff = false;
+  float takeOffSpeed = 0;
+  for (int i = 0; i < 120 && !tookOff; ++i) {
+    const bool wasOnRamp = pawn.currentRamp != nullptr;
+    const float speed = math::Magnitude(pawn.velocity);
+    stage.Step(1);
+    if (pawn.grounded && pawn.physicsMode == Mode::Normal && pawn.position.y > 1.0f) {
+      climbed = true;
+      EXPECT_EQ(pawn.currentRamp, &ramp);
+      // On the platform the pawn stands on the slope under it, as found where it stood before
+      // this step's move (two steps of climb at most).
+      const float along = pawn.position.z - 100.0f;
+      EXPECT_NEAR(pawn.position.y, size.y * along / size.z, 2.0f * size.y / size.z * 100.0f * stage.dt() + 0.05f);
+    }
+    if (wasOnRamp && !pawn.grounded) {
+      tookOff = true;
+      takeOffSpeed = speed;
+    }
+  }
+  ASSERT_TRUE(climbed);
+  ASSERT_TRUE(tookOff);
+  EXPECT_TRUE(pawn.jump);
+  EXPECT_EQ(pawn.physicsMode, Mode::Normal);
+  EXPECT_EQ(pawn.currentRamp, nullptr);
+  // Up at the slope of the take-off point times the speed (a step of gravity later).
+  const float slope = std::sin(std::atan2(size.y, size.z));
+  EXPECT_NEAR(pawn.velocity.y, slope * takeOffSpeed, 1.5f);
+  EXPECT_GT(pawn.position.z, 100.0f + size.z - 2.0f);
+  // It flies on and lands on the pipe floor beyond.
+  for (int i = 0; i < 600 && !pawn.grounded; ++i) stage.Step(1);
+  EXPECT_TRUE(pawn.grounded);
+  EXPECT_EQ(pawn.physicsMode, Mode::HalfPipe);
+  EXPECT_FALSE(pawn.jump);
+  EXPECT_GT(pawn.position.z, 100.0f + size.z + 20.0f);
+}
+
+TEST_F(MotionTest, AFallingPawnLandsOnAPlatformAndRunsOffItsEdge) {
+  stage.BuildStraightTrack(4);
+  stage.AddPlatform(120, Vec3(0, 4.5f, 0), Vec3(14, 1, 40));  // top at 5, from 100 to 140
+  RecordedPawn& pawn = stage.SpawnPawn(Vec3(0, 0, 104));
+  pawn.steerToCentre = false;
+  pawn.throttle = 0;
+  stage.Step(2);
+  pawn.velocity.z = 15;
+  pawn.Jump(30, Mode::Normal);
+  bool landedOnPlatform = false;
+  for (int i = 0; i < 240 && !landedOnPlatform; ++i) {
+    stage.Step(1);
+    landedOnPlatform = pawn.grounded && pawn.physicsMode == Mode::Normal;
+  }
+  ASSERT_TRUE(landedOnPlatform);
+  EXPECT_NEAR(pawn.position.y, 5.0f, 0.05f);
+  EXPECT_TRUE(pawn.floorObjectFound);
+  // Off the far edge it leaves the ground in free flight, then comes down on the pipe.
+  pawn.throttle = 1;
+  bool ranOff = false;
+  for (int i = 0; i < 600 && !ranOff; ++i) {
+    stage.Step(1);
+    ranOff = !pawn.grounded;
+  }
+  ASSERT_TRUE(ranOff);
+  EXPECT_GT(pawn.position.z, 139.0f);
+  EXPECT_TRUE(pawn.fallenFromFloorObject);
+  EXPECT_FALSE(pawn.jump);  // running off an edge is no jump
+  for (int i = 0; i < 600 && !pawn.grounded; ++i) stage.Step(1);
+  EXPECT_TRUE(pawn.grounded);
+  EXPECT_EQ(pawn.physicsMode, Mode::HalfPipe);
+  EXPECT_NEAR(pawn.pathLocalPosition.y, 0.0f, 1e-4f);
 }

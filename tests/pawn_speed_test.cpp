@@ -319,3 +319,29 @@ TEST_F(SpeedTest, FlipsTurnCountAndReset) {
     EXPECT_EQ(pawn.rewards, paid) << "a flip counted before the vehicle turned";
   }
 }
+
+TEST_F(SpeedTest, LiquidVolumesAreEnteredAndLeftThroughTheirTriggers) {
+  stage.BuildStraightTrack(4);
+  Liquid& pool = stage.AddLiquid(150, Vec3(20, 3, 40));  // from 130 to 170
+  RecordedPawn& pawn = stage.SpawnPawn(Vec3(0, 0, 100));
+  pawn.throttle = 0;
+  stage.Step(1);
+  pawn.velocity.z = 90;
+  bool wasIn = false, left = false;
+  float speedAtEntry = 0;
+  for (int i = 0; i < 240 && !left; ++i) {
+    stage.Step(1);
+    if (pawn.inLiquid && !wasIn) {
+      speedAtEntry = pawn.velocity.z;
+      EXPECT_EQ(pawn.liquidSurface, &pool);
+      EXPECT_GT(pawn.position.z, 125.0f);
+    }
+    if (!pawn.inLiquid && wasIn) left = true;
+    wasIn = pawn.inLiquid;
+  }
+  ASSERT_GT(speedAtEntry, 0.0f);
+  ASSERT_TRUE(left);
+  EXPECT_GT(pawn.position.z, 168.0f);
+  EXPECT_LT(pawn.velocity.z, 0.75f * speedAtEntry);  // the water held it back
+  EXPECT_EQ(pawn.liquidSurface, nullptr);
+}

@@ -5,6 +5,7 @@
 
 #include "engine/core/time.hpp"
 #include "engine/physics/box_collider.hpp"
+#include "engine/physics/mesh_collider.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/physics/sphere_collider.hpp"
 #include "engine/scene/game_object.hpp"
@@ -16,7 +17,9 @@
 #include "game/items/surface.hpp"
 #include "game/racing/physics_settings.hpp"
 #include "game/services/orvanta.hpp"
+#include "game/track/collision_mesh.hpp"
 #include "game/track/path_node.hpp"
+#include "game/track/primitive_meshes.hpp"
 #include "game/track/track.hpp"
 #include "game/track/track_piece.hpp"
 #include "game/track/track_piece_skin.hpp"
@@ -185,6 +188,41 @@ GameObject& PawnHarness::AddPlatform(float pathZ, const Vec3& localCenter, const
   surface.type = speedBoost ? Surface::SurfaceType::SpeedBoost : Surface::SurfaceType::Normal;
   object.AddComponent<BoxCollider>(size);
   return object;
+}
+
+JumpRamp& PawnHarness::AddRamp(float pathZ, float x, const Vec3& size, bool speedBoost) {
+  GameObject& object = Root("Ramp");
+  object.SetActive(false);
+  object.layer = GROUND_LAYER;
+  object.transform().SetPositionAndRotation(WorldAt(pathZ, Vec3(x, 0, 0)), RotationAt(pathZ));
+  JumpRamp& ramp = object.AddComponent<JumpRamp>();
+  ramp.breakable = false;
+  Surface& surface = object.AddComponent<Surface>();
+  surface.isJumpRamp = true;
+  surface.useAsFloor = true;
+  surface.type = speedBoost ? Surface::SurfaceType::SpeedBoost : Surface::SurfaceType::Normal;
+  GameObject& model = engine.scene().CreateGameObject("Model", &object.transform());
+  model.layer = GROUND_LAYER;
+  model.transform().localScale = size;
+  model.AddComponent<MeshCollider>(CollisionMeshOf(PrimitiveMeshes::Wedge()));
+  GameObject& jumpPoint = engine.scene().CreateGameObject("JumpPoint", &object.transform());
+  jumpPoint.transform().localPosition = Vec3(0.0f, size.y, size.z);
+  jumpPoint.transform().localRotation = math::AngleAxis(-std::atan2(size.y, size.z) * math::RAD2DEG, Vec3(1, 0, 0));
+  object.SetActive(true);
+  return ramp;
+}
+
+Liquid& PawnHarness::AddLiquid(float pathZ, const Vec3& size) {
+  GameObject& object = Root("Liquid");
+  object.SetActive(false);
+  object.layer = 12;
+  object.transform().SetPositionAndRotation(WorldAt(pathZ, Vec3(0, 0, 0)), RotationAt(pathZ));
+  Liquid& liquid = object.AddComponent<Liquid>();
+  BoxCollider& volume = object.AddComponent<BoxCollider>(size);
+  volume.SetCenter(Vec3(0.0f, size.y * 0.5f, 0.0f));
+  volume.SetTrigger(true);
+  object.SetActive(true);
+  return liquid;
 }
 
 Prop& PawnHarness::AddWall(float pathZ, const Vec3& localCenter, const Vec3& size, bool breakable, bool dynamic) {

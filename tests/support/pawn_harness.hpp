@@ -18,6 +18,8 @@
 namespace velora {
 
 class PathNode;
+class JumpRamp;
+class Liquid;
 class Prop;
 class Surface;
 class Track;
@@ -87,6 +89,11 @@ class PawnHarness {
   // Placed in the path space of `pathZ` at the local offset (x, y) with the given size.
   GameObject& AddPlatform(float pathZ, const Vec3& localCenter, const Vec3& size, bool speedBoost = false);
   Prop& AddWall(float pathZ, const Vec3& localCenter, const Vec3& size, bool breakable, bool dynamic = false);
+  // A wedge ramp standing on the floor at `pathZ`, rising along the track to `size.y` over
+  // `size.z`, with its take-off point at the top of the slope.
+  JumpRamp& AddRamp(float pathZ, float x, const Vec3& size, bool speedBoost = false);
+  // A trigger volume of liquid on the floor, centred at `pathZ`.
+  Liquid& AddLiquid(float pathZ, const Vec3& size);
 
   void Step(int steps = 1);
   void StepSeconds(float seconds);
