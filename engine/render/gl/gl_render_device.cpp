@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/log.hpp"
+#include "engine/render/gl/gl_program.hpp"
 #include "engine/render/gl/gl_shaders.hpp"
 #include "engine/render/mesh_buffer_cache.hpp"
 
@@ -12,44 +13,6 @@ namespace velora {
 namespace {
 
 constexpr GLsizei VERTEX_FLOATS = 10;  // position 3, normal 3, colour 4
-
-GLuint Compile(GLenum kind, const char* source, std::string& error) {
-  const GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
-  glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[2048] = {};
-    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-    error += std::string(kind == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log;
-    glDeleteShader(shader);
-    return 0;
-  }
-  return shader;
-}
-
-GLuint Link(const char* vertex, const char* fragment, std::string& error) {
-  const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
-  const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
-  if (!vs || !fs) return 0;
-  const GLuint program = glCreateProgram();
-  glAttachShader(program, vs);
-  glAttachShader(program, fs);
-  glLinkProgram(program);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(program, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[2048] = {};
-    glGetProgramInfoLog(program, sizeof log, nullptr, log);
-    error += std::string("link: ") + log;
-    glDeleteProgram(program);
-    return 0;
-  }
-  return program;
-}
 
 void Interleave(const Mesh& mesh, std::vector<float>& out) {
   out.resize(mesh.positions.size() * VERTEX_FLOATS);
@@ -136,8 +99,8 @@ struct GlRenderDevice::Impl {
 
 GlRenderDevice::GlRenderDevice() : impl_(std::make_unique<Impl>()) {
   Impl& d = *impl_;
-  d.scenery = Link(gl_shaders::SCENERY_VERTEX, gl_shaders::SCENERY_FRAGMENT, d.error);
-  d.sky = Link(gl_shaders::SKY_VERTEX, gl_shaders::SKY_FRAGMENT, d.error);
+  d.scenery = LinkGlProgram(gl_shaders::SCENERY_VERTEX, gl_shaders::SCENERY_FRAGMENT, d.error);
+  d.sky = LinkGlProgram(gl_shaders::SKY_VERTEX, gl_shaders::SKY_FRAGMENT, d.error);
   if (!d.scenery || !d.sky) {
     Log::Error("GlRenderDevice: shaders did not build: " + d.error);
     return;

@@ -4,6 +4,8 @@
 
 #include <unordered_map>
 
+#include "engine/render/gl/gl_program.hpp"
+
 namespace velora {
 namespace {
 
@@ -29,22 +31,6 @@ uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() { fragColor = texture(uTexture, vUv) * vColor; }
 )";
-
-GLuint Compile(GLenum kind, const char* source, std::string& error) {
-  const GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
-  glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-    error += std::string("UI shader: ") + log;
-    glDeleteShader(shader);
-    return 0;
-  }
-  return shader;
-}
 
 struct Texture {
   GLuint name = 0;
@@ -86,21 +72,9 @@ struct UiGlRenderer::Impl {
 
 UiGlRenderer::UiGlRenderer() : impl_(std::make_unique<Impl>()) {
   Impl& d = *impl_;
-  const GLuint vs = Compile(GL_VERTEX_SHADER, VERTEX, d.error);
-  const GLuint fs = Compile(GL_FRAGMENT_SHADER, FRAGMENT, d.error);
-  if (!vs || !fs) return;
-  d.program = glCreateProgram();
-  glAttachShader(d.program, vs);
-  glAttachShader(d.program, fs);
-  glLinkProgram(d.program);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint linked = 0;
-  glGetProgramiv(d.program, GL_LINK_STATUS, &linked);
-  if (!linked) {
-    d.error += "UI program did not link";
-    glDeleteProgram(d.program);
-    d.program = 0;
+  d.program = LinkGlProgram(VERTEX, FRAGMENT, d.error);
+  if (!d.program) {
+    d.error = "UI shader: " + d.error;
     return;
   }
   d.screenLocation = glGetUniformLocation(d.program, "uScreen");
