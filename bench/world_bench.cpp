@@ -1,12 +1,21 @@
 // What the world adds to a level load for the picture: background scenery, palette, static
 // batches and sky, on a generated level of each environment (the track and its pawns are
 // built outside the timing). The goal is at most 20 ms.
+//
+// And the frames of a race through that level as the renderer sees them at 540x960: the
+// race camera's framing stepped along the whole track with every piece switched on (more
+// than the distance culling leaves on), counting draw calls and triangles per frame. The
+// budget is 150 draw calls and 300,000 triangles.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/core/log.hpp"
 #include "engine/physics/scene_physics.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/render_device.hpp"
+#include "engine/render/renderer.hpp"
 #include "engine/render/static_batch.hpp"
 #include "engine/scene/engine.hpp"
 #include "engine/scene/game_object.hpp"
@@ -16,8 +25,11 @@
 #include "game/core/var.hpp"
 #include "game/track/resource_manager.hpp"
 #include "game/track/track.hpp"
+#include "game/track/track_piece.hpp"
+#include "game/world/game_camera.hpp"
 #include "game/track/track_content.hpp"
 #include "game/world/world.hpp"
+#include "game/world/background_props.hpp"
 #include "game/world/world_scene.hpp"
 
 using namespace velora;
@@ -72,5 +84,63 @@ void BuildLevelRenderData(benchmark::State& state) {
   state.counters["batchedVertices"] = static_cast<double>(vertices);
 }
 BENCHMARK(BuildLevelRenderData)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+class NullDevice : public RenderDevice {
+ public:
+  void BeginFrame(const FrameUniforms&) override {}
+  void Draw(const DrawCommand&) override {}
+  void EndFrame() override {}
+  bool ReadPixels(Image&) override { return false; }
+};
+
+void RenderRaceFrames(benchmark::State& state) {
+  Log::SetEcho(false);
+  Storage::UseTemporaryDataFolder();
+  GeneratedLevelSave(static_cast<int>(state.range(0)));
+  auto engine = std::make_unique<Engine>();
+  ScenePhysics physics(*engine);
+  ResourceManager& registry = engine->scene().CreateGameObject("Resources").AddComponent<ResourceManager>();
+  TrackContent::Get().FillRegistry(registry);
+  WorldScene::Build(engine->scene(), VELORA_CONTENT_DIR);
+  World& world = *The::world;
+  world.GenerateLevel();
+  for (TrackPiece* piece : world.track->allTrackPieces) piece->gameObject().SetActive(true);
+  Camera& camera = *The::camera->camera;
+  camera.fieldOfView = GameCamera::DEFAULT_FOV;
+  // The race framing: behind and above the racer, pitched down towards the floor.
+  const Vec3 behind(0.0f, 7.0f, -9.0f);
+  const Quat pitch = math::Euler(20.0f, 0.0f, 0.0f);
+  NullDevice device;
+  Renderer renderer(device);
+  int maxDraws = 0;
+  long maxTriangles = 0;
+  long frames = 0;
+  double draws = 0.0;
+  double triangles = 0.0;
+  float z = 0.0f;
+  for (auto _ : state) {
+    const Track::PathPoint point = world.track->GetPointAtPosition(z);
+    camera.transform().SetPositionAndRotation(point.position + point.rotation * behind, point.rotation * pitch);
+    if (The::backgroundProps) {
+      Vec3 p = The::backgroundProps->transform().position();
+      p.z = camera.transform().position().z;
+      The::backgroundProps->transform().SetPosition(p);
+    }
+    renderer.Render(engine->scene(), &camera, 540, 960);
+    maxDraws = std::max(maxDraws, renderer.stats().drawCalls);
+    maxTriangles = std::max(maxTriangles, renderer.stats().triangles);
+    draws += renderer.stats().drawCalls;
+    triangles += static_cast<double>(renderer.stats().triangles);
+    ++frames;
+    z += 10.0f;
+    if (z > world.track->length) z = 0.0f;
+  }
+  state.counters["maxDrawCalls"] = maxDraws;
+  state.counters["maxTriangles"] = static_cast<double>(maxTriangles);
+  state.counters["meanDrawCalls"] = draws / static_cast<double>(frames);
+  state.counters["meanTriangles"] = triangles / static_cast<double>(frames);
+  if (maxDraws > 150 || maxTriangles > 300000) state.SkipWithError("a frame is over the draw budget");
+}
+BENCHMARK(RenderRaceFrames)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
