@@ -22,19 +22,31 @@
 namespace velora {
 namespace {
 
-// The camera follows the player the track placed. Until the racers drive themselves, the
-// placed entrant's path-space position is all there is to read.
+// The camera follows the player's pawn the track placed: its path-space frame, place in the
+// pipe, speeds and contact with the floor. The rider's height comes with the vehicle skins.
 bool ReadPlacedPlayer(CameraPlayerView& out) {
   const Track* track = The::world ? The::world->track : nullptr;
   if (!track || !track->player) return false;
-  const Pawn& entrant = *track->player;
-  const Track::PathPoint point = track->GetPointAtPosition(entrant.position.z);
-  out.trackPosition = entrant.position.z;
-  out.forwardSpeed = entrant.velocity.z;
-  out.pathLocalPosition = Vec3(entrant.position.x, entrant.position.y, 0.0f);
-  out.pathSpacePosition = point.position;
-  out.pathSpaceRotation = point.rotation;
-  out.rotation = entrant.transform().rotation();
+  const Pawn& pawn = *track->player;
+  out.trackPosition = pawn.position.z;
+  out.forwardSpeed = pawn.velocity.z;
+  out.baseMaxSpeed = pawn.baseMaxSpeed;
+  out.absoluteMaxSpeed = pawn.GetAbsoluteMaxSpeed();
+  out.pathLocalPosition = pawn.pathLocalPosition;
+  out.pathLocalRotation = pawn.pathLocalRotation;
+  if (pawn.pathSpace) {
+    out.pathSpacePosition = pawn.pathSpace->position();
+    out.pathSpaceRotation = pawn.pathSpace->rotation();
+  } else {
+    const Track::PathPoint point = track->GetPointAtPosition(pawn.position.z);
+    out.pathSpacePosition = point.position;
+    out.pathSpaceRotation = point.rotation;
+  }
+  out.rotation = pawn.transform().rotation();
+  out.normalPhysics = pawn.physicsMode == Pawn::PhysicsMode::Normal;
+  out.grounded = pawn.grounded;
+  out.floorObjectFound = pawn.floorObjectFound;
+  out.fallenFromFloorObject = pawn.fallenFromFloorObject;
   return true;
 }
 
