@@ -6,6 +6,7 @@
 
 #include "engine/core/time.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/particle_system.hpp"
 #include "engine/render/material.hpp"
 #include "engine/scene/engine.hpp"
 #include "game/world/camera_settings.hpp"
@@ -236,6 +237,36 @@ TEST_F(GameCameraTest, SpeedLinesFollowSpeedUntilStopped) {
   Frames(1);
   EXPECT_FALSE(camera->speedLines.playing);
   EXPECT_NEAR(camera->speedLines.emissionRate, 5.0f + 125.0f * 0.25f, 1e-3f);
+}
+
+TEST_F(GameCameraTest, SpeedLinesEffectTakesTheStepsValuesAndStopsAtTheFinish) {
+  GameObject& linesObject = engine.scene().CreateGameObject("SpeedLines", &camera->transform());
+  ParticleSystem& lines = linesObject.AddComponent<ParticleSystem>();
+  lines.main.playOnAwake = false;
+  lines.main.simulationSpace = ParticleSystem::SimulationSpace::World;
+  camera->speedParticles = &lines;
+  target.view.forwardSpeed = 80.0f;
+  target.view.trackPosition = 50.0f;
+  camera->GameStateChanged(GameState::Gameplay);
+  Frames(30);
+  EXPECT_TRUE(lines.isPlaying()) << "the camera starts its effect";
+  EXPECT_FLOAT_EQ(lines.emission.rateOverTime, 130.0f);
+  EXPECT_FLOAT_EQ(lines.main.startSizeMultiplier, 1.0f);
+  EXPECT_EQ(lines.main.startColor, Vec4(1.0f));
+  EXPECT_TRUE(lines.trails.enabled);
+  EXPECT_FLOAT_EQ(lines.trails.lifetime, 0.3f);
+  EXPECT_LT(glm::length(linesObject.transform().position() - Vec3(0.0f, 16.0f, 50.0f)), 1e-3f);
+  EXPECT_GT(lines.particleCount(), 0);
+
+  target.view.forwardSpeed = 40.0f;  // at the base maximum: faint, short and few
+  Frames(1);
+  EXPECT_FLOAT_EQ(lines.emission.rateOverTime, 5.0f);
+  EXPECT_FALSE(lines.trails.enabled);
+  EXPECT_FLOAT_EQ(lines.main.startColor.w, 0.0f);
+
+  camera->StopSpeedParticles();
+  Frames(1);
+  EXPECT_FALSE(lines.isPlaying());
 }
 
 TEST_F(GameCameraTest, ShakeFadesOverTenSegmentsAndEndsAtZero) {
