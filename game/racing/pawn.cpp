@@ -38,6 +38,7 @@ void Pawn::Awake() {
     GameObject& space = scene().CreateGameObject("PathSpace");
     pathSpace = &space.transform();
   }
+  GenerateRewardObject();
 }
 
 void Pawn::Start() {

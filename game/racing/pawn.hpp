@@ -167,6 +167,14 @@ class Pawn : public ComponentOf<Pawn> {
   virtual void EnterLiquid(Liquid* liquid);
   virtual void LeaveLiquid();
   virtual void LandingFeedback(const Vec3& point, const Quat& rotation);
+  // Completed by the power-ups (the weapon ring) and the presentation (skins); the motion
+  // needs nothing of them, so the base does nothing.
+  virtual void RemoveWeapon() {}
+  virtual void SetSkin(PawnSkin* /*newSkin*/) {}
+  virtual void SetSkin(CharSkin* /*newSkin*/) {}
+  // The leader's crown, kept by the race logic.
+  virtual void GenerateRewardObject() {}
+  virtual void ToggleRewardObject(bool /*toggle*/) {}
   virtual void CrossFinishline();
   virtual void OnPathNodeEnter(PathNode* node);
   virtual void OnPawnCollisionStay(Pawn* pawn);
@@ -216,7 +224,8 @@ class Pawn : public ComponentOf<Pawn> {
   void DetatchCharSkins();
   void AttachCharSkins();
   void ToggleSkidding(bool toggle);
-  void ToggleRewardObject(bool /*toggle*/) {}
+  // The riders' animation parameters are set again by the presentation; nothing to refresh
+  // until the riders' animators are in.
   void RefreshCharSkinAnimators() {}
 
   // The physics step of a living or dead pawn (Player and Opponent wrap it with their control).
