@@ -8,11 +8,13 @@
 #include "engine/physics/capsule_collider.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/scene/game_object.hpp"
+#include "engine/render/mesh_renderer.hpp"
 #include "game/items/prop.hpp"
 #include "game/items/surface.hpp"
 #include "game/racing/pawn.hpp"
 #include "game/services/orvanta.hpp"
 #include "game/shop/char_skin.hpp"
+#include "game/track/resource_manager.hpp"
 #include "game/track/track_piece.hpp"
 #include "support/pawn_harness.hpp"
 
@@ -295,5 +297,28 @@ TEST_F(CollisionTest, RespawnBehindWhereThePawnDied) {
     EXPECT_EQ(pawn.physicsMode, Mode::HalfPipe);
     local.StepSeconds(0.5f);
     EXPECT_GT(pawn.position.z, c.expectedZ + 10.0f);
+  }
+}
+
+TEST_F(CollisionTest, ADeathFlashesTheWreckWhiteExceptAFallout) {
+  ResourceManager& registry = stage.engine.scene().CreateGameObject("Resources").AddComponent<ResourceManager>();
+  registry.materials.whiteFlash = std::make_shared<Material>("WhiteFlash");
+  stage.BuildStraightTrack(3);
+  for (const Death type : {Death::Explosion, Death::Fallout}) {
+    RecordedPawn& pawn = stage.SpawnPawn(Vec3(0, 0, 50));
+    std::vector<CharSkin*> riders = AddRiders(pawn, 1);
+    auto paint = std::make_shared<Material>("Paint");
+    MeshRenderer& hull = pawn.graphicsHolder->gameObject().AddComponent<MeshRenderer>();
+    hull.sharedMaterial = paint;
+    MeshRenderer& rider = riders[0]->gameObject().AddComponent<MeshRenderer>();
+    rider.sharedMaterial = paint;
+    stage.Step(2);
+    pawn.Death(Vec3(0), type);
+    stage.Step(1);
+    const bool flashed = type != Death::Fallout;
+    EXPECT_EQ(hull.sharedMaterial == registry.materials.whiteFlash, flashed) << static_cast<int>(type);
+    EXPECT_EQ(rider.sharedMaterial == registry.materials.whiteFlash, flashed) << static_cast<int>(type);
+    stage.Step(10);
+    EXPECT_EQ(hull.sharedMaterial, paint);  // back after the flash
   }
 }

@@ -55,11 +55,6 @@ void Pawn::OnDestroy() {
 
 void Pawn::FixedUpdate() { PawnStep(Time::fixedDeltaTime()); }
 
-void Pawn::DefaultStep(float dt) {
-  PawnStep(dt);
-  LimitVelocity(dt);
-}
-
 void Pawn::PawnStep(float dt) {
   if (isStatic) return;
   UpdatePositions();

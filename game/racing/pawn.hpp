@@ -230,9 +230,6 @@ class Pawn : public ComponentOf<Pawn> {
 
   // The physics step of a living or dead pawn (Player and Opponent wrap it with their control).
   void PawnStep(float dt);
-  // Runs a whole fixed step as an opponent without a driver would: the base step, then the
-  // speed limit. Used by the pawns that no controller wraps.
-  void DefaultStep(float dt);
 
  protected:
   void Awake() override;
