@@ -289,6 +289,38 @@ TEST(TrackContentModel, TheLoaderNamesTheFileAndTheFieldOfBadData) {
   }
 }
 
+TEST(TrackContentModel, SceneryPartsBuildOneColouredMeshOrNameTheirFault) {
+  const nlohmann::json hill = {{"name", "Hill"},
+                               {"parts",
+                                {{{"mesh", "Cone"}, {"at", {0, 0, 0}}, {"size", {100, 50, 80}}, {"color", {0.2, 0.6, 0.3}}},
+                                 {{"mesh", "Box"}, {"at", {40, 0, 0}}, {"yaw", 30}, {"size", {10, 10, 10}}, {"color", {0.5, 0.5, 0.5}}}}}};
+  const MeshPtr mesh = TrackContent::BuildPartsMesh(ContentNode("test", hill));
+  ASSERT_NE(mesh, nullptr);
+  EXPECT_GT(mesh->triangleCount(), 12u);
+  EXPECT_NEAR(mesh->bounds.max.y, 50.0f, 1.0f);
+  EXPECT_GT(mesh->bounds.max.x, 40.0f);
+  ASSERT_EQ(mesh->colors.size(), mesh->positions.size());
+  EXPECT_FLOAT_EQ(mesh->colors.front().y, 0.6f);
+  EXPECT_FLOAT_EQ(mesh->colors.back().x, 0.5f);
+
+  const struct {
+    nlohmann::json json;
+    const char* message;
+  } cases[] = {
+      {{{"name", "X"}, {"parts", {{{"mesh", "Teapot"}, {"color", {1, 1, 1}}}}}}, "test: field 'parts[0].mesh' names no mesh: Teapot"},
+      {{{"name", "X"}, {"parts", nlohmann::json::array()}}, "test: field 'parts' should hold at least one part"},
+      {{{"name", "X"}, {"parts", {{{"mesh", "Box"}}}}}, "test: field 'parts[0].color'"},
+  };
+  for (const auto& c : cases) {
+    try {
+      TrackContent::BuildPartsMesh(ContentNode("test", c.json));
+      ADD_FAILURE() << "accepted " << c.json.dump();
+    } catch (const ContentError& error) {
+      EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
+    }
+  }
+}
+
 TEST(TrackContentModel, TheAuthoredLibraryCoversEveryContentTypeAndTheRotation) {
   const TrackContent& content = TrackContent::Get();
   std::map<ContentType, int> byType;

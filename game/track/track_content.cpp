@@ -352,9 +352,9 @@ std::vector<ContentSet> ReadSets(const ContentNode& root, const char* key, const
   return sets;
 }
 
-// One mesh from the parts of a decoration entry: primitives placed, turned about y, scaled and
-// coloured through their vertex colours.
-MeshPtr BuildPartsMesh(const ContentNode& d) {
+}  // namespace
+
+MeshPtr TrackContent::BuildPartsMesh(const ContentNode& d) {
   auto mesh = std::make_shared<Mesh>();
   mesh->name = d.String("name");
   for (const ContentNode& part : d.Items("parts")) {
@@ -370,6 +370,7 @@ MeshPtr BuildPartsMesh(const ContentNode& d) {
   return mesh;
 }
 
+namespace {
 std::unique_ptr<Environment> LoadEnvironment(const std::string& relative, const TrackPieceLibrary& pieces,
                                              std::vector<Template>& decorationTemplates) {
   const std::string file = "content/" + relative;
@@ -403,7 +404,7 @@ std::unique_ptr<Environment> LoadEnvironment(const std::string& relative, const 
     int decorationIndex = 0;
     const std::string prefix = environment->name + "/" + variation.Name + "/";
     for (const ContentNode& d : v.Items("environmentProps")) {
-      MeshPtr shared = BuildPartsMesh(d);
+      MeshPtr shared = TrackContent::BuildPartsMesh(d);
       const bool constant = d.Bool("constantRotation", false);
       decorationTemplates.push_back(Template::Build(
           prefix + d.String("name") + std::to_string(decorationIndex++), [&](GameObject& object) {
@@ -416,7 +417,7 @@ std::unique_ptr<Environment> LoadEnvironment(const std::string& relative, const 
     // Far scenery: hills, mesas, ice spikes; static, so the world batches each level's set.
     int backgroundIndex = 0;
     for (const ContentNode& b : v.Items("backgroundProps")) {
-      MeshPtr shared = BuildPartsMesh(b);
+      MeshPtr shared = TrackContent::BuildPartsMesh(b);
       decorationTemplates.push_back(
           Template::Build(prefix + b.String("name") + std::to_string(backgroundIndex++), [&](GameObject& object) {
             AddRenderer(object, shared);

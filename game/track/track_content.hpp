@@ -49,6 +49,9 @@ class TrackContent {
 
   // A content template from one content description (tests build their own).
   static Template BuildContent(const ContentNode& node, const TrackPieceLibrary& pieces);
+  // One mesh from the "parts" of a decoration or scenery entry: primitives placed ("at"),
+  // turned about y ("yaw"), scaled ("size") and coloured through their vertex colours.
+  static MeshPtr BuildPartsMesh(const ContentNode& node);
 
  private:
   void Load();
