@@ -2,10 +2,11 @@
 # Picture test: renders the window app under Xvfb and writes PNGs into the build folder for a
 # person to look at. The renderer's demo scene must be a real picture (right size, many
 # colours, no colour covering most of the frame); the game, booted to its main menu, must
-# write a frame of the window's size.
+# write a frame of the window's size with the track in view.
 # Arguments: BUILD_DIR SOURCE_DIR
 set -euo pipefail
 BUILD="$1"
+SOURCE="$2"
 APP="$BUILD/apps/window/velora"
 CHECK="$BUILD/apps/pngcheck/velora_pngcheck"
 DATA="$(mktemp -d)"
@@ -24,4 +25,7 @@ run --demo --screenshot "$DEMO" --frames 30 --data "$DATA/demo"
 GAME="$BUILD/picture_window_game.png"
 rm -f "$GAME"
 run --screenshot "$GAME" --after 3 --data "$DATA/game"
-"$CHECK" "$GAME" --width 540 --height 960 --min-colors 1 --max-dominant 1
+# A fresh save opens on the first environment's first stage: its track fills the lower half.
+track="$(python3 -c 'import json, sys; v = json.load(open(sys.argv[1]))["variations"][0]["trackColor"]; print(",".join(str(c) for c in v))' \
+  "$SOURCE/content/environments/meadow.json")"
+"$CHECK" "$GAME" --width 540 --height 960 --min-colors 8 --max-dominant 0.95 --color "$track" --min-share 0.3
