@@ -9,6 +9,7 @@
 #include "game/core/game_var_links.hpp"
 #include "game/core/var.hpp"
 #include "game/core/velora_initializer.hpp"
+#include "game/racing/physics_settings.hpp"
 #include "engine/core/log.hpp"
 #include "game/track/content_json.hpp"
 #include "game/services/orvanta_updater.hpp"
@@ -128,6 +129,9 @@ void Game::RegisterScenes(Engine& engine) {
   engine.scenes().Register(GAME_SCENE, [](Scene& scene) { BuildScene(GAME_SCENE, scene); });
 }
 
-void Game::Boot(Engine& engine) { engine.scenes().LoadScene(LOADING_SCENE); }
+void Game::Boot(Engine& engine) {
+  PhysicsSettings::Apply();  // the fixed step and gravity every scene of the game runs with
+  engine.scenes().LoadScene(LOADING_SCENE);
+}
 
 }  // namespace velora
