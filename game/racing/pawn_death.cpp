@@ -72,12 +72,13 @@ void Pawn::Death(const Vec3& ragdollVelocity, DeathType type) {
       rider->SetAnimatorBool("Flipping", false);
       rider->SetAnimatorBool("Flailing", true);
     }
-    if (type != DeathType::Fallout && The::gameLogic) {
-      std::vector<MeshRenderer*> renderers;
-      for (CharSkin* rider : charSkins) rider->gameObject().GetComponentsInChildren(renderers, true);
-      if (graphicsHolder) graphicsHolder->gameObject().GetComponentsInChildren(renderers, true);
-      The::gameLogic->FlashRenderers(renderers);
-    }
+  }
+  if (type != DeathType::Fallout && The::gameLogic) {
+    // A rare event: the list is made for the flash, which keeps it for its frames.
+    std::vector<MeshRenderer*> renderers;
+    for (CharSkin* rider : charSkins) rider->gameObject().GetComponentsInChildren(renderers, true);
+    if (graphicsHolder) graphicsHolder->gameObject().GetComponentsInChildren(renderers, true);
+    The::gameLogic->FlashRenderers(renderers);
   }
   if (body) {
     body->SetMaxAngularVelocity(15.0f);
