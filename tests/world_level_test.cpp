@@ -12,6 +12,7 @@
 #include "game/track/track.hpp"
 #include "game/track/track_content.hpp"
 #include "game/track/track_piece.hpp"
+#include "engine/scene/game_object.hpp"
 #include "game/world/background_props.hpp"
 #include "game/world/game_camera.hpp"
 #include "game/world/world.hpp"
@@ -74,6 +75,37 @@ TEST_F(WorldLevelTest, BackgroundSceneryIsPlacedOnTheAnchorsBatchedAndCarriedAlo
   EXPECT_EQ(parts, world.backgroundProps.size()) << "every scenery renderer joins a batch";
   RunFrames(30);
   EXPECT_NEAR(The::backgroundProps->transform().position().z, The::camera->transform().position().z, 1e-3f);
+}
+
+TEST_F(WorldLevelTest, BatchesLeaveOutWhatAPieceSwitchedOffForTheLevelButKeepPiecesTheCullingSwitches) {
+  InitServices();
+  ASSERT_TRUE(BootToMainMenu());
+  const World& world = *The::world;
+  int culledPieceParts = 0;
+  int leftOut = 0;
+  MeshRenderer* spare = nullptr;
+  for (TrackPiece* piece : world.track->allTrackPieces) {
+    for (MeshRenderer* renderer : piece->gameObject().GetComponentsInChildren<MeshRenderer>(true)) {
+      if (!renderer->isStatic) continue;
+      bool offInside = false;
+      for (const Transform* t = &renderer->transform(); t != &piece->transform(); t = t->parent())
+        offInside = offInside || !t->gameObject().activeSelf();
+      if (offInside) {
+        EXPECT_FALSE(renderer->isPartOfStaticBatch()) << renderer->gameObject().name;
+        ++leftOut;
+        if (!spare) spare = renderer;
+      } else {
+        EXPECT_TRUE(renderer->isPartOfStaticBatch()) << renderer->gameObject().name;
+        if (!piece->gameObject().activeSelf()) ++culledPieceParts;
+      }
+    }
+  }
+  EXPECT_GT(culledPieceParts, 0) << "pieces switched off by the culling keep their parts for later";
+  ASSERT_GT(leftOut, 0) << "the contents switch lanes off";
+  // Switched on after all, a left-out lane is a renderer of its own again.
+  for (Transform* t = &spare->transform(); t; t = t->parent()) t->gameObject().SetActive(true);
+  EXPECT_TRUE(spare->isActiveAndEnabled());
+  EXPECT_FALSE(spare->isPartOfStaticBatch());
 }
 
 TEST(WorldContentTest, EveryAuthoredStageHasBackgroundScenery) {

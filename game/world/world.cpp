@@ -161,10 +161,23 @@ void World::SetPalette() {
   }
 }
 
+// Pieces are switched off and on by the distance culling all race long; what a piece's own
+// set-up switched off inside it (the lanes and variants its content does not use) stays off
+// for the level. Left out of the batches, those parts cost nothing, and should one be switched
+// on after all it still draws, as a renderer of its own.
+static bool SwitchedOffForTheLevel(const GameObject& object, const GameObject& root) {
+  for (const Transform* t = &object.transform(); t && t != &root.transform(); t = t->parent()) {
+    const GameObject& o = t->gameObject();
+    if (!o.activeSelf() && !o.GetComponent<TrackPiece>()) return true;
+  }
+  return false;
+}
+
 void World::BatchLevel() {
   std::vector<GameObject*> statics;
   for (MeshRenderer* renderer : gameObject().GetComponentsInChildren<MeshRenderer>(true))
-    if (renderer->isStatic) statics.push_back(&renderer->gameObject());
+    if (renderer->isStatic && !SwitchedOffForTheLevel(renderer->gameObject(), gameObject()))
+      statics.push_back(&renderer->gameObject());
   StaticBatching::Combine(statics, gameObject());
   if (environmentObjectHolder) StaticBatching::Combine(environmentObjectHolder->gameObject());
   // The background scenery rides along with the camera under its anchors' root; batched there,
