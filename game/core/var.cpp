@@ -154,6 +154,25 @@ bool Var::ShouldShowRateUs() {
   return !data.showedRateUs && data.levelPack.overallLevel >= Orvanta::gameConfig().rate_us_after_level;
 }
 
+float Var::GetUpgradeValue(UpgradeButton::UpgradeType type) {
+  const GameSaveData& data = gameSaveData();
+  const OrvantaGameConfig& config = Orvanta::gameConfig();
+  auto saturating = [](int level, float max, float multiplier) {
+    const float l = static_cast<float>(std::max(level, 1) - 1);
+    return l + multiplier > 0.0f ? max * l / (l + multiplier) : 0.0f;
+  };
+  switch (type) {
+    case UpgradeButton::UpgradeType::Speed:
+      return saturating(data.speedUpgradeLevel, config.playerSpeedUpgradeMax, config.playerSpeedUpgradeMultiplier);
+    case UpgradeButton::UpgradeType::CoinBonus:
+      return 0.9f + 0.1f * static_cast<float>(data.flipRewardUpgradeLevel);
+    case UpgradeButton::UpgradeType::StartBoost:
+      return saturating(data.startBoostUpgradeLevel, config.playerSpeedStartBoostMax,
+                        config.playerSpeedStartBoostMultiplier);
+  }
+  return 0.0f;
+}
+
 bool Var::WithinEffectsRange(const Vec3& position) {
   // Without a camera nobody sees or hears the effect.
   const auto camera = links().CameraPosition();

@@ -15,6 +15,7 @@
 #include "game/core/save_data.hpp"
 #include "game/core/settings_save_data.hpp"
 #include "game/core/var_links.hpp"
+#include "game/economy/upgrade_button.hpp"
 
 namespace velora {
 
@@ -68,8 +69,12 @@ class Var {
   // Applies the current settings to sound, music, haptics and the player.
   static void RefreshSettingsValues();
 
-  // The upgrade values and prices (GetUpgradeLevel, GetUpgradePrice, GetUpgradeValue,
-  // GetTrackUpgradeValue) and the race rewards (GetRaceGemReward, GetRaceXPReward,
+  // The current effect of an upgrade at its saved level L: Speed adds max*(L-1)/((L-1)+mult)
+  // to the player's top speed, CoinBonus is 0.9 + 0.1*L coins per coin, StartBoost pushes the
+  // player forward by max*(L-1)/((L-1)+mult) at the start.
+  static float GetUpgradeValue(UpgradeButton::UpgradeType type);
+
+  // The upgrade prices (GetUpgradeLevel, GetUpgradePrice, GetTrackUpgradeValue) and the race rewards (GetRaceGemReward, GetRaceXPReward,
   // GetNextRewardGoal, AdvanceRewardLevel) belong here too; they arrive with the upgrade
   // and level-completion rules, reading the upgrade levels, experience and multipliers
   // of the progress record.

@@ -135,16 +135,10 @@ void Pawn::SwitchCheapMode(bool toggle) {
   if (!toggle) RefreshCharSkinAnimators();
 }
 
-void Pawn::CrossFinishline() {
-  // Placement and the finish reactions belong to the race logic.
-  raceFinished = true;
-}
-
 void Pawn::OnPathNodeEnter(PathNode* node) {
   if (node && node->nodeType == PathNode::PathNodeType::Finish) CrossFinishline();
 }
 
-void Pawn::SetRacePosition(int newPos, bool /*force*/) { racePosition = newPos; }
 void Pawn::SetPawnName(const std::string& newName) { pawnName = newName; }
 void Pawn::AddCoins(float amount) { coins += amount; }
 

@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/anim/animator.hpp"
 #include "engine/core/math.hpp"
 #include "engine/scene/component.hpp"
 #include "engine/sequence/sequence.hpp"
@@ -27,6 +28,7 @@
 namespace velora {
 
 class CharSkin;
+class GameObject;
 class JumpRamp;
 class Liquid;
 class PathNode;
@@ -145,6 +147,13 @@ class Pawn : public ComponentOf<Pawn> {
   Surface* groundSurface = nullptr;
   JumpRamp* currentRamp = nullptr;
   Surface* currentRampSurface = nullptr;
+  // The crown above the leader, its animation state machine and the pending hide.
+  GameObject* rewardObject = nullptr;
+  Animator rewardAnimator;
+  SequenceHandle rewardDisableSequence;
+  SequenceHandle parkingSequence;
+  Vec3 parkingTarget{0.0f};
+  int lastEmoteId = 0;
 
   Pawn() = default;
   // Copies the template values only; a clone builds its own path space when it wakes.
@@ -172,9 +181,10 @@ class Pawn : public ComponentOf<Pawn> {
   virtual void RemoveWeapon() {}
   virtual void SetSkin(PawnSkin* /*newSkin*/) {}
   virtual void SetSkin(CharSkin* /*newSkin*/) {}
-  // The leader's crown, kept by the race logic.
-  virtual void GenerateRewardObject() {}
-  virtual void ToggleRewardObject(bool /*toggle*/) {}
+  // The leader's crown, kept by the race logic: made hidden at creation, shown with "Enable";
+  // "Disable" hides it 0.25 s later (pawn_race.cpp).
+  virtual void GenerateRewardObject();
+  virtual void ToggleRewardObject(bool toggle);
   virtual void CrossFinishline();
   virtual void OnPathNodeEnter(PathNode* node);
   virtual void OnPawnCollisionStay(Pawn* pawn);
@@ -195,6 +205,13 @@ class Pawn : public ComponentOf<Pawn> {
   virtual void SetZDamping(bool /*setWithLerp*/) {}
   // A flip of the airborne vehicle completed; the player pays its reward here.
   virtual void OnFlipCompleted() {}
+
+  // --- Race (pawn_race.cpp). ---
+  bool rewardObjectShown() const;
+  void Win();
+  void Lose();
+  // A random name from the registry's list, sometimes with a number.
+  static std::string GenerateRandomPawnName();
 
   // --- Motion (path space, modes, jumps). ---
   void SetPositionOnTrack(const Vec3& newPosition);
@@ -261,6 +278,8 @@ class Pawn : public ComponentOf<Pawn> {
   uint32_t GroundLayers() const;
   Sequence StartRacingAfter(float delay);
   Sequence RespawnSequence();
+  Sequence HideRewardObjectAfter(float delay);
+  Sequence ParkingSequence();
 
   // The bracket's world poses, read once per bracket: the nodes stand still during a race and
   // their world frame is a walk up the track's tree.

@@ -2,11 +2,21 @@
 
 #include <cmath>
 
+#include "engine/anim/animator_controller.hpp"
 #include "engine/core/random.hpp"
 #include "game/services/orvanta.hpp"
 #include "game/util/localization_manager.hpp"
 
 namespace velora {
+
+const AnimatorController& RaceLogicRules::CrownController() {
+  static const AnimatorController controller = [] {
+    AnimatorController c;
+    c.AddTrigger("Enable").AddTrigger("Disable");
+    return c;
+  }();
+  return controller;
+}
 
 std::string RaceLogicRules::PlaceText(int place, int suffixSize) {
   const std::string number = std::to_string(place);

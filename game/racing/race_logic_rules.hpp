@@ -9,6 +9,7 @@
 
 namespace velora {
 
+class AnimatorController;
 class Random;
 
 class RaceLogicRules {
@@ -29,6 +30,9 @@ class RaceLogicRules {
     std::stable_sort(racers.begin(), racers.end(),
                      [](const Racer* a, const Racer* b) { return a->raceProgress > b->raceProgress; });
   }
+
+  // The crown's animation state machine: the triggers "Enable" and "Disable".
+  static const AnimatorController& CrownController();
 
   // n followed by its localized ordinal suffix in a smaller size: "2<size=50>nd</size>".
   static std::string PlaceText(int place, int suffixSize);

@@ -21,6 +21,7 @@ class CharSkin : public ComponentOf<CharSkin> {
   // The rider's animation state machine parameters ("Flailing", "Flipping", "StartMoving", ...).
   void SetAnimatorBool(const char* /*parameter*/, bool /*value*/) {}
   void SetAnimatorTrigger(const char* /*parameter*/) {}
+  void SetAnimatorInteger(const char* /*parameter*/, int /*value*/) {}
 };
 
 }  // namespace velora

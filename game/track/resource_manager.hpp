@@ -29,6 +29,7 @@ class ResourceManager : public ComponentOf<ResourceManager> {
     Template coin;
     Template key;
     std::vector<Template> powerUps;
+    Template crownPawnReward;  // the leader's crown; a bare object stands in when unset
   };
   struct Levels {
     std::vector<Level> tutorialLevels;  // the scene's own tutorial levels

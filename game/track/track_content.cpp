@@ -21,7 +21,8 @@
 #include "game/track/collision_mesh.hpp"
 #include "game/track/content_json.hpp"
 #include "game/track/primitive_meshes.hpp"
-#include "game/racing/ride_pawn.hpp"
+#include "game/racing/opponent.hpp"
+#include "game/racing/player.hpp"
 #include "game/track/resource_manager.hpp"
 #include "game/track/track_layers.hpp"
 #include "game/track/track_piece.hpp"
@@ -576,16 +577,15 @@ void TrackContent::Load() {
     const MeshPtr mesh = MeshOf(node, "Box", Vec4(1.0f));
     const Vec3 size = node.Vector3("size", Vec3(3.0f, 2.0f, 5.0f));
     return Template::Build(isOpponent ? "Opponent" : "Player", [&](GameObject& object) {
-      // Until the player's controls and the opponents' driver exist, both ride by the plainest
-      // control: throttle held, steering to the centre of the floor.
       // Living pawns are kinematic: their colliders meet triggers and push what flies.
       Rigidbody& rigidbody = object.AddComponent<Rigidbody>();
       rigidbody.SetKinematic(true);
       rigidbody.SetUseGravity(false);
       object.AddComponent<SphereCollider>(Pawn::RADIUS).SetCenter(Vec3(0.0f, Pawn::RADIUS, 0.0f));
-      RidePawn& pawn = object.AddComponent<RidePawn>();
-      pawn.actsAsOpponent = isOpponent;
-      pawn.actsAsPlayer = !isOpponent;
+      if (isOpponent)
+        object.AddComponent<Opponent>();
+      else
+        object.AddComponent<Player>();
       GameObject& body = Child(object, "Graphics");
       body.transform().localScale = size;
       AddRenderer(body, mesh);

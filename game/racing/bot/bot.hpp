@@ -1,0 +1,60 @@
+#pragma once
+// A player that plays the game as a person would, only through the input a person has: it taps
+// the start area in the main menu, holds the screen to ride, swipes to steer around the
+// obstacles ahead and away from holes in the floor, keeps holding in the air (which flips the
+// vehicle off jumps), and taps on through the level complete screen. What it reads is what a
+// person sees: the track ahead (the pieces' floor lanes and the content obstacles, the same
+// data the opponents' driver uses) and its own vehicle.
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/math.hpp"
+#include "engine/input/input_state.hpp"
+#include "game/racing/bot/bot_hand.hpp"
+
+namespace velora {
+
+class Player;
+class TrackPiece;
+
+class Bot {
+ public:
+  static constexpr int MENU_TAP_PERIOD = 30;     // frames between taps on a screen
+  static constexpr float STEER_GAIN = 1.2f;       // heading per unit of lateral error
+  static constexpr float STEER_DAMPING = 0.25f;   // heading per unit of lateral speed
+  static constexpr float MIN_LOOK_AHEAD = 45.0f;  // track units
+  static constexpr float LOOK_AHEAD_TIME = 0.75f; // seconds of forward speed
+  static constexpr float PAWN_CLEARANCE = 3.0f;   // half the vehicle and a margin
+
+  // One frame, between the platform's input and the engine's frame.
+  void Drive(InputState& input, float fixedDeltaTime);
+
+  // The lateral position the bot is heading for (path-space x), for tests and the log.
+  float targetX() const { return targetX_; }
+  int taps() const { return taps_; }
+  BotHand& hand() { return hand_; }
+
+  // Candidate lateral positions: the middle of the floor, the lanes beside it, the walls.
+  static const std::vector<float>& Candidates();
+  // The lateral position a rider at `x` should take given the blocked spans across the
+  // track: the free candidate nearest to the middle and to `x`; `x` when nothing is free.
+  struct Span {
+    float from;
+    float to;
+  };
+  static float ChooseX(float x, const std::vector<Span>& blocked);
+
+ private:
+  void Race(InputState& input, Player& player, float dt);
+  void BlockedSpans(const Player& player, std::vector<Span>& out) const;
+  void AddHoleSpans(const TrackPiece& piece, std::vector<Span>& out) const;
+
+  BotHand hand_;
+  uint64_t frame_ = 0;
+  uint64_t lastTapFrame_ = 0;
+  int taps_ = 0;
+  float targetX_ = 0.0f;
+  std::vector<Span> spans_;
+};
+
+}  // namespace velora

@@ -1,0 +1,144 @@
+// Pawn: the race part of every pawn: places, the leader's crown, crossing the finish line with
+// the win or lose animation, driving to a parking spot, random names.
+#include <cmath>
+
+#include "engine/core/random.hpp"
+#include "engine/core/time.hpp"
+#include "engine/scene/game_object.hpp"
+#include "engine/scene/scene.hpp"
+#include "engine/scene/transform.hpp"
+#include "game/core/game_logic.hpp"
+#include "game/core/the.hpp"
+#include "game/racing/opponent_rules.hpp"
+#include "game/racing/pawn.hpp"
+#include "game/racing/race_logic.hpp"
+#include "game/racing/race_logic_rules.hpp"
+#include "game/shop/char_skin.hpp"
+#include "game/track/finish_track_piece.hpp"
+#include "game/track/path_node.hpp"
+#include "game/track/resource_manager.hpp"
+#include "game/track/track.hpp"
+
+namespace velora {
+namespace {
+
+bool InGameplay() {
+  return The::gameLogic && The::gameLogic->CurrentGameState() == GameLogic::GameState::Gameplay;
+}
+
+}  // namespace
+
+void Pawn::SetRacePosition(int newPos, bool force) {
+  if (raceFinished && !force) return;
+  const int old = racePosition;
+  racePosition = newPos;
+  if (!InGameplay() && !force) return;
+  if (old == 1 && newPos != 1) ToggleRewardObject(false);
+  if (old != 1 && newPos == 1) ToggleRewardObject(true);
+  if (IsPlayer() && old != newPos && The::raceLogic && The::raceLogic->onPlayerPlaceChanged)
+    The::raceLogic->onPlayerPlaceChanged();
+}
+
+void Pawn::GenerateRewardObject() {
+  if (rewardObject) scene().Destroy(rewardObject);
+  rewardObject = nullptr;
+  Transform* parent = infoPoint ? infoPoint : &transform();
+  const Template* crown = The::resources ? &The::resources->templates.crownPawnReward : nullptr;
+  GameObject& object = crown && crown->valid() ? scene().Instantiate(*crown, parent)
+                                               : scene().CreateGameObject("Crown", parent);
+  object.transform().localPosition = Vec3(0.0f);
+  object.transform().localRotation = Quat(1.0f, 0.0f, 0.0f, 0.0f);
+  object.transform().localScale = Vec3(1.0f);
+  object.SetActive(false);
+  rewardObject = &object;
+  rewardAnimator.SetController(&RaceLogicRules::CrownController());
+}
+
+void Pawn::ToggleRewardObject(bool toggle) {
+  if (!rewardObject) GenerateRewardObject();
+  rewardDisableSequence.Stop();
+  if (toggle) {
+    rewardObject->SetActive(true);
+    rewardAnimator.SetTrigger("Enable");
+    return;
+  }
+  rewardAnimator.SetTrigger("Disable");
+  // On the state machine's object: a pawn switched off meanwhile still loses its crown.
+  Component* runner = The::gameLogic ? static_cast<Component*>(The::gameLogic) : this;
+  rewardDisableSequence = runner->StartSequence(HideRewardObjectAfter(RaceLogicRules::CROWN_HIDE_DELAY));
+}
+
+bool Pawn::rewardObjectShown() const { return rewardObject && rewardObject->activeSelf(); }
+
+Sequence Pawn::HideRewardObjectAfter(float delay) {
+  co_await WaitSeconds{delay};
+  if (rewardObject) rewardObject->SetActive(false);
+}
+
+void Pawn::CrossFinishline() {
+  if (raceFinished) return;
+  raceFinished = true;
+  // Weapons, magnets and power-ups are dropped here once they exist.
+  driving = false;
+  ToggleSpeedBoost(false, false, nullptr);
+  if (racePosition == 1 || (track && track->type == Track::TrackType::Bonus))
+    Win();
+  else
+    Lose();
+  parkingSequence = StartSequence(ParkingSequence());
+}
+
+void Pawn::Win() {
+  lastEmoteId = Random::Global().Range(0, 7);
+  for (CharSkin* c : charSkins) {
+    if (!c) continue;
+    c->SetAnimatorInteger("EmoteId", lastEmoteId);
+    c->SetAnimatorTrigger("Win");
+  }
+}
+
+void Pawn::Lose() {
+  lastEmoteId = Random::Global().Range(0, 3);
+  for (CharSkin* c : charSkins) {
+    if (!c) continue;
+    c->SetAnimatorInteger("EmoteId", lastEmoteId);
+    c->SetAnimatorTrigger("Lose");
+  }
+}
+
+Sequence Pawn::ParkingSequence() {
+  velocity = Vec3(velocity.x, RaceLogicRules::PARKING_FALL_SPEED, velocity.z);
+  const float centre = track && track->finishPiece && track->finishPiece->centerNode
+                           ? track->finishPiece->centerNode->position
+                           : position.z;
+  parkingTarget = RaceLogicRules::ParkingTarget(IsPlayer(), centre, Random::Global());
+  for (;;) {
+    co_await WaitFixedStep{};
+    const float dt = Time::fixedDeltaTime();
+    const float d = RaceLogicRules::PlanarDistance(position, parkingTarget);
+    if (d > RaceLogicRules::PARKING_ARRIVED) {
+      directionTarget = RaceLogicRules::HeadingToward(position, parkingTarget);
+      Accelerate(dt, RaceLogicRules::ParkingThrottle(d), true);
+      if (pathLocalPosition.y < RaceLogicRules::PARKING_GROUND_HEIGHT) {
+        velocity.x -= velocity.x * dt;
+        velocity.z -= velocity.z * dt;
+      }
+    } else {
+      accelerating = false;
+      position = math::Lerp(position, parkingTarget, 2.0f * dt);
+      directionTarget = math::LerpAngle(directionTarget, 180.0f, 5.0f * dt);  // face back up the track
+      const float planarSpeed = std::sqrt(velocity.x * velocity.x + velocity.z * velocity.z);
+      if (!IsPlayer() && !cheapMode && planarSpeed < RaceLogicRules::PARKED_SPEED) {
+        isStatic = true;
+        SwitchCheapMode(false);
+        co_return;
+      }
+    }
+  }
+}
+
+std::string Pawn::GenerateRandomPawnName() {
+  return OpponentRules::RandomPawnName(The::resources ? &The::resources->userNames : nullptr, Random::Global());
+}
+
+}  // namespace velora

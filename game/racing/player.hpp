@@ -1,0 +1,106 @@
+#pragma once
+// The pawn the user drives. It reads the pointer (one finger, or the mouse) every frame and the
+// keys, and turns them into steering and throttle in the physics step; it pays flip rewards
+// and landing boosts, gathers coins in short streaks, reveals the hidden opponents ahead,
+// switches track pieces on and off around itself, grabs and throws opponents that touch it,
+// and ends the race at the finish line.
+#include "engine/core/math.hpp"
+#include "game/economy/currency_ui.hpp"
+#include "game/racing/pawn.hpp"
+
+namespace velora {
+
+class Opponent;
+class Prop;
+
+class Player : public ComponentOf<Player, Pawn> {
+ public:
+  static constexpr float SENSITIVITY = 5000.0f;
+  static constexpr const char* GRAB_THROW_TRIGGER = "GrabThrow";
+
+  bool autoThrottle = false;
+  bool grabbedOnFinish = false;
+  float steerSensitivity = 1.0f;
+  bool comboModeEnabled = false;
+  int comboAmount = 0;
+  float timeSinceLandingBoost = -100.0f;
+  float timeSinceCollisionWithProp = -100.0f;
+  float timeSinceStoppedAccelerating = 0.0f;
+  bool touching = false;
+  Vec3 touchPos{0.0f};
+  Vec3 oldTouchPos{0.0f};
+  Vec3 touchDelta{0.0f};
+  SequenceHandle grabThrowCoroutine;
+  bool gameplayControls = false;
+  float groundSoundT = 0.0f;
+  float currencyStreakTimer = 0.0f;
+  double currencyStreak = 0.0;
+  CurrencyUI::CurrencyType currencyStreakType = CurrencyUI::CurrencyType::Coins;
+  bool startBoostApplied = false;  // the start boost is given once per race
+
+  Player() = default;
+  Player(const Player& other);
+
+  // The race starts (called by the state machine).
+  void StartGame();
+  // Forward push of the start boost upgrade; nothing at upgrade level 1.
+  void StartBoost();
+
+  void CollectCoins(int amount);
+  void AddCombo(int amount);
+  void ToggleComboMode(bool toggle);
+  void BonusCounterUpdate(float addAmount);
+  // The nearest active, living opponent more than 0.2 ahead; none when there is none.
+  Opponent* GetNearestThrowTarget() const;
+  void GrabThrowObject(Pawn* pawn);
+  void GrabThrowObject(Prop* prop);
+
+  // Controls of one physics step.
+  void Controls(float dt);
+
+  bool IsPlayer() const override { return true; }
+  void OnFlipCompleted() override;
+  void StopAccelerating() override;
+  void LimitVelocity(float dt) override;
+  void StartRacing() override;
+  void RespawnReappear() override;
+  void BoostForward(float boostPower) override;
+  float GetBaseAcceleration() const override;
+  float GetBaseMaxSpeed() const override;
+  void LeaveGround(PhysicsMode newPhysicsMode) override;
+  void Land(PhysicsMode newPhysicsMode) override;
+  void CrossFinishline() override;
+  void Death(const Vec3& ragdollVelocity, DeathType type) override;
+  void AddCoins(float amount) override;
+  void EnableSpeedBoost(Surface* surface, bool enableGroundSpeedBoost) override;
+  void DisableSpeedBoost() override;
+  void OnPathNodeEnter(PathNode* node) override;
+  void SetCurrentTrackPiece(TrackPiece* trackPiece) override;
+  void OnPawnCollisionStay(Pawn* pawn) override;
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void FixedUpdate() override;
+  void OnDestroy() override;
+
+ private:
+  void ReadPointer();
+  void RevealHiddenOpponents();
+  void CullTrackPieces();
+  bool InGameplay() const;
+  static bool BonusLevel();
+  Vec3 PointerFraction() const;
+  Sequence GrabSequence(Pawn* pawn);
+  Sequence GrabPropSequence(Prop* prop);
+  Sequence ThrowSequence(Pawn* pawn);
+  Sequence PropThrowSequence(Prop* prop);
+  Sequence WaitFrameTime(float seconds);
+  Sequence CloseFinishThrowWindow();
+  Sequence BonusFinishSequence();
+  void TurnTowardThrowTarget(float frameTime);
+  void EaseCharacterBack();
+};
+
+}  // namespace velora
