@@ -14,7 +14,7 @@
 #include "game/track/path_node.hpp"
 #include "game/core/game_initializer.hpp"
 #include "game/core/game_logic.hpp"
-#include "game/racing/ride_pawn.hpp"
+#include "game/racing/opponent.hpp"
 #include "support/game_fixture.hpp"
 #include "game/track/resource_manager.hpp"
 #include "game/track/start_track_piece.hpp"
@@ -246,8 +246,10 @@ TEST(TrackAssembly, OpponentsStandHiddenOnEverySecondPieceAndFourStartBehindTheP
   for (int i = 0; i < 4; ++i) {
     const Pawn* starter = f.links.race.opponents[f.links.race.hiddenOpponents.size() + static_cast<size_t>(i)];
     EXPECT_FLOAT_EQ(starter->position.z, player->position.z + offsets[i]);
-    ASSERT_NE(dynamic_cast<const RidePawn*>(starter), nullptr);
-    EXPECT_TRUE(dynamic_cast<const RidePawn*>(starter)->zDampingWithLerp);
+    // Starting opponents ramp their drag up from nothing.
+    const Opponent* opponent = dynamic_cast<const Opponent*>(starter);
+    ASSERT_NE(opponent, nullptr);
+    EXPECT_EQ(opponent->zDamping, 0.0f);
   }
   EXPECT_EQ(player->racePosition, static_cast<int>(f.links.race.pawns.size()));
   // Waking one removes it from the hidden list.

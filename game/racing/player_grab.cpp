@@ -3,8 +3,8 @@
 
 #include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
-#include "engine/physics/physics_body.hpp"
-#include "engine/physics/physics_collider.hpp"
+#include "engine/physics/rigidbody.hpp"
+#include "engine/physics/collider.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/transform.hpp"
 #include "game/core/game_logic.hpp"
@@ -199,7 +199,7 @@ Sequence Player::PropThrowSequence(Prop* prop) {
   } else {
     v = math::Euler(0.0f, direction, 0.0f) * Vec3(0.0f, 10.0f, 30.0f);
   }
-  if (PhysicsBody* body = prop->body) {
+  if (Rigidbody* body = prop->body.get()) {
     body->SetKinematic(false);
     body->SetVelocity(v);
     body->SetAngularVelocity(Random::Global().OnUnitSphere() * 2.0f + Vec3(10.0f, 0.0f, 0.0f));

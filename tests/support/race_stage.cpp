@@ -1,6 +1,7 @@
 #include "support/race_stage.hpp"
 
-#include "engine/physics/physics_body.hpp"
+#include "engine/physics/rigidbody.hpp"
+#include "engine/physics/sphere_collider.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/scene.hpp"
 #include "game/core/the.hpp"
@@ -21,22 +22,16 @@ RaceStage::~RaceStage() {
 template <class T>
 T& RaceStage::Spawn(const Vec3& pathPosition) {
   GameObject& object = harness.engine.scene().CreateGameObject("Racer");
-  BodyDesc bodyDesc;
-  bodyDesc.type = PhysicsBody::Type::Kinematic;
-  bodyDesc.useGravity = false;
-  bodyDesc.userData = &object;
-  PhysicsBody* body = harness.world.CreateBody(bodyDesc);
-  ColliderDesc colliderDesc;
-  colliderDesc.shape = ColliderShape::Sphere(Pawn::RADIUS);
-  colliderDesc.userData = &object;
-  PhysicsCollider* collider = harness.world.AddCollider(*body, colliderDesc);
+  object.SetActive(false);  // assembled like a template, then woken
+  Rigidbody& body = object.AddComponent<Rigidbody>();
+  body.SetKinematic(true);
+  body.SetUseGravity(false);
+  object.AddComponent<SphereCollider>(Pawn::RADIUS);
   GameObject& graphics = harness.engine.scene().CreateGameObject("Graphics", &object.transform());
   T& pawn = object.AddComponent<T>();
-  pawn.body = body;
-  pawn.collider = collider;
   pawn.graphicsHolder = &graphics.transform();
   pawn.track = harness.track;
-  pawn.physicsWorld = &harness.world;
+  object.SetActive(true);
   pawn.SetPositionOnTrack(pathPosition);
   raceLogic->pawns.push_back(&pawn);
   return pawn;
