@@ -23,7 +23,7 @@ RideSession::RideSession(Engine& engine, int level)
   links_.startUp = &startUp_;
   gameLogic_ = &engine.scene().CreateGameObject("GameLogic").AddComponent<GameLogic>();
   gameLogic_->groundLayers = static_cast<int>(TrackContent::Get().groundLayers);
-  level_ = BuildTrackLevel(engine.scene(), links_);
+  level_ = BuildTrackLevel(engine.scene(), links_, TrackContent::RacerControl::Plain);
   // The state machine wakes into the main menu at its first frame; the race starts after it.
   engine_.Frame(Time::fixedDeltaTime());
 }

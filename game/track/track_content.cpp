@@ -23,6 +23,7 @@
 #include "game/track/primitive_meshes.hpp"
 #include "game/racing/opponent.hpp"
 #include "game/racing/player.hpp"
+#include "game/racing/ride_pawn.hpp"
 #include "game/track/resource_manager.hpp"
 #include "game/track/track_layers.hpp"
 #include "game/track/track_piece.hpp"
@@ -572,7 +573,7 @@ void TrackContent::Load() {
 
   const ContentNode items = registry.Child("items");
   const ContentNode racers = registry.Child("racers");
-  auto racer = [&](const char* key, bool isOpponent) {
+  auto racer = [&](const char* key, bool isOpponent, RacerControl control) {
     const ContentNode node = racers.Child(key);
     const MeshPtr mesh = MeshOf(node, "Box", Vec4(1.0f));
     const Vec3 size = node.Vector3("size", Vec3(3.0f, 2.0f, 5.0f));
@@ -582,17 +583,24 @@ void TrackContent::Load() {
       rigidbody.SetKinematic(true);
       rigidbody.SetUseGravity(false);
       object.AddComponent<SphereCollider>(Pawn::RADIUS).SetCenter(Vec3(0.0f, Pawn::RADIUS, 0.0f));
-      if (isOpponent)
+      if (control == RacerControl::Plain) {
+        RidePawn& pawn = object.AddComponent<RidePawn>();
+        pawn.actsAsOpponent = isOpponent;
+        pawn.actsAsPlayer = !isOpponent;
+      } else if (isOpponent) {
         object.AddComponent<Opponent>();
-      else
+      } else {
         object.AddComponent<Player>();
+      }
       GameObject& body = Child(object, "Graphics");
       body.transform().localScale = size;
       AddRenderer(body, mesh);
     });
   };
-  player = racer("player", false);
-  opponent = racer("opponent", true);
+  player = racer("player", false, RacerControl::Game);
+  opponent = racer("opponent", true, RacerControl::Game);
+  plainPlayer = racer("player", false, RacerControl::Plain);
+  plainOpponent = racer("opponent", true, RacerControl::Plain);
   const ContentNode coinNode = items.Child("coin");
   const MeshPtr coinMesh = MeshOf(coinNode, "Disc", Vec4(1.0f, 0.82f, 0.1f, 1.0f));
   coin = Template::Build("Coin", [&](GameObject& object) {
@@ -619,9 +627,10 @@ void TrackContent::Load() {
   }
 }
 
-void TrackContent::FillRegistry(ResourceManager& registry) const {
-  registry.templates.player = player;
-  registry.templates.opponent = opponent;
+void TrackContent::FillRegistry(ResourceManager& registry, RacerControl control) const {
+  const bool plain = control == RacerControl::Plain;
+  registry.templates.player = plain ? plainPlayer : player;
+  registry.templates.opponent = plain ? plainOpponent : opponent;
   registry.templates.coin = coin;
   registry.templates.key = key;
   registry.templates.powerUps = powerUps;

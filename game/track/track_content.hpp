@@ -24,8 +24,12 @@ class TrackContent {
   // Loads on first use. Throws ContentError naming the file and the field on bad data.
   static const TrackContent& Get();
 
+  // Who drives the racers the track places: the game's player and opponents, or the plain
+  // control of RidePawn (throttle held, steering to the middle) for rides that test the pawn.
+  enum class RacerControl { Game, Plain };
+
   // Gives the registry every template and list of this content.
-  void FillRegistry(ResourceManager& registry) const;
+  void FillRegistry(ResourceManager& registry, RacerControl control = RacerControl::Game) const;
 
   const TrackPieceLibrary* pieces = nullptr;
   std::vector<Template> contents;            // the library, in file order
@@ -41,6 +45,8 @@ class TrackContent {
   std::vector<Environment::TrackGeometrySkin> defaultGeometrySkins;
   Template player;
   Template opponent;
+  Template plainPlayer;    // the same racers on the plain control
+  Template plainOpponent;
   Template coin;
   Template key;
   std::vector<Template> powerUps;

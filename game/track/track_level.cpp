@@ -23,11 +23,11 @@ LevelCounters CountersFromSave() {
   return counters;
 }
 
-TrackLevel BuildTrackLevel(Scene& scene, TrackLinks& links) {
+TrackLevel BuildTrackLevel(Scene& scene, TrackLinks& links, TrackContent::RacerControl control) {
   TrackLevel level;
   const TrackContent& content = TrackContent::Get();
   ResourceManager& resources = scene.CreateGameObject("Resources").AddComponent<ResourceManager>();
-  content.FillRegistry(resources);
+  content.FillRegistry(resources, control);
   resources.links = &links;
   level.resources = &resources;
 

@@ -3,6 +3,7 @@
 // registry filled from content/, the environment variation the counters choose (a random bonus
 // environment on bonus levels, drawn before the track seeds its generator), a world object with
 // its decoration holder, and the "Track" under it.
+#include "game/track/track_content.hpp"
 #include "game/track/track_links.hpp"
 
 namespace velora {
@@ -21,7 +22,8 @@ struct TrackLevel {
 };
 
 // `links` must outlive the level; its variation and decoration holder are set here.
-TrackLevel BuildTrackLevel(Scene& scene, TrackLinks& links);
+TrackLevel BuildTrackLevel(Scene& scene, TrackLinks& links,
+                           TrackContent::RacerControl control = TrackContent::RacerControl::Game);
 
 // The save's counters as the track reads them.
 LevelCounters CountersFromSave();
