@@ -39,3 +39,76 @@ TEST(HeadlessPlatformTest, ScriptedInputReachesComponentsOnItsFrameWithFixedTime
   EXPECT_NEAR(Time::time(), 0.2, 1e-6);
   EXPECT_EQ(platform.ScreenSize(), Vec2(540, 960));
 }
+
+namespace {
+class InputReader : public ComponentOf<InputReader> {
+ public:
+  bool pressed = false;
+  bool held = false;
+  float horizontal = 0.0f;
+  Vec2 pointer{0.0f, 0.0f};
+
+ protected:
+  void Update() override {
+    pressed = Input::GetMouseButtonDown(0);
+    held = Input::GetMouseButton(0);
+    horizontal = Input::GetAxis("Horizontal");
+    pointer = Input::mousePosition();
+  }
+};
+}  // namespace
+
+// A bot's hand writes through the feeder: the game must read it on the same frame, with the
+// edges and the smoothed axes a person's touch and keys give.
+TEST(HeadlessPlatformTest, InputFeederActsOnItsFrameAfterTheScriptLikeAPersonsHand) {
+  Time::Reset();
+  Input::State().Reset();
+  Engine engine;
+  auto& reader = engine.scene().CreateGameObject("r").AddComponent<InputReader>();
+  InputScript script;
+  script.Move(0, 10, 20);
+  HeadlessPlatform platform(0.1f);
+  platform.SetScript(&script);
+  uint64_t fed = 0;
+  float seconds = 0.0f;
+  Vec2 seenBeforeFeeding{-1.0f, -1.0f};
+  platform.SetInputFeeder([&](InputState& input, float frameSeconds) {
+    if (fed == 0) seenBeforeFeeding = input.pointerPosition();
+    seconds = frameSeconds;
+    if (fed == 1) {
+      input.PointerMove(270, 700);
+      input.PointerDown();
+      input.KeyDown(InputState::Key::Right);
+    }
+    if (fed == 3) input.PointerUp();
+    ++fed;
+  });
+
+  struct Step {
+    bool pressed;
+    bool held;
+    float horizontal;
+  };
+  // Axis moves toward 1 at AXIS_SENSITIVITY per second of the frame's 0.1 s.
+  const float a = InputState::AXIS_SENSITIVITY * 0.1f;
+  const Step expected[] = {{false, false, 0.0f}, {true, true, a}, {false, true, 2 * a}, {false, false, 3 * a}};
+  for (size_t frame = 0; frame < std::size(expected); ++frame) {
+    SCOPED_TRACE(frame);
+    ASSERT_TRUE(platform.BeginFrame());
+    engine.Frame(platform.FrameDelta());
+    platform.EndFrame();
+    EXPECT_EQ(reader.pressed, expected[frame].pressed);
+    EXPECT_EQ(reader.held, expected[frame].held);
+    EXPECT_NEAR(reader.horizontal, expected[frame].horizontal, 1e-5f);
+  }
+  EXPECT_EQ(seenBeforeFeeding, Vec2(10, 20));  // the script's move came first
+  EXPECT_EQ(reader.pointer, Vec2(270, 700));
+  EXPECT_FLOAT_EQ(seconds, 0.1f);
+  EXPECT_EQ(fed, 4u);
+
+  platform.SetInputFeeder(nullptr);  // nothing feeds now: the key stays as the hand left it
+  ASSERT_TRUE(platform.BeginFrame());
+  EXPECT_EQ(fed, 4u);
+  EXPECT_TRUE(Input::GetKey(InputState::Key::Right));
+  Input::State().Reset();
+}

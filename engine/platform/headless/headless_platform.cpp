@@ -15,6 +15,7 @@ bool HeadlessPlatform::BeginFrame() {
   InputState& state = Input::State();
   state.BeginFrame();
   if (script_) script_->Apply(frame_, state);
+  FeedInput(state, frameTime_);
   state.EndEvents(frameTime_);
   return true;
 }

@@ -12,8 +12,8 @@ class HeadlessPlatform : public Platform {
  public:
   explicit HeadlessPlatform(float frameTime = 1.0f / 60.0f, int width = 540, int height = 960);
 
-  // The script is read each frame (frame 0 is the first); a bot may also write into
-  // Input::State() directly between frames. The script must outlive the platform.
+  // The script is read each frame (frame 0 is the first), before the input feeder. The
+  // script must outlive the platform.
   void SetScript(const InputScript* script) { script_ = script; }
   // Stops after this many frames (0: no limit).
   void SetFrameLimit(uint64_t frames) { frameLimit_ = frames; }

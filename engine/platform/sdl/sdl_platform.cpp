@@ -122,6 +122,7 @@ bool SdlPlatform::BeginFrame() {
   InputState& input = Input::State();
   input.BeginFrame();
   PumpEvents();
+  FeedInput(input, frameDelta_);
   input.EndEvents(frameDelta_);
   return !closeRequested_;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The window backend: an SDL2 window with an OpenGL ES 3.0 context, SDL events into Input
 // (mouse and one finger as the pointer, arrows/WASD/space, Escape or the device back key as
-// Back), measured frame time, and the screen captures served before each frame is shown.
+// Back), then the input feeder (a bot's hand), measured frame time, and the screen captures
+// served before each frame is shown.
 #include <memory>
 #include <string>
 
