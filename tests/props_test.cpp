@@ -368,8 +368,8 @@ TEST_F(PropStage, ASmashedPropsPiecesFlyApartThenFadeTogether) {
   EXPECT_GT(alpha, 0.2f);
   EXPECT_EQ(shared->GetColor("_Color").w, 1.0f);
   EXPECT_FALSE(object.isDestroyed());
-  stage.StepSeconds(0.4f);  // 0.8 + 1 / 1.6 s in all
-  EXPECT_TRUE(object.isDestroyed() || stage.engine.scene().Find("Debris") == nullptr);
+  stage.StepSeconds(0.4f);  // 0.8 + 1 / 1.6 s in all: the effect is gone (the object freed)
+  EXPECT_EQ(stage.engine.scene().Find("Debris"), nullptr);
 }
 
 TEST(ImpactFeedback, TheFirstSetWhoseRangeAcceptsTheImpactAnswers) {
