@@ -34,6 +34,10 @@ class GameCoreTest : public GameFixture {
   void SetUp() override {
     GameFixture::SetUp();
     InitServices();
+    // The racers here are the recording links': the race logic would rank the scene's idle
+    // player instead (alone on the first level it leads, and its win slows the finish down).
+    Game::RegisterScenes(*engine_);
+    Game::RemoveSceneSetup(Game::GAME_SCENE, "race logic");
   }
 
   // Boots to the main menu with four opponents placed behind the player (or as given).

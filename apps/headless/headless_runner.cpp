@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "apps/headless/level_runner.hpp"
+
 #include "engine/core/command_line.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
@@ -82,12 +84,7 @@ int HeadlessRunner::Run(const std::vector<std::string>& arguments) {
   std::printf("level: %d%s, low graphics: %s\n", Var::gameSaveData().levelPack.overallLevel + 1,
               Var::gameSaveData().transitionLevelActive ? " (bonus)" : "",
               VeloraInitializer::badDevice ? "on" : "off");
-  if (levels > 0) {
-    std::printf("racing is not built yet: the track, the player and the opponents come first; "
-                "--levels %lld cannot be played\n",
-                static_cast<long long>(levels));
-    return 3;
-  }
+  if (levels > 0) return LevelRunner::Play(engine, platform, levels);
   return 0;
 }
 

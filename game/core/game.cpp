@@ -17,6 +17,7 @@
 #include "game/track/track_content.hpp"
 #include "game/ui/game_view_start.hpp"
 #include "game/ui/loading_ui.hpp"
+#include "game/racing/race_scene.hpp"
 #include "game/world/world_scene.hpp"
 
 namespace velora {
@@ -98,6 +99,7 @@ void AddBuiltInSteps() {
     scene.CreateGameObject("GameViewStart").AddComponent<GameViewStart>();
   });
   WorldScene::AddSetupSteps(VELORA_CONTENT_DIR);
+  RaceScene::AddSetupSteps();
 }
 
 }  // namespace

@@ -1,12 +1,63 @@
 #include "game/core/game_scene_links.hpp"
 
 #include "game/core/the.hpp"
+#include "game/racing/opponent.hpp"
+#include "game/racing/pawn_effects.hpp"
+#include "game/racing/player.hpp"
+#include "game/racing/race_logic.hpp"
 #include "game/world/game_camera.hpp"
 
 namespace velora {
+namespace {
+
+// The opponent at `index` of the race logic's list; none outside it or without a race logic.
+Opponent* OpponentAt(int index) {
+  const RaceLogic* race = The::raceLogic;
+  if (!race || index < 0 || index >= static_cast<int>(race->opponents.size())) return nullptr;
+  return race->opponents[static_cast<size_t>(index)];
+}
+
+}  // namespace
 
 void GameSceneLinks::CameraGameStateChanged(GameLogic::GameState newState) {
   if (The::camera) The::camera->GameStateChanged(newState);
+}
+
+bool GameSceneLinks::PlayerExists() const { return The::player != nullptr; }
+
+void GameSceneLinks::StartPlayer() {
+  if (The::player) The::player->StartGame();
+}
+
+int GameSceneLinks::PlayerRacePosition() const { return The::player ? The::player->racePosition : 0; }
+
+double GameSceneLinks::PlayerCoins() const { return The::player ? The::player->coins : 0.0; }
+
+int GameSceneLinks::OpponentCount() const {
+  return The::raceLogic ? static_cast<int>(The::raceLogic->opponents.size()) : 0;
+}
+
+void GameSceneLinks::StartOpponentRacing(int opponent, float delay) {
+  if (Opponent* o = OpponentAt(opponent)) o->StartRacing(delay);
+}
+
+int GameSceneLinks::OpponentRacePosition(int opponent) const {
+  const Opponent* o = OpponentAt(opponent);
+  return o ? o->racePosition : 0;
+}
+
+void GameSceneLinks::SetOpponentCoins(int opponent, double coins) {
+  if (Opponent* o = OpponentAt(opponent)) o->coins = static_cast<float>(coins);
+}
+
+int GameSceneLinks::PawnCount() const {
+  return The::raceLogic ? static_cast<int>(The::raceLogic->pawns.size()) : 0;
+}
+
+void GameSceneLinks::StopSkiddingSounds() {
+  if (!The::raceLogic) return;
+  for (Pawn* pawn : The::raceLogic->pawns)
+    if (pawn && pawn->effects) pawn->effects->ToggleSkidEffect(false);
 }
 
 }  // namespace velora

@@ -23,16 +23,17 @@ class GameSceneLinks final : public GameLogicLinks {
   void StopFpsCount() override {}
   bool PrepareMenuMusic(AudioSource&, bool) override { return false; }
   void PlayRaceStartSound() override {}
-  bool PlayerExists() const override { return false; }
-  void StartPlayer() override {}
-  int PlayerRacePosition() const override { return 0; }
-  double PlayerCoins() const override { return 0.0; }
-  int OpponentCount() const override { return 0; }
-  void StartOpponentRacing(int, float) override {}
-  int OpponentRacePosition(int) const override { return 0; }
-  void SetOpponentCoins(int, double) override {}
-  int PawnCount() const override { return 0; }
-  void StopSkiddingSounds() override {}
+  // The racers: the player and the race logic's lists.
+  bool PlayerExists() const override;
+  void StartPlayer() override;
+  int PlayerRacePosition() const override;
+  double PlayerCoins() const override;
+  int OpponentCount() const override;
+  void StartOpponentRacing(int opponent, float delay) override;
+  int OpponentRacePosition(int opponent) const override;
+  void SetOpponentCoins(int opponent, double coins) override;
+  int PawnCount() const override;
+  void StopSkiddingSounds() override;
 };
 
 }  // namespace velora

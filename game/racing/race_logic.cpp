@@ -7,6 +7,7 @@
 #include "game/racing/opponent.hpp"
 #include "game/racing/pawn.hpp"
 #include "game/racing/race_logic_rules.hpp"
+#include "game/track/track_links.hpp"
 
 namespace velora {
 
@@ -20,6 +21,17 @@ void RaceLogic::Start() {
 void RaceLogic::OnDestroy() { The::Unregister(The::raceLogic, this); }
 
 void RaceLogic::Setup() { placeStrings = RaceLogicRules::PlaceStrings(static_cast<int>(pawns.size())); }
+
+void RaceLogic::TakeRoster(const RaceRoster& roster) {
+  pawns = roster.pawns;
+  opponents.clear();
+  hiddenOpponents.clear();
+  for (Pawn* pawn : roster.opponents)
+    if (Opponent* opponent = dynamic_cast<Opponent*>(pawn)) opponents.push_back(opponent);
+  for (Pawn* pawn : roster.hiddenOpponents)
+    if (Opponent* opponent = dynamic_cast<Opponent*>(pawn)) hiddenOpponents.push_back(opponent);
+  Setup();
+}
 
 void RaceLogic::RankPawns() {
   RaceLogicRules::OrderByProgress(pawns);

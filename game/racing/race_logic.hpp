@@ -12,6 +12,7 @@ namespace velora {
 
 class Opponent;
 class Pawn;
+struct RaceRoster;
 
 class RaceLogic : public ComponentOf<RaceLogic> {
  public:
@@ -28,6 +29,9 @@ class RaceLogic : public ComponentOf<RaceLogic> {
 
   // The place texts for places 1 .. number of pawns; called once all pawns exist.
   void Setup();
+  // Takes the track's roster once it has placed every pawn (the opponents of the lists are
+  // the roster's Opponent pawns), then Setup.
+  void TakeRoster(const RaceRoster& roster);
   // One ranking pass: order by progress (stable), then places 1..n without force.
   void RankPawns();
   // The pawn leaves the race (destroyed with its object).

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The headless runner boots to the main menu, names its configuration source, refuses races it
-# cannot play yet, and boots on the fallbacks when every configuration list is unreadable.
+# The headless runner boots to the main menu, names its configuration source, plays levels with
+# the bot (one line per level, then a summary; the save advances in the --data folder), and
+# boots on the fallbacks when every configuration list is unreadable.
 # Arguments: the build folder, the source folder.
 set -euo pipefail
 BUILD="$1"
@@ -14,11 +15,14 @@ grep -qx "state: MainMenu" <<<"$out" || fail "no main menu: $out"
 grep -q "^configuration: .*remote.json$" <<<"$out" || fail "no configuration source: $out"
 [ -f "$WORK/a/SaveData.json" ] || fail "no save file in the --data folder"
 
-set +e
-"$RUNNER" --levels 2 --data "$WORK/b" >"$WORK/out" 2>&1; code=$?
-set -e
-[ $code -eq 3 ] || fail "--levels 2 exited $code"
-grep -q "racing is not built yet" "$WORK/out" || fail "no message for --levels 2"
+"$RUNNER" --levels 2 --data "$WORK/b" --seed 3 >"$WORK/out" 2>"$WORK/err" || fail "--levels 2 exited $?"
+lines="$(grep -cE '^level=[0-9]+ env=[0-9]+ stage=[0-9]+ bonus=[01] pieces=[0-9]+ place=[0-9]+/[0-9]+ time=[0-9.]+ coins=[0-9]+ keys=[0-9]+ deaths=[0-9]+ result=(won|lost)$' "$WORK/out")"
+[ "$lines" -eq 2 ] || fail "expected two level lines: $(cat "$WORK/out")"
+grep -qE '^summary: won [0-9]+ of 2 levels, race time [0-9.]+ s simulated, [0-9.]+ s simulated in [0-9.]+ s wall, [0-9]+x real time$' "$WORK/out" \
+  || fail "no summary line: $(cat "$WORK/out")"
+# The first level is the first tutorial; a win there is saved and the next level follows it.
+grep -q '^level=1 .*result=won$' "$WORK/out" || fail "the first level was not won: $(cat "$WORK/out")"
+grep -q '"overallLevel": [1-9]' "$WORK/b/SaveData.json" || fail "the won level was not saved"
 
 set +e
 "$RUNNER" --no-such-option >"$WORK/out" 2>&1; code=$?

@@ -1,0 +1,136 @@
+#include "game/racing/bot/bot_session.hpp"
+
+#include "engine/core/time.hpp"
+#include "engine/input/input.hpp"
+#include "engine/platform/platform.hpp"
+#include "engine/scene/engine.hpp"
+#include "game/core/game_logic.hpp"
+#include "game/core/game_save_data.hpp"
+#include "game/core/the.hpp"
+#include "game/core/var.hpp"
+#include "game/racing/player.hpp"
+#include "game/racing/race_logic.hpp"
+#include "game/track/track.hpp"
+#include "game/world/world.hpp"
+
+namespace velora {
+namespace {
+
+GameLogic::GameState State() {
+  return The::gameLogic ? The::gameLogic->CurrentGameState() : GameLogic::GameState::None;
+}
+bool InMainMenu() { return State() == GameLogic::GameState::MainMenu; }
+bool InRace() { return State() == GameLogic::GameState::Gameplay; }
+
+}  // namespace
+
+BotSession::BotSession(Engine& engine, Platform& platform) : engine_(engine), platform_(platform) {}
+
+const char* BotSession::OutcomeName(Outcome outcome) {
+  switch (outcome) {
+    case Outcome::Won: return "won";
+    case Outcome::Lost: return "lost";
+    case Outcome::Stuck: return "stuck";
+  }
+  return "unknown";
+}
+
+bool BotSession::RunFrame() {
+  if (!platform_.BeginFrame()) return false;
+  // The bot's finger lands between the backend's events and the game's frame, as a touch does.
+  bot_.Drive(Input::State(), Time::fixedDeltaTime());
+  engine_.Frame(platform_.FrameDelta());
+  platform_.EndFrame();
+  ++frames_;
+  return true;
+}
+
+bool BotSession::RunWhile(bool (*condition)(), float limitSeconds) {
+  float elapsed = 0.0f;
+  while (condition()) {
+    if (elapsed > limitSeconds || !RunFrame()) return false;
+    elapsed += platform_.FrameDelta();
+  }
+  return true;
+}
+
+bool BotSession::ReachMainMenu(float limitSeconds) {
+  return RunWhile([] { return !InMainMenu(); }, limitSeconds);
+}
+
+void BotSession::ReadLevel(LevelResult& result) const {
+  const GameSaveData& save = Var::gameSaveData();
+  result.level = save.levelPack.overallLevel + 1;
+  result.environment = save.environmentId;
+  result.stage = save.environmentStageId;
+  result.bonus = save.transitionLevelActive;
+  const Track* track = The::world ? The::world->track : nullptr;
+  result.pieces = track ? static_cast<int>(track->allTrackPieces.size()) : 0;
+}
+
+void BotSession::ReadResult(LevelResult& result) const {
+  if (const Player* player = The::player) {
+    result.place = player->racePosition;
+    result.coins = player->coins;
+  }
+  result.pawns = The::raceLogic ? static_cast<int>(The::raceLogic->pawns.size()) : 0;
+  result.keys = The::gameLogic ? The::gameLogic->keysCollected : 0;
+  // The state machine's own rule for a won race.
+  result.outcome = result.place == 1 || result.bonus ? Outcome::Won : Outcome::Lost;
+}
+
+void BotSession::CountDeaths(LevelResult& result) {
+  const bool dead = The::player && The::player->dead;
+  if (dead && !wasDead_) ++result.deaths;
+  wasDead_ = dead;
+}
+
+BotSession::LevelResult BotSession::PlayLevel() {
+  LevelResult result;
+  result.outcome = Outcome::Stuck;
+  ReadLevel(result);
+  wasDead_ = false;
+
+  // The bot taps the start area.
+  if (!RunWhile(InMainMenu, MENU_LIMIT_SECONDS) || !InRace()) return result;
+
+  const double start = Time::time();
+  // Frame time bounds the race too, should game time stand still.
+  float frameTime = 0.0f;
+  while (InRace()) {
+    if (Time::time() - start > RACE_LIMIT_SECONDS || frameTime > 2.0f * RACE_LIMIT_SECONDS) break;
+    if (!RunFrame()) return result;
+    frameTime += platform_.FrameDelta();
+    CountDeaths(result);
+  }
+  result.time = Time::time() - start;
+  const bool finished = State() == GameLogic::GameState::LevelComplete;
+
+  if (finished) {
+    // The result is read once the finish throw window has closed and the race was reported.
+    const double finishedAt = Time::time();
+    float waited = 0.0f;
+    while ((The::gameLogic && The::gameLogic->finishThrowTime) || Time::time() - finishedAt < RESULT_VIEW_SECONDS) {
+      if (waited > MENU_LIMIT_SECONDS || !RunFrame()) break;
+      waited += platform_.FrameDelta();
+    }
+    ReadResult(result);
+  } else {
+    ReadResult(result);
+    result.outcome = Outcome::Stuck;
+  }
+
+  // On to the next level the way the level complete screen ends: the state machine reloads
+  // the game scene (a given-up race reloads the same level).
+  if (!The::gameLogic) return result;
+  const int loads = engine_.scenes().loadCount();
+  The::gameLogic->RestartScene(0.0f);
+  float elapsed = 0.0f;
+  while (engine_.scenes().loadCount() == loads || !InMainMenu()) {
+    if (elapsed > MENU_LIMIT_SECONDS || !RunFrame()) break;
+    elapsed += platform_.FrameDelta();
+  }
+  return result;
+}
+
+}  // namespace velora

@@ -1,0 +1,71 @@
+#pragma once
+// Whole levels played by the bot through the game's own level cycle, as a person plays them:
+// in the main menu the bot taps the start area; in the race it holds, swipes and flips through
+// the input state; on the level complete state the session presses on the way the screen's
+// continue does (the state machine reloads the game scene); the next level is built from the
+// save the finished race advanced. The headless runner and the tests play through it.
+#include <cstdint>
+
+#include "game/racing/bot/bot.hpp"
+
+namespace velora {
+
+class Engine;
+class Platform;
+
+class BotSession {
+ public:
+  // Game seconds a race may take before it counts as stuck and the level is given up.
+  static constexpr float RACE_LIMIT_SECONDS = 180.0f;
+  // Seconds the main menu or a reload may take before the session gives up on the level.
+  static constexpr float MENU_LIMIT_SECONDS = 20.0f;
+  // Game seconds on the level complete state before pressing on: the finish throw window and
+  // the result report are over well before.
+  static constexpr float RESULT_VIEW_SECONDS = 1.0f;
+
+  enum class Outcome { Won, Lost, Stuck };
+
+  struct LevelResult {
+    int level = 0;  // overall level, 1 is the first
+    int environment = 0;
+    int stage = 0;
+    bool bonus = false;
+    int pieces = 0;
+    int place = 0;   // the player's place when the result was reported
+    int pawns = 0;   // racers in the race, the player included
+    double time = 0.0;  // game seconds from the start to the finish line (or to giving up)
+    double coins = 0.0;
+    int keys = 0;
+    int deaths = 0;
+    Outcome outcome = Outcome::Lost;
+  };
+
+  // The engine must have the game's scenes registered; the platform gives the frames.
+  BotSession(Engine& engine, Platform& platform);
+
+  // Runs frames until the game scene stands in its main menu. False when it does not within
+  // `limitSeconds` of frame time or the platform ends.
+  bool ReachMainMenu(float limitSeconds);
+  // One level: from its main menu through the race and the level complete state to the next
+  // level's main menu. The session must stand in a main menu.
+  LevelResult PlayLevel();
+
+  Bot& bot() { return bot_; }
+  uint64_t frames() const { return frames_; }
+  static const char* OutcomeName(Outcome outcome);
+
+ private:
+  bool RunFrame();  // false when the platform ends
+  bool RunWhile(bool (*condition)(), float limitSeconds);
+  void ReadLevel(LevelResult& result) const;
+  void ReadResult(LevelResult& result) const;
+  void CountDeaths(LevelResult& result);
+
+  Engine& engine_;
+  Platform& platform_;
+  Bot bot_;
+  uint64_t frames_ = 0;
+  bool wasDead_ = false;
+};
+
+}  // namespace velora
