@@ -7,6 +7,8 @@
 //                                                     rewarded, interstitial, rate or consent
 //   --level N                                         opens the game on overall level N
 //   --view top                                        looks down on the start of the track
+//   --bot                                             the bot plays, through the same touches a
+//                                                     person makes, for watching
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -29,6 +31,7 @@
 #include "level_option.hpp"
 #include "top_view.hpp"
 #include "game/core/game.hpp"
+#include "game/racing/bot/bot.hpp"
 #include "game/services/ad_service.hpp"
 #include "game/services/orvanta.hpp"
 #include "game/services/orvanta_app.hpp"
@@ -55,6 +58,7 @@ CommandLine MakeCommandLine() {
       {LevelOption::OPTION, CommandLine::Kind::Integer,
        "start on overall level N (replaces the data folder's save with one that won every race to it)"},
       {TopView::OPTION, CommandLine::Kind::Text, "\"top\": look down on the start of the track"},
+      {"bot", CommandLine::Kind::Flag, "let the bot play (it taps and swipes as a person would)"},
   };
   for (CommandLine::Option& option : PublisherSettings::CommandLineOptions()) options.push_back(std::move(option));
   return CommandLine(std::move(options));
@@ -136,6 +140,12 @@ int main(int argc, char** argv) {
   } else {
     Game::RegisterScenes(engine);
     Game::Boot(engine);
+  }
+
+  Bot bot;
+  if (!demo && commandLine.Has("bot")) {
+    // Its swipes are sized for the fixed step the player's controls run in.
+    platform.SetInputFeeder([&bot](InputState& input, float) { bot.Drive(input, Time::fixedDeltaTime()); });
   }
 
   const std::string preview = commandLine.GetString("preview");
