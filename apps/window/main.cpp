@@ -1,6 +1,8 @@
 // The game window: a portrait SDL window rendering with OpenGL ES 3.0, running the game from
 // its loading scene on.
 //   --screenshot FILE [--frames N | --after SECONDS]  writes a PNG of that frame and quits
+//   --finish                                          with --screenshot: --after counts from the
+//                                                     player's crossing of the finish line
 //   --fps                                             prints frame time and draw statistics
 //   --demo                                            shows the renderer's demo scene instead
 //   --preview VIEW                                    opens a publisher view once the game is up:
@@ -31,7 +33,9 @@
 #include "level_option.hpp"
 #include "top_view.hpp"
 #include "game/core/game.hpp"
+#include "game/core/the.hpp"
 #include "game/racing/bot/bot.hpp"
+#include "game/racing/player.hpp"
 #include "game/services/ad_service.hpp"
 #include "game/services/orvanta.hpp"
 #include "game/services/orvanta_app.hpp"
@@ -49,6 +53,7 @@ CommandLine MakeCommandLine() {
       {"screenshot", CommandLine::Kind::Text, "write a PNG of one frame to FILE and quit"},
       {"frames", CommandLine::Kind::Integer, "with --screenshot: capture frame N (default 30)"},
       {"after", CommandLine::Kind::Number, "with --screenshot: capture the first frame after SECONDS"},
+      {"finish", CommandLine::Kind::Flag, "with --screenshot: count --after from the player's finish"},
       {"fps", CommandLine::Kind::Flag, "print frame time, draw calls and triangles once a second"},
       {"width", CommandLine::Kind::Integer, "window width (default 540)"},
       {"height", CommandLine::Kind::Integer, "window height (default 960)"},
@@ -168,13 +173,19 @@ int main(int argc, char** argv) {
   const bool byTime = commandLine.Has("after");
   const int64_t frames = commandLine.GetInt("frames", DEFAULT_SCREENSHOT_FRAMES);
   const double after = commandLine.GetNumber("after", 0.0);
+  const bool fromFinish = commandLine.Has("finish");
+  double finishedAt = -1.0;  // unscaled time the player crossed the finish line
   bool requested = false;
   if (!screenshot.empty()) {
     // After the renderer's hook, so the request covers this frame; the platform writes it
     // before presenting.
     engine.AddRenderHook([&] {
       if (requested) return;
-      const bool due = byTime ? Time::unscaledTime() >= after : static_cast<int64_t>(Time::frameCount()) >= frames;
+      if (fromFinish && finishedAt < 0.0 && The::player && The::player->raceFinished) finishedAt = Time::unscaledTime();
+      const double start = fromFinish ? finishedAt : 0.0;
+      const bool due = fromFinish ? finishedAt >= 0.0 && Time::unscaledTime() >= start + after
+                       : byTime   ? Time::unscaledTime() >= after
+                                  : static_cast<int64_t>(Time::frameCount()) >= frames;
       if (!due) return;
       ScreenCapture::CaptureScreenshot(screenshot);
       requested = true;

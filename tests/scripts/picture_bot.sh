@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Picture test: the bot plays overall level 5 (a race against opponents) in the window under
-# Xvfb, through the same taps and swipes a person makes. Writes picture_bot_race.png (mid-race,
-# the opponents about) into the build folder for a person to look at, and checks it is a real
-# picture of the window's size with the track in view: the lower half shows the level's stage
-# track colour.
+# Picture test: the bot plays in the window under Xvfb, through the same taps and swipes a
+# person makes. Writes into the build folder for a person to look at picture_bot_race.png
+# (overall level 5, 7 s in, among the opponents) and picture_bot_finish.png (a fresh save's
+# first level, 1 s after the player crossed the finish line), and checks each is a real picture
+# of the window's size with the track in view: the lower half shows the stage's track colour.
 # Arguments: BUILD_DIR SOURCE_DIR
 set -euo pipefail
 BUILD="$1"
@@ -16,7 +16,6 @@ if ! command -v xvfb-run >/dev/null; then
   echo "picture_bot: xvfb-run is missing (scripts/setup installs it)" >&2
   exit 1
 fi
-LEVEL=5
 # The track colour of the stage the save stands on.
 track_color() {
   python3 - "$1/SaveData.json" "$SOURCE/content/environments" <<'PY'
@@ -27,11 +26,17 @@ env = json.load(open(f"{sys.argv[2]}/{names[save['environmentId']]}.json"))
 print(",".join(str(c) for c in env["variations"][save["environmentStageId"]]["trackColor"]))
 PY
 }
-shoot() {  # NAME SECONDS
-  local out="$BUILD/picture_bot_$1.png" folder="$DATA/$1"
+shoot() {  # NAME TRACK_COLOR OPTIONS...
+  local out="$BUILD/picture_bot_$1.png" folder="$DATA/$1" color="$2"
+  shift 2
   rm -f "$out"
   mkdir -p "$folder"
-  xvfb-run -a -s "-screen 0 1280x1024x24" "$APP" --bot --level "$LEVEL" --screenshot "$out" --after "$2" --data "$folder"
-  "$CHECK" "$out" --width 540 --height 960 --min-colors 8 --max-dominant 0.95 --color "$(track_color "$folder")" --min-share 0.3
+  # A bot that never finishes must fail the test, not hang it.
+  timeout 50 xvfb-run -a -s "-screen 0 1280x1024x24" "$APP" --bot --screenshot "$out" --data "$folder" "$@"
+  [ -n "$color" ] || color="$(track_color "$folder")"  # the stage the save stood on mid-race
+  "$CHECK" "$out" --width 540 --height 960 --min-colors 8 --max-dominant 0.95 --color "$color" --min-share 0.3
 }
-shoot race 7
+shoot race "" --level 5 --after 7
+# A fresh save races the first environment's first stage (the finish advances the save).
+shoot finish "$(python3 -c 'import json, sys; print(",".join(str(c) for c in json.load(open(sys.argv[1]))["variations"][0]["trackColor"]))' \
+  "$SOURCE/content/environments/meadow.json")" --finish --after 1
