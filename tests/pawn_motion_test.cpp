@@ -255,7 +255,9 @@ TEST_F(MotionTest, AJumpIsIgnoredUntilLanding) {
   while (!pawn.grounded && airborneSteps < 1000) {
     stage.Step(1);
     ++airborneSteps;
-    if (!pawn.grounded) EXPECT_TRUE(pawn.jump);
+    if (!pawn.grounded) {
+      EXPECT_TRUE(pawn.jump);
+    }
   }
   EXPECT_TRUE(pawn.grounded);
   EXPECT_FALSE(pawn.jump);

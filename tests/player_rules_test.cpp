@@ -52,7 +52,9 @@ TEST(PlayerRulesSteering, HeadingTargetNeverLeavesSixtyEitherWay) {
     const float c = PlayerRules::ClampHeading(v);
     EXPECT_GE(c, -60.0f);
     EXPECT_LE(c, 60.0f);
-    if (std::fabs(v) <= 60.0f) EXPECT_EQ(c, v);
+    if (std::fabs(v) <= 60.0f) {
+      EXPECT_EQ(c, v);
+    }
   }
   // A whole-screen swipe in one step is still bounded after the clamp.
   const float swiped = PlayerRules::SteerByTouch(0.0f, 400.0f * DT, 2.0f, DT);

@@ -59,8 +59,9 @@ TEST(TrackAssembly, DefaultNormalTrackFollowsTheBuiltInRhythmTwice) {
     SCOPED_TRACE("letter " + std::to_string(k));
     EXPECT_EQ(piece->shape, Shape::WidePipe);
     EXPECT_EQ(TypeOf(piece), expected[k % 10]);
-    if (TypeOf(piece) == ContentType::None)  // upper case asks for the plain roof where nothing else rules
+    if (TypeOf(piece) == ContentType::None) {  // upper case asks for the plain roof where nothing else rules
       EXPECT_EQ(RoofShown(piece), std::isupper(static_cast<unsigned char>(rhythm[static_cast<size_t>(k % 10)])) != 0);
+    }
   }
   EXPECT_GT(track.length, 2000.0f);
   EXPECT_FLOAT_EQ(track.length, track.pathNodes.back()->position);

@@ -137,7 +137,9 @@ TEST_F(TrackColliders, LaneShapesAreBuiltOncePerTemplateAndSharedByEveryLevel) {
   for (int lane = 0; lane < 5; ++lane) {
     ASSERT_NE(FloorShape(a, lane), nullptr) << lane;
     EXPECT_EQ(FloorShape(a, lane), FloorShape(b, lane)) << lane;
-    if (lane > 0) EXPECT_NE(FloorShape(a, lane), FloorShape(a, lane - 1)) << lane;
+    if (lane > 0) {
+      EXPECT_NE(FloorShape(a, lane), FloorShape(a, lane - 1)) << lane;
+    }
   }
   // Another level, in another scene, places the same template with the same shape.
   TrackFixture other;
@@ -195,7 +197,9 @@ TEST_F(TrackColliders, PropsObstaclesRampsPadsAndLiquidsStandOnTheirLayers) {
     const Surface* surface = hit.collider->gameObject().GetComponentInParent<Surface>();
     EXPECT_EQ(surface != nullptr && surface->useAsFloor, c.floor);
     // Rays that skip triggers go through a liquid to the floor below it.
-    if (c.trigger) EXPECT_FALSE(Cast(piece, {0, 20, c.z}, {0, -1, c.z}, everythingButThePipe, hit, Physics::TriggerQuery::Ignore));
+    if (c.trigger) {
+      EXPECT_FALSE(Cast(piece, {0, 20, c.z}, {0, -1, c.z}, everythingButThePipe, hit, Physics::TriggerQuery::Ignore));
+    }
   }
 }
 

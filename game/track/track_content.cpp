@@ -317,10 +317,6 @@ Shape ShapeForContent(ContentType type) {
   }
 }
 
-Template BuildSimpleItem(const std::string& name, const std::function<void(GameObject&)>& fill) {
-  return Template::Build(name, fill);
-}
-
 std::vector<Template> LoadContentFile(const std::string& relative, const TrackPieceLibrary& pieces) {
   const std::string file = "content/" + relative;
   const nlohmann::json json = ContentNode::LoadFile(relative);
