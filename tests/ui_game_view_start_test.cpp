@@ -2,6 +2,8 @@
 
 #include "engine/input/input.hpp"
 #include "game/core/the.hpp"
+#include "engine/scene/scene_manager.hpp"
+#include "game/ui/game_view_start.hpp"
 #include "support/game_fixture.hpp"
 
 using namespace velora;
@@ -65,6 +67,33 @@ TEST_F(GameViewStartTest, HoldingThePointerIsNotATapOutsideTheMainMenu) {
   RunFrames(1);
   Tap();
   EXPECT_EQ(Logic().CurrentGameState(), State::Gameplay);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameViewStartTest, ATapAfterTheFinishGoesOnOnlyWhereTheWindowAsksForIt) {
+  InitServices();
+  ASSERT_TRUE(BootToMainMenu());
+  SceneManager& scenes = SceneManager::Current();
+  for (const bool enabled : {false, true}) {
+    SCOPED_TRACE(enabled);
+    GameViewStart::continueOnTapAfterFinish = enabled;
+    Logic().SetCurrentGameState(State::LevelComplete);
+    const int loads = scenes.loadCount();
+    Tap();  // too soon: the finish stays on screen for a moment
+    RunFrames(3);
+    EXPECT_EQ(scenes.loadCount(), loads);
+    RunFrames(static_cast<int>(GameViewStart::CONTINUE_DELAY / FRAME_TIME) + 1);
+    Tap();
+    RunFrames(3);
+    EXPECT_EQ(scenes.loadCount(), enabled ? loads + 1 : loads);
+    if (enabled) {
+      ASSERT_TRUE(BootToMainMenu());
+    }
+  }
+  GameViewStart::continueOnTapAfterFinish = false;
 }
 
 }  // namespace

@@ -42,6 +42,7 @@
 #include "game/services/publisher_settings.hpp"
 #include "game/services/window_ad_presenter.hpp"
 #include "game/services/window_prompt_presenter.hpp"
+#include "game/ui/game_view_start.hpp"
 
 using namespace velora;
 
@@ -143,6 +144,8 @@ int main(int argc, char** argv) {
   if (demo) {
     DemoScene::Build(engine.scene(), renderSettings);
   } else {
+    // No level complete screen yet: a tap after the finish goes on to the next level.
+    GameViewStart::continueOnTapAfterFinish = true;
     Game::RegisterScenes(engine);
     Game::Boot(engine);
   }
