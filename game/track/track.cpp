@@ -320,6 +320,9 @@ void Track::BuildPath() {
     previousPosition = here;
   }
   length = pathNodes.back()->position;
+  nodePoses_.clear();
+  nodePoses_.reserve(pathNodes.size());
+  for (const PathNode* node : pathNodes) nodePoses_.push_back({node->WorldPosition(), node->WorldRotation()});
 }
 
 Pawn* Track::SpawnPawn(const Template& pawn, const Vec3& position) {
@@ -381,18 +384,19 @@ void Track::PlacePawns() {
 }
 
 Track::PathPoint Track::GetPointAtPosition(float position) const {
-  if (pathNodes.empty()) return {};
+  if (pathNodes.empty() || nodePoses_.size() != pathNodes.size()) return {};
   // The last node strictly below `position`; node positions never decrease along the path.
   const auto it = std::lower_bound(pathNodes.begin(), pathNodes.end(), position,
                                    [](const PathNode* node, float value) { return node->position < value; });
-  if (it == pathNodes.begin()) return {pathNodes.front()->WorldPosition(), pathNodes.front()->WorldRotation()};
-  const PathNode* node = *(it - 1);
-  const PathNode* next = node->nextNode;
-  if (!next) return {node->WorldPosition(), node->WorldRotation()};
+  if (it == pathNodes.begin()) return nodePoses_.front();
+  const size_t index = static_cast<size_t>(it - pathNodes.begin()) - 1;
+  const PathNode* node = pathNodes[index];
+  if (index + 1 >= pathNodes.size()) return nodePoses_[index];
+  const PathNode* next = pathNodes[index + 1];
   const float span = next->position - node->position;
   const float t = span > 0.0f ? math::Clamp01((position - node->position) / span) : 1.0f;
-  return {math::Lerp(node->WorldPosition(), next->WorldPosition(), t),
-          math::Slerp(node->WorldRotation(), next->WorldRotation(), t)};
+  return {math::Lerp(nodePoses_[index].position, nodePoses_[index + 1].position, t),
+          math::Slerp(nodePoses_[index].rotation, nodePoses_[index + 1].rotation, t)};
 }
 
 void Track::ShowHiddenOpponent(Pawn& opponent) {

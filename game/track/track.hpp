@@ -106,6 +106,10 @@ class Track : public ComponentOf<Track> {
   void BuildPath();
   void PlacePawns();
   bool MirrorCoin();
+
+  // The nodes' world poses, taken once the path is built: the pieces stand still from then on,
+  // and the camera asks for points every step.
+  std::vector<PathPoint> nodePoses_;
 };
 
 }  // namespace velora

@@ -7,6 +7,7 @@
 #include "game/core/game_logic.hpp"
 #include "game/core/the.hpp"
 #include "game/items/surface.hpp"
+#include "game/track/track_piece_content.hpp"
 #include "game/racing/player.hpp"
 #include "game/racing/player_rules.hpp"
 #include "game/track/track_piece.hpp"
@@ -27,11 +28,13 @@ constexpr float OUTER_END = 6.8f + 0.5f * (Pawn::RAMP_START_TO_TOP_DISTANCE - 6.
 }  // namespace
 
 const std::vector<float>& Bot::Candidates() {
-  static const std::vector<float> candidates{0.0f, -4.0f, 4.0f, -9.0f, 9.0f, -13.0f, 13.0f, -17.0f, 17.0f, -22.0f, 22.0f};
+  // The outer lanes run up the lower walls to x = 31.9.
+  static const std::vector<float> candidates{0.0f,   -4.0f, 4.0f,   -9.0f, 9.0f,   -11.0f, 11.0f, -13.0f, 13.0f,
+                                             -17.0f, 17.0f, -22.0f, 22.0f, -25.0f, 25.0f, -28.0f, 28.0f};
   return candidates;
 }
 
-float Bot::ChooseX(float x, const std::vector<Span>& blocked) {
+float Bot::ChooseX(float x, const std::vector<Span>& blocked, float centre) {
   float best = x;
   float bestCost = 1e9f;
   for (const float c : Candidates()) {
@@ -43,7 +46,7 @@ float Bot::ChooseX(float x, const std::vector<Span>& blocked) {
       }
     if (!free) continue;
     // Stay near the middle, and do not swing across the track for nothing.
-    const float cost = std::fabs(c) + 0.6f * std::fabs(c - x);
+    const float cost = std::fabs(c - centre) + 0.6f * std::fabs(c - x);
     if (cost < bestCost) {
       bestCost = cost;
       best = c;
@@ -82,9 +85,19 @@ void Bot::Race(InputState& input, Player& player, float dt) {
   if (!hand_.held() || player.dead) return;
   // In the air the vehicle keeps its line (and the held screen flips it); steering waits.
   if (!player.grounded) return;
+  float rampX = 0.0f;
+  float rampDistance = 0.0f;
   spans_.clear();
-  BlockedSpans(player, spans_);
-  targetX_ = ChooseX(player.position.x, spans_);
+  if (RampAhead(player, rampX, rampDistance)) {
+    // Onto the ramp's lane, round what stands before it.
+    BlockedSpans(player, spans_, rampDistance, false);
+    bool free = true;
+    for (const Span& s : spans_) free = free && !(rampX > s.from && rampX < s.to);
+    targetX_ = free ? rampX : ChooseX(player.position.x, spans_, rampX);
+  } else {
+    BlockedSpans(player, spans_, std::fmax(MIN_LOOK_AHEAD, LOOK_AHEAD_TIME * player.velocity.z), true);
+    targetX_ = ChooseX(player.position.x, spans_);
+  }
   const float heading = math::Clamp(STEER_GAIN * (targetX_ - player.position.x) - STEER_DAMPING * player.velocity.x,
                                     -PlayerRules::MAX_TURN_ANGLE, PlayerRules::MAX_TURN_ANGLE);
   const float change = heading - player.directionTarget;
@@ -92,13 +105,53 @@ void Bot::Race(InputState& input, Player& player, float dt) {
   hand_.Swipe(input, swipe * static_cast<float>(input.screenWidth()));
 }
 
-void Bot::BlockedSpans(const Player& player, std::vector<Span>& out) const {
+const std::vector<Bot::FloorSurface>& Bot::FloorSurfaces(const TrackPiece& piece) {
+  CachedPiece& slot = cache_[0].piece == &piece ? cache_[0] : cache_[1].piece == &piece ? cache_[1] : cache_[nextSlot_++ % 2];
+  if (slot.piece == &piece) return slot.surfaces;
+  slot.piece = &piece;
+  slot.surfaces.clear();
+  if (!piece.trackPieceContent) return slot.surfaces;
+  for (Surface* surface : piece.trackPieceContent->gameObject().GetComponentsInChildren<Surface>(true)) {
+    if (!surface->useAsFloor) continue;
+    float length = 0.0f;
+    for (const Transform* child : surface->transform().children())
+      if (child->gameObject().name == "Model") length = std::fabs(child->lossyScale().z);
+    slot.surfaces.push_back({surface, surface->isJumpRamp, surface->type == Surface::SurfaceType::SpeedBoost, length});
+  }
+  return slot.surfaces;
+}
+
+bool Bot::RampAhead(const Player& player, float& rampX, float& distance) {
+  const Transform* space = player.pathSpace;
+  if (!space) return false;
   const float ahead = std::fmax(MIN_LOOK_AHEAD, LOOK_AHEAD_TIME * player.velocity.z);
+  for (const TrackPiece* piece : {player.currentTrackPiece, player.nextTrackPiece}) {
+    if (!piece) continue;
+    const std::vector<FloorSurface>& surfaces = FloorSurfaces(*piece);
+    // A ramp is the way across when something waits to land on (a platform or pad beside
+    // it on the piece) or when it launches with a speed boost; a plain ramp into a void is not.
+    bool landing = false;
+    for (const FloorSurface& f : surfaces) landing = landing || !f.ramp || f.speed;
+    if (!landing) continue;
+    for (const FloorSurface& f : surfaces) {
+      if (!f.ramp || !f.surface->gameObject().activeInHierarchy()) continue;
+      const Vec3 local = space->InverseTransformDirection(f.surface->transform().position() - space->position());
+      if (local.z + f.length < 0.0f || local.z > ahead) continue;
+      rampX = local.x;
+      distance = local.z;
+      return true;
+    }
+  }
+  return false;
+}
+
+void Bot::BlockedSpans(const Player& player, std::vector<Span>& out, float ahead, bool holes) const {
   const float z = player.position.z;
   const Transform* space = player.pathSpace;
   for (const TrackPiece* piece : {player.currentTrackPiece, player.nextTrackPiece}) {
     if (!piece) continue;
-    if (piece->startTrackPosition < z + ahead && piece->endTrackPosition > z - 2.0f && player.physicsMode == Pawn::PhysicsMode::HalfPipe)
+    if (piece->startTrackPosition < z + ahead && piece->endTrackPosition > z - 2.0f && player.physicsMode == Pawn::PhysicsMode::HalfPipe &&
+        holes)
       AddHoleSpans(*piece, out);
     if (!piece->trackPieceContent || !space) continue;
     for (const Obstacle* obstacle : piece->trackPieceContent->obstacles) {

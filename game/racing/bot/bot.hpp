@@ -15,16 +15,17 @@
 namespace velora {
 
 class Player;
+class Surface;
 class TrackPiece;
 
 class Bot {
  public:
   static constexpr int MENU_TAP_PERIOD = 30;     // frames between taps on a screen
-  static constexpr float STEER_GAIN = 1.2f;       // heading per unit of lateral error
+  static constexpr float STEER_GAIN = 2.0f;       // heading per unit of lateral error
   static constexpr float STEER_DAMPING = 0.25f;   // heading per unit of lateral speed
   static constexpr float MIN_LOOK_AHEAD = 45.0f;  // track units
-  static constexpr float LOOK_AHEAD_TIME = 0.75f; // seconds of forward speed
-  static constexpr float PAWN_CLEARANCE = 3.0f;   // half the vehicle and a margin
+  static constexpr float LOOK_AHEAD_TIME = 1.5f;  // seconds of forward speed: swerve early, and less
+  static constexpr float PAWN_CLEARANCE = 2.5f;   // half the vehicle and a margin
 
   // One frame, between the platform's input and the engine's frame.
   void Drive(InputState& input, float fixedDeltaTime);
@@ -37,16 +38,29 @@ class Bot {
   // Candidate lateral positions: the middle of the floor, the lanes beside it, the walls.
   static const std::vector<float>& Candidates();
   // The lateral position a rider at `x` should take given the blocked spans across the
-  // track: the free candidate nearest to the middle and to `x`; `x` when nothing is free.
+  // track: the free candidate nearest to `centre` (the middle, or a ramp's lane) and to `x`;
+  // `x` when nothing is free.
   struct Span {
     float from;
     float to;
   };
-  static float ChooseX(float x, const std::vector<Span>& blocked);
+  static float ChooseX(float x, const std::vector<Span>& blocked, float centre = 0.0f);
 
  private:
   void Race(InputState& input, Player& player, float dt);
-  void BlockedSpans(const Player& player, std::vector<Span>& out) const;
+  // The floors a content lays over the pipe (ramps, pads, platforms), found once per piece.
+  struct FloorSurface {
+    const Surface* surface;
+    bool ramp;
+    bool speed;
+    float length;  // along the track
+  };
+  const std::vector<FloorSurface>& FloorSurfaces(const TrackPiece& piece);
+  // A jump ramp ahead that leads across a gap: its lateral place in the rider's frame.
+  // `distance` is how far ahead it starts.
+  bool RampAhead(const Player& player, float& rampX, float& distance);
+  // Obstacles up to `ahead`, and with `holes` the hole lanes, as blocked lateral spans.
+  void BlockedSpans(const Player& player, std::vector<Span>& out, float ahead, bool holes) const;
   void AddHoleSpans(const TrackPiece& piece, std::vector<Span>& out) const;
 
   BotHand hand_;
@@ -55,6 +69,12 @@ class Bot {
   int taps_ = 0;
   float targetX_ = 0.0f;
   std::vector<Span> spans_;
+  struct CachedPiece {
+    const TrackPiece* piece = nullptr;
+    std::vector<FloorSurface> surfaces;
+  };
+  CachedPiece cache_[2];
+  unsigned nextSlot_ = 0;
 };
 
 }  // namespace velora
