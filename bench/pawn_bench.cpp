@@ -23,25 +23,9 @@
 #include "game/track/resource_manager.hpp"
 #include "game/track/track.hpp"
 
-// The replacements below pair malloc with free; GCC cannot see that across inlining.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#include "allocation_counter.hpp"
 
-namespace {
-
-std::atomic<uint64_t> newCount{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-  newCount.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+using velora::bench::AllocationProbe;
 
 namespace {
 
@@ -50,18 +34,6 @@ using namespace velora;
 constexpr int PAWNS = 20;
 constexpr int LEVEL = 6;          // a generated level the plain control rides to the end
 constexpr int RESET_EVERY = 1200;  // steps (10 s of race) before the field is put back
-
-struct AllocationProbe {
-  uint64_t news = newCount.load();
-  uint64_t physics = physics_memory::AllocationCount();
-
-  void Report(benchmark::State& state) const {
-    state.counters["allocs_new"] =
-        benchmark::Counter(static_cast<double>(newCount.load() - news), benchmark::Counter::kAvgIterations);
-    state.counters["allocs_physics"] = benchmark::Counter(
-        static_cast<double>(physics_memory::AllocationCount() - physics), benchmark::Counter::kAvgIterations);
-  }
-};
 
 // The level with the player and nineteen more riders spread over its first pieces.
 class Field {

@@ -18,41 +18,13 @@
 #include "engine/physics/sphere_collider.hpp"
 #include "engine/scene/engine.hpp"
 
-// The replacements below pair malloc with free; GCC cannot see that across inlining.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#include "allocation_counter.hpp"
 
-namespace {
-
-std::atomic<uint64_t> newCount{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-  newCount.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+using velora::bench::AllocationProbe;
 
 namespace {
 
 using namespace velora;
-
-struct AllocationProbe {
-  uint64_t news = newCount.load();
-  uint64_t physics = physics_memory::AllocationCount();
-
-  void Report(benchmark::State& state) const {
-    state.counters["allocs_new"] =
-        benchmark::Counter(static_cast<double>(newCount.load() - news), benchmark::Counter::kAvgIterations);
-    state.counters["allocs_physics"] = benchmark::Counter(
-        static_cast<double>(physics_memory::AllocationCount() - physics), benchmark::Counter::kAvgIterations);
-  }
-};
 
 void ScatterBoxes(PhysicsWorld& world, Random& random, int count) {
   for (int i = 0; i < count; ++i) {

@@ -93,7 +93,9 @@ TEST_F(RaceLogicTest, LeaderGetsTheLeastDragAndEveryPlaceChangeDrawsAnew) {
   for (int i = 0; i < 20; ++i) {
     const float before = b.zDamping;
     b.SetRacePosition(i % 2 == 0 ? 2 : 1, false);
-    if (b.racePosition == 1) EXPECT_FLOAT_EQ(b.zDamping, 1.1f);
+    if (b.racePosition == 1) {
+      EXPECT_FLOAT_EQ(b.zDamping, 1.1f);
+    }
     changed += b.zDamping != before;
     const float same = b.zDamping;
     b.SetRacePosition(b.racePosition, false);  // no change of place: no new drag

@@ -51,7 +51,7 @@ class GameLogicLinks {
   virtual void StopSkiddingSounds() = 0;
 };
 
-class NoGameLogicLinks final : public GameLogicLinks {
+class NoGameLogicLinks : public GameLogicLinks {
  public:
   void GameStateSwitched(GameLogic::GameState) override {}
   void CameraGameStateChanged(GameLogic::GameState) override {}

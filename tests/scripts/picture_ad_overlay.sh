@@ -5,15 +5,7 @@
 # the window's size with anti-aliased text (many colours) and no colour covering most of it.
 # Arguments: BUILD_DIR SOURCE_DIR
 set -euo pipefail
-BUILD="$1"
-APP="$BUILD/apps/window/velora"
-CHECK="$BUILD/apps/pngcheck/velora_pngcheck"
-DATA="$(mktemp -d)"
-trap 'rm -rf "$DATA"' EXIT
-if ! command -v xvfb-run >/dev/null; then
-  echo "picture_ad_overlay: xvfb-run is missing (scripts/setup installs it)" >&2
-  exit 1
-fi
+source "$(dirname "${BASH_SOURCE[0]}")/lib/picture_setup.bash" "$1"
 SHOT="$BUILD/picture_ad_overlay.png"
 rm -f "$SHOT"
 xvfb-run -a -s "-screen 0 1280x1024x24" "$APP" --preview rewarded --screenshot "$SHOT" --frames 90 --data "$DATA"

@@ -6,16 +6,8 @@
 # of the window's size with the track in view: the lower half shows the stage's track colour.
 # Arguments: BUILD_DIR SOURCE_DIR
 set -euo pipefail
-BUILD="$1"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/picture_setup.bash" "$1"
 SOURCE="$2"
-APP="$BUILD/apps/window/velora"
-CHECK="$BUILD/apps/pngcheck/velora_pngcheck"
-DATA="$(mktemp -d)"
-trap 'rm -rf "$DATA"' EXIT
-if ! command -v xvfb-run >/dev/null; then
-  echo "picture_bot: xvfb-run is missing (scripts/setup installs it)" >&2
-  exit 1
-fi
 # The track colour of the stage the save stands on.
 track_color() {
   python3 - "$1/SaveData.json" "$SOURCE/content/environments" <<'PY'

@@ -5,16 +5,8 @@
 # write a frame of the window's size with the track in view.
 # Arguments: BUILD_DIR SOURCE_DIR
 set -euo pipefail
-BUILD="$1"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/picture_setup.bash" "$1"
 SOURCE="$2"
-APP="$BUILD/apps/window/velora"
-CHECK="$BUILD/apps/pngcheck/velora_pngcheck"
-DATA="$(mktemp -d)"
-trap 'rm -rf "$DATA"' EXIT
-if ! command -v xvfb-run >/dev/null; then
-  echo "picture_window: xvfb-run is missing (scripts/setup installs it)" >&2
-  exit 1
-fi
 run() { xvfb-run -a -s "-screen 0 1280x1024x24" "$APP" "$@"; }
 
 DEMO="$BUILD/picture_window_demo.png"

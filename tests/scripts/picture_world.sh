@@ -6,16 +6,8 @@
 # shows the stage's track colour.
 # Arguments: BUILD_DIR SOURCE_DIR
 set -euo pipefail
-BUILD="$1"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/picture_setup.bash" "$1"
 SOURCE="$2"
-APP="$BUILD/apps/window/velora"
-CHECK="$BUILD/apps/pngcheck/velora_pngcheck"
-DATA="$(mktemp -d)"
-trap 'rm -rf "$DATA"' EXIT
-if ! command -v xvfb-run >/dev/null; then
-  echo "picture_world: xvfb-run is missing (scripts/setup installs it)" >&2
-  exit 1
-fi
 names=(meadow canyon glacier)
 for id in 0 1 2; do
   name="${names[$id]}"
