@@ -95,14 +95,16 @@ Field& TheField() {
   return field;
 }
 
-void BM_PawnFixedStep(benchmark::State& state) {
+// Steps the field with `step`, putting it back every RESET_EVERY steps outside the timing.
+template <void (Field::*step)()>
+void RunField(benchmark::State& state) {
   Field& field = TheField();
   field.PutBack();
-  for (int i = 0; i < 60; ++i) field.PawnStep();
+  for (int i = 0; i < 60; ++i) (field.*step)();
   const AllocationProbe probe;
   int steps = 0;
   for (auto _ : state) {
-    field.PawnStep();
+    (field.*step)();
     if (++steps == RESET_EVERY) {
       state.PauseTiming();
       field.PutBack();
@@ -113,26 +115,11 @@ void BM_PawnFixedStep(benchmark::State& state) {
   probe.Report(state);
   state.counters["pawns"] = field.count();
 }
+
+void BM_PawnFixedStep(benchmark::State& state) { RunField<&Field::PawnStep>(state); }
 BENCHMARK(BM_PawnFixedStep)->Unit(benchmark::kMicrosecond);
 
-void BM_FixedStepWithPhysics(benchmark::State& state) {
-  Field& field = TheField();
-  field.PutBack();
-  for (int i = 0; i < 60; ++i) field.Frame();
-  const AllocationProbe probe;
-  int steps = 0;
-  for (auto _ : state) {
-    field.Frame();
-    if (++steps == RESET_EVERY) {
-      state.PauseTiming();
-      field.PutBack();
-      steps = 0;
-      state.ResumeTiming();
-    }
-  }
-  probe.Report(state);
-  state.counters["pawns"] = field.count();
-}
+void BM_FixedStepWithPhysics(benchmark::State& state) { RunField<&Field::Frame>(state); }
 BENCHMARK(BM_FixedStepWithPhysics)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -90,18 +90,23 @@ Sequence Player::WaitFrameTime(float seconds) {
   }
 }
 
-Sequence Player::GrabSequence(Pawn* pawn) {
-  pawn->beingGrabbed = true;
-  if (raceFinished || (pawn->raceFinished && racePosition > 1)) grabbedOnFinish = true;
-  for (CharSkin* c : charSkins) {
-    if (c) c->SetAnimatorTrigger(GRAB_THROW_TRIGGER);
-    break;
-  }
-  co_await WaitFrameTime(GRAB_DELAY);
-  co_await ThrowSequence(pawn);
+void Player::TriggerGrabThrowAnimation() {
+  if (!charSkins.empty() && charSkins.front()) charSkins.front()->SetAnimatorTrigger(GRAB_THROW_TRIGGER);
+}
+
+Sequence Player::AfterThrowSequence() {
   co_await WaitSeconds{SETTLE_TIME};
   co_await WaitFrameTime(RELEASE_TIME);
   grabThrowing = false;
+}
+
+Sequence Player::GrabSequence(Pawn* pawn) {
+  pawn->beingGrabbed = true;
+  if (raceFinished || (pawn->raceFinished && racePosition > 1)) grabbedOnFinish = true;
+  TriggerGrabThrowAnimation();
+  co_await WaitFrameTime(GRAB_DELAY);
+  co_await ThrowSequence(pawn);
+  co_await AfterThrowSequence();
 }
 
 void Player::TurnTowardThrowTarget(float frameTime) {
@@ -167,15 +172,10 @@ Sequence Player::ThrowSequence(Pawn* pawn) {
 Sequence Player::GrabPropSequence(Prop* prop) {
   prop->transform().SetParent(nullptr, true);
   prop->grabbed = true;
-  for (CharSkin* c : charSkins) {
-    if (c) c->SetAnimatorTrigger(GRAB_THROW_TRIGGER);
-    break;
-  }
+  TriggerGrabThrowAnimation();
   co_await WaitFrameTime(GRAB_DELAY);
   co_await PropThrowSequence(prop);
-  co_await WaitSeconds{SETTLE_TIME};
-  co_await WaitFrameTime(RELEASE_TIME);
-  grabThrowing = false;
+  co_await AfterThrowSequence();
 }
 
 Sequence Player::PropThrowSequence(Prop* prop) {
