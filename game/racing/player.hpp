@@ -94,9 +94,6 @@ class Player : public ComponentOf<Player, Pawn> {
   Vec3 PointerFraction() const;
   Sequence GrabSequence(Pawn* pawn);
   Sequence GrabPropSequence(Prop* prop);
-  // The first rider's grab-throw animation, and the settle after any throw.
-  void TriggerGrabThrowAnimation();
-  Sequence AfterThrowSequence();
   Sequence ThrowSequence(Pawn* pawn);
   Sequence PropThrowSequence(Prop* prop);
   Sequence WaitFrameTime(float seconds);

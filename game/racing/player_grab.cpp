@@ -90,23 +90,18 @@ Sequence Player::WaitFrameTime(float seconds) {
   }
 }
 
-void Player::TriggerGrabThrowAnimation() {
-  if (!charSkins.empty() && charSkins.front()) charSkins.front()->SetAnimatorTrigger(GRAB_THROW_TRIGGER);
-}
-
-Sequence Player::AfterThrowSequence() {
-  co_await WaitSeconds{SETTLE_TIME};
-  co_await WaitFrameTime(RELEASE_TIME);
-  grabThrowing = false;
-}
-
 Sequence Player::GrabSequence(Pawn* pawn) {
   pawn->beingGrabbed = true;
   if (raceFinished || (pawn->raceFinished && racePosition > 1)) grabbedOnFinish = true;
-  TriggerGrabThrowAnimation();
+  for (CharSkin* c : charSkins) {
+    if (c) c->SetAnimatorTrigger(GRAB_THROW_TRIGGER);
+    break;
+  }
   co_await WaitFrameTime(GRAB_DELAY);
   co_await ThrowSequence(pawn);
-  co_await AfterThrowSequence();
+  co_await WaitSeconds{SETTLE_TIME};
+  co_await WaitFrameTime(RELEASE_TIME);
+  grabThrowing = false;
 }
 
 void Player::TurnTowardThrowTarget(float frameTime) {
@@ -172,10 +167,15 @@ Sequence Player::ThrowSequence(Pawn* pawn) {
 Sequence Player::GrabPropSequence(Prop* prop) {
   prop->transform().SetParent(nullptr, true);
   prop->grabbed = true;
-  TriggerGrabThrowAnimation();
+  for (CharSkin* c : charSkins) {
+    if (c) c->SetAnimatorTrigger(GRAB_THROW_TRIGGER);
+    break;
+  }
   co_await WaitFrameTime(GRAB_DELAY);
   co_await PropThrowSequence(prop);
-  co_await AfterThrowSequence();
+  co_await WaitSeconds{SETTLE_TIME};
+  co_await WaitFrameTime(RELEASE_TIME);
+  grabThrowing = false;
 }
 
 Sequence Player::PropThrowSequence(Prop* prop) {
