@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Picture test: the bot plays in the window under Xvfb, through the same taps and swipes a
 # person makes. Writes into the build folder for a person to look at picture_bot_race.png
-# (overall level 5, 7 s in, among the opponents) and picture_bot_finish.png (a fresh save's
+# (overall level 5, 7 s in, among the opponents), picture_bot_race_glacier.png and
+# picture_bot_race_meadow.png (levels 8 and 10, the other environments' generated tracks) and picture_bot_finish.png (a fresh save's
 # first level, 1 s after the player crossed the finish line), and checks each is a real picture
 # of the window's size with the track in view: the lower half shows the stage's track colour.
 # Arguments: BUILD_DIR SOURCE_DIR
@@ -26,9 +27,13 @@ shoot() {  # NAME TRACK_COLOR OPTIONS...
   # A bot that never finishes must fail the test, not hang it.
   timeout 50 xvfb-run -a -s "-screen 0 1280x1024x24" "$APP" --bot --screenshot "$out" --data "$folder" "$@"
   [ -n "$color" ] || color="$(track_color "$folder")"  # the stage the save stood on mid-race
-  "$CHECK" "$out" --width 540 --height 960 --min-colors 8 --max-dominant 0.95 --color "$color" --min-share 0.3
+  "$CHECK" "$out" --width 540 --height 960 --min-colors 8 --max-dominant 0.95 --color "$color" --min-share "${MIN_SHARE:-0.3}"
 }
 shoot race "" --level 5 --after 7
+# Mid-race in the other two environments' generated levels. Their lanes and walls are shaded
+# well apart from the stage colour, so a smaller share of it already means the pipe fills the view.
+MIN_SHARE=0.15 shoot race_glacier "" --level 8 --after 7
+MIN_SHARE=0.15 shoot race_meadow "" --level 10 --after 7
 # A fresh save races the first environment's first stage (the finish advances the save).
 shoot finish "$(python3 -c 'import json, sys; print(",".join(str(c) for c in json.load(open(sys.argv[1]))["variations"][0]["trackColor"]))' \
   "$SOURCE/content/environments/meadow.json")" --finish --after 1
