@@ -265,9 +265,9 @@ TEST_F(CollisionTest, RespawnBehindWhereThePawnDied) {
     PawnHarness local;
     Orvanta::gameConfig().playerRespawnTime = 0.5f;
     Orvanta::gameConfig().opponentRespawnTime = 2.5f;
-    std::vector<PieceSpec> specs(4);
-    specs[1].canRespawnOn = c.previousCanRespawn;
-    local.BuildTrack(specs);
+    std::vector<PieceLayout> layouts(4);
+    layouts[1].canRespawnOn = c.previousCanRespawn;
+    local.BuildTrack(layouts);
     RecordedPawn& pawn = local.SpawnPawn(Vec3(3, 0, 230));
     pawn.player = c.player;
     local.StepSeconds(0.2f);

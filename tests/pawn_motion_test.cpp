@@ -87,9 +87,9 @@ TEST_F(MotionTest, SwitchingModesMapsTheLateralPosition) {
 }
 
 TEST_F(MotionTest, LeavingThePipeHighOnAWallFallsFromWhereThePawnWas) {
-  std::vector<PieceSpec> specs(2);
-  for (PieceSpec& s : specs) s.roof = ALL_NORMAL;  // a closed pipe: no side jump on the upper wall
-  stage.BuildTrack(specs);
+  std::vector<PieceLayout> layouts(2);
+  for (PieceLayout& s : layouts) s.roof = ALL_NORMAL;  // a closed pipe: no side jump on the upper wall
+  stage.BuildTrack(layouts);
   RecordedPawn& pawn = stage.SpawnPawn(Vec3(WallX(0.62f), 0, 10), Mode::HalfPipe, false);
   pawn.throttle = 0;
   stage.Step(3);  // the floor point under the pawn follows the wall point one step later
@@ -123,9 +123,9 @@ TEST_F(MotionTest, NormalModeLateralPositionIsClampedAndStopped) {
 }
 
 TEST_F(MotionTest, AClosedPipeCanBeDrivenAllTheWayAround) {
-  std::vector<PieceSpec> specs(4);
-  for (PieceSpec& s : specs) s.roof = ALL_NORMAL;
-  stage.BuildTrack(specs);
+  std::vector<PieceLayout> layouts(4);
+  for (PieceLayout& s : layouts) s.roof = ALL_NORMAL;
+  stage.BuildTrack(layouts);
   RecordedPawn& pawn = stage.SpawnPawn(Vec3(62.0f, 0, 10), Mode::HalfPipe, false);
   pawn.throttle = 0;
   pawn.velocity = Vec3(100.0f, 0, 60.0f);  // slower than 4 on the ceiling it would drop
@@ -155,9 +155,9 @@ TEST_F(MotionTest, AClosedPipeCanBeDrivenAllTheWayAround) {
 TEST_F(MotionTest, AFloorHoleKills) {
   Layout centreHole = ALL_NORMAL;
   centreHole[2] = Segment::Hole;
-  std::vector<PieceSpec> specs(3);
-  specs[1].floor = centreHole;
-  stage.BuildTrack(specs);
+  std::vector<PieceLayout> layouts(3);
+  layouts[1].floor = centreHole;
+  stage.BuildTrack(layouts);
   RecordedPawn& pawn = stage.SpawnPawn(Vec3(0, 0, 80));
   pawn.velocity.z = 60;
   stage.StepSeconds(0.5f);
@@ -174,9 +174,9 @@ TEST_F(MotionTest, AnUpperWallHoleSideJumpsOrPushesBack) {
   };
   for (const Case c : {Case{true, 1}, Case{false, 1}, Case{true, -1}, Case{false, -1}}) {
     PawnHarness local;
-    std::vector<PieceSpec> specs(3);
-    for (PieceSpec& s : specs) s.allowSideJumps = c.sideJumps;  // the roof is open: holes
-    local.BuildTrack(specs);
+    std::vector<PieceLayout> layouts(3);
+    for (PieceLayout& s : layouts) s.allowSideJumps = c.sideJumps;  // the roof is open: holes
+    local.BuildTrack(layouts);
     RecordedPawn& pawn = local.SpawnPawn(Vec3(c.side * WallX(0.48f), 0, 110), Mode::HalfPipe);
     pawn.throttle = 0;
     local.Step(1);
@@ -207,12 +207,12 @@ TEST_F(MotionTest, AnUpperWallHoleSideJumpsOrPushesBack) {
 TEST_F(MotionTest, ASideJumpLandsOnTheFloorOrDiesOverALowerHole) {
   for (const bool lowerHole : {false, true}) {
     PawnHarness local;
-    std::vector<PieceSpec> specs(3);
-    for (PieceSpec& s : specs) {
+    std::vector<PieceLayout> layouts(3);
+    for (PieceLayout& s : layouts) {
       s.roof = ALL_HOLE;
       if (lowerHole) s.floor[4] = Segment::Hole;  // the right wall's part next to mid-height
     }
-    local.BuildTrack(specs);
+    local.BuildTrack(layouts);
     RecordedPawn& pawn = local.SpawnPawn(Vec3(WallX(0.3f), 0, 20), Mode::HalfPipe);
     pawn.throttle = 0;
     local.Step(1);
@@ -290,9 +290,9 @@ TEST_F(MotionTest, TheEndOfTheTrackPushesBack) {
 }
 
 TEST_F(MotionTest, OneNodeIsPassedPerStep) {
-  std::vector<PieceSpec> specs(2);
-  specs[0].nodes = 50;  // nodes 2 apart
-  stage.BuildTrack(specs);
+  std::vector<PieceLayout> layouts(2);
+  layouts[0].nodes = 50;  // nodes 2 apart
+  stage.BuildTrack(layouts);
   RecordedPawn& pawn = stage.SpawnPawn(Vec3(0, 0, 1), Mode::HalfPipe, false);
   pawn.throttle = 0;
   stage.Step(1);
@@ -328,9 +328,9 @@ TEST_F(MotionTest, PiecesKnowWhichPawnsAreOnThem) {
 }
 
 TEST_F(MotionTest, TheWorldTransformFollowsThePathSpace) {
-  std::vector<PieceSpec> specs(3);
-  specs[1].slopeDegrees = -20;
-  stage.BuildTrack(specs);
+  std::vector<PieceLayout> layouts(3);
+  layouts[1].slopeDegrees = -20;
+  stage.BuildTrack(layouts);
   RecordedPawn& pawn = stage.SpawnPawn(Vec3(3, 0, 150), Mode::HalfPipe, false);
   pawn.throttle = 0;
   stage.Step(2);

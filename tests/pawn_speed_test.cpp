@@ -24,9 +24,9 @@ struct SpeedTest : ::testing::Test {
 
   // A flat run-up, a long downhill, then flat again.
   void BuildDownhill(float slope = -12.0f) {
-    std::vector<PieceSpec> specs(8);
-    for (int i = 1; i <= 6; ++i) specs[static_cast<size_t>(i)].slopeDegrees = slope;
-    stage.BuildTrack(specs);
+    std::vector<PieceLayout> layouts(8);
+    for (int i = 1; i <= 6; ++i) layouts[static_cast<size_t>(i)].slopeDegrees = slope;
+    stage.BuildTrack(layouts);
   }
 };
 
@@ -69,10 +69,10 @@ TEST_F(SpeedTest, DownhillThrottleAboveTheBaseCapCreepsUpTenPerSecond) {
 TEST_F(SpeedTest, CoastingDownhillSpeedsUpAndUphillSlowsDown) {
   for (const float slope : {-12.0f, 12.0f}) {
     PawnHarness local;
-    std::vector<PieceSpec> specs(4);
-    specs[1].slopeDegrees = slope;
-    specs[2].slopeDegrees = slope;
-    local.BuildTrack(specs);
+    std::vector<PieceLayout> layouts(4);
+    layouts[1].slopeDegrees = slope;
+    layouts[2].slopeDegrees = slope;
+    local.BuildTrack(layouts);
     RecordedPawn& pawn = local.SpawnPawn(Vec3(0, 0, 130));
     pawn.throttle = 0;
     local.Step(2);
@@ -89,9 +89,9 @@ TEST_F(SpeedTest, TheDownhillAllowanceFallsWithTheSpeedAfterTheSlope) {
   for (const float degradation : {0.0f, 4.0f}) {
     PawnHarness local;
     Orvanta::gameConfig().downhillMaxSpeedDegradation = degradation;
-    std::vector<PieceSpec> specs(8);
-    for (int i = 1; i <= 2; ++i) specs[static_cast<size_t>(i)].slopeDegrees = -12;
-    local.BuildTrack(specs);
+    std::vector<PieceLayout> layouts(8);
+    for (int i = 1; i <= 2; ++i) layouts[static_cast<size_t>(i)].slopeDegrees = -12;
+    local.BuildTrack(layouts);
     RecordedPawn& pawn = local.SpawnPawn(Vec3(0, 0, 110));
     pawn.steerToCentre = false;
     pawn.velocity.z = 125;
@@ -140,9 +140,9 @@ TEST_F(SpeedTest, LateralSpeedFollowsTheHeading) {
   const Case cases[] = {{0, 0}, {60, 5 * 100 * std::sin(60 * math::DEG2RAD) / 6}, {-30, -5 * 100 * 0.5f / 6}};
   for (const Case& c : cases) {
     PawnHarness local;
-    std::vector<PieceSpec> specs(10);
-    for (PieceSpec& s : specs) s.roof = TrackPieceContentTypes::AllLanes(Segment::Normal);  // round and round
-    local.BuildTrack(specs);
+    std::vector<PieceLayout> layouts(10);
+    for (PieceLayout& s : layouts) s.roof = TrackPieceContentTypes::AllLanes(Segment::Normal);  // round and round
+    local.BuildTrack(layouts);
     RecordedPawn& pawn = local.SpawnPawn(Vec3(0, 0, 10));
     pawn.steerToCentre = false;
     pawn.heading = c.heading;
@@ -171,9 +171,9 @@ TEST_F(SpeedTest, AccelerationOnlyWhileDrivingOrForced) {
 }
 
 TEST_F(SpeedTest, SpeedSurfacesAndSpeedLanesBoost) {
-  std::vector<PieceSpec> specs(6);
-  specs[3].floor[2] = Segment::SpeedLane;
-  stage.BuildTrack(specs);
+  std::vector<PieceLayout> layouts(6);
+  layouts[3].floor[2] = Segment::SpeedLane;
+  stage.BuildTrack(layouts);
   stage.AddPlatform(150, Vec3(0, -0.5f, 0), Vec3(12, 1, 40), true);  // a speed pad on piece 1
   RecordedPawn& pawn = stage.SpawnPawn(Vec3(0, 0, 100));
   stage.Step(1);

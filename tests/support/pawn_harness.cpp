@@ -81,47 +81,47 @@ void PawnHarness::Step(int steps) {
 void PawnHarness::StepSeconds(float seconds) { Step(static_cast<int>(std::lround(seconds / dt()))); }
 
 Track& PawnHarness::BuildStraightTrack(int pieceCount, float pieceLength) {
-  std::vector<PieceSpec> specs(static_cast<size_t>(pieceCount));
-  for (PieceSpec& s : specs) s.length = pieceLength;
-  return BuildTrack(specs);
+  std::vector<PieceLayout> layouts(static_cast<size_t>(pieceCount));
+  for (PieceLayout& s : layouts) s.length = pieceLength;
+  return BuildTrack(layouts);
 }
 
-Track& PawnHarness::BuildTrack(const std::vector<PieceSpec>& specs) {
+Track& PawnHarness::BuildTrack(const std::vector<PieceLayout>& layouts) {
   GameObject& trackObject = Root("Track");
   track = &trackObject.AddComponent<Track>();
   track->pawnSpaceHolder = &engine.scene().CreateGameObject("Pawn spaces", &trackObject.transform()).transform();
   Vec3 cursor(0.0f);
   float pathPosition = 0.0f;
   TrackPiece* previous = nullptr;
-  for (size_t i = 0; i < specs.size(); ++i) {
-    const PieceSpec& spec = specs[i];
+  for (size_t i = 0; i < layouts.size(); ++i) {
+    const PieceLayout& layout = layouts[i];
     GameObject& pieceObject = engine.scene().CreateGameObject("Piece", &trackObject.transform());
-    const Quat rotation = math::Euler(-spec.slopeDegrees, 0.0f, 0.0f);  // a negative pitch climbs
+    const Quat rotation = math::Euler(-layout.slopeDegrees, 0.0f, 0.0f);  // a negative pitch climbs
     pieceObject.transform().SetPositionAndRotation(cursor, rotation);
     TrackPiece& piece = pieceObject.AddComponent<TrackPiece>();
     TrackPieceSkin& skin = pieceObject.AddComponent<TrackPieceSkin>();
-    skin.floorSegmentTypes = spec.floor;
-    skin.roofSegmentTypes = spec.roof;
+    skin.floorSegmentTypes = layout.floor;
+    skin.roofSegmentTypes = layout.roof;
     piece.trackPieceSkin = &skin;
-    piece.canRespawnOn = spec.canRespawnOn;
+    piece.canRespawnOn = layout.canRespawnOn;
     piece.startTrackPosition = pathPosition;
-    piece.length = spec.length;
-    piece.endTrackPosition = pathPosition + spec.length;
+    piece.length = layout.length;
+    piece.endTrackPosition = pathPosition + layout.length;
     piece.previousTrackPiece = previous;
     if (previous) previous->nextTrackPiece = &piece;
-    for (int n = 0; n < spec.nodes; ++n) {
-      const float along = spec.length * static_cast<float>(n) / static_cast<float>(spec.nodes);
+    for (int n = 0; n < layout.nodes; ++n) {
+      const float along = layout.length * static_cast<float>(n) / static_cast<float>(layout.nodes);
       GameObject& nodeObject = engine.scene().CreateGameObject("PathNode", &pieceObject.transform());
       nodeObject.transform().SetPositionAndRotation(cursor + rotation * Vec3(0.0f, 0.0f, along), rotation);
       PathNode& node = nodeObject.AddComponent<PathNode>();
       node.position = pathPosition + along;
       node.owner = &piece;
-      node.allowSideJumps = spec.allowSideJumps;
+      node.allowSideJumps = layout.allowSideJumps;
       piece.pathNodes.push_back(&node);
       nodes_.push_back(&node);
     }
-    cursor += rotation * Vec3(0.0f, 0.0f, spec.length);
-    pathPosition += spec.length;
+    cursor += rotation * Vec3(0.0f, 0.0f, layout.length);
+    pathPosition += layout.length;
     pieces.push_back(&piece);
     track->allTrackPieces.push_back(&piece);
     previous = &piece;

@@ -51,7 +51,7 @@ class RecordedPawn : public ComponentOf<RecordedPawn, RidePawn> {
   void FixedUpdate() override;
 };
 
-struct PieceSpec {
+struct PieceLayout {
   float length = 100.0f;
   float slopeDegrees = 0.0f;  // positive climbs
   int nodes = 5;              // path nodes on the piece, the first at its start
@@ -79,7 +79,7 @@ class PawnHarness {
 
   // Builds the pieces one after another along +z (tilting with their slopes); the last node
   // of the track is a Finish node.
-  Track& BuildTrack(const std::vector<PieceSpec>& specs);
+  Track& BuildTrack(const std::vector<PieceLayout>& layouts);
   Track& BuildStraightTrack(int pieceCount, float pieceLength = 100.0f);
 
   RecordedPawn& SpawnPawn(const Vec3& pathPosition, Pawn::PhysicsMode mode = Pawn::PhysicsMode::HalfPipe,
