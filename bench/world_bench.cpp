@@ -48,6 +48,14 @@ void GeneratedLevelSave(int environment) {
   save.environmentStageId = 0;
 }
 
+// The registry and the world of the game scene for the saved level.
+World& SetUpWorld(Engine& engine) {
+  ResourceManager& registry = engine.scene().CreateGameObject("Resources").AddComponent<ResourceManager>();
+  TrackContent::Get().FillRegistry(registry);
+  WorldScene::Build(engine.scene(), VELORA_CONTENT_DIR);
+  return *The::world;
+}
+
 void BuildLevelRenderData(benchmark::State& state) {
   Log::SetEcho(false);
   Storage::UseTemporaryDataFolder();
@@ -60,10 +68,7 @@ void BuildLevelRenderData(benchmark::State& state) {
     GeneratedLevelSave(environment);
     auto engine = std::make_unique<Engine>();
     ScenePhysics physics(*engine);
-    ResourceManager& registry = engine->scene().CreateGameObject("Resources").AddComponent<ResourceManager>();
-    TrackContent::Get().FillRegistry(registry);
-    WorldScene::Build(engine->scene(), VELORA_CONTENT_DIR);
-    World& world = *The::world;
+    World& world = SetUpWorld(*engine);
     world.BuildTrack();
     state.ResumeTiming();
 
@@ -99,10 +104,7 @@ void RenderRaceFrames(benchmark::State& state) {
   GeneratedLevelSave(static_cast<int>(state.range(0)));
   auto engine = std::make_unique<Engine>();
   ScenePhysics physics(*engine);
-  ResourceManager& registry = engine->scene().CreateGameObject("Resources").AddComponent<ResourceManager>();
-  TrackContent::Get().FillRegistry(registry);
-  WorldScene::Build(engine->scene(), VELORA_CONTENT_DIR);
-  World& world = *The::world;
+  World& world = SetUpWorld(*engine);
   world.GenerateLevel();
   for (TrackPiece* piece : world.track->allTrackPieces) piece->gameObject().SetActive(true);
   Camera& camera = *The::camera->camera;
