@@ -63,6 +63,10 @@ TEST_F(BotLevelsTest, WinsMostOfTheFirstTenLevelsFromAFreshSave) {
       }
       EXPECT_GE(r.place, 1);
       EXPECT_LE(r.place, r.pawns);
+    } else {
+      // Ridden alone: the finished bonus level is first of one.
+      EXPECT_EQ(r.pawns, 1);
+      EXPECT_EQ(r.place, 1);
     }
     // The level cycle goes on: a won level is followed by the next one, a lost one is raced again.
     if (i > 0) {

@@ -68,12 +68,14 @@ void BotSession::ReadLevel(LevelResult& result) const {
   result.pieces = track ? static_cast<int>(track->allTrackPieces.size()) : 0;
 }
 
-void BotSession::ReadResult(LevelResult& result) const {
+void BotSession::ReadResult(LevelResult& result, bool finished) const {
   if (const Player* player = The::player) {
     result.place = player->racePosition;
     result.coins = player->coins;
   }
   result.pawns = The::raceLogic ? static_cast<int>(The::raceLogic->pawns.size()) : 0;
+  // A bonus level is ridden alone and never ranked: the rider who finished it is first of one.
+  if (result.bonus) result.place = finished ? 1 : 0;
   result.keys = The::gameLogic ? The::gameLogic->keysCollected : 0;
   // The state machine's own rule for a won race.
   result.outcome = result.place == 1 || result.bonus ? Outcome::Won : Outcome::Lost;
@@ -114,9 +116,9 @@ BotSession::LevelResult BotSession::PlayLevel() {
       if (waited > MENU_LIMIT_SECONDS || !RunFrame()) break;
       waited += platform_.FrameDelta();
     }
-    ReadResult(result);
+    ReadResult(result, true);
   } else {
-    ReadResult(result);
+    ReadResult(result, false);
     result.outcome = Outcome::Stuck;
   }
 

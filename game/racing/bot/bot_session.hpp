@@ -31,7 +31,7 @@ class BotSession {
     int stage = 0;
     bool bonus = false;
     int pieces = 0;
-    int place = 0;   // the player's place when the result was reported
+    int place = 0;   // the player's place when the result was reported (1 on a finished bonus level)
     int pawns = 0;   // racers in the race, the player included
     double time = 0.0;  // game seconds from the start to the finish line (or to giving up)
     double coins = 0.0;
@@ -58,7 +58,7 @@ class BotSession {
   bool RunFrame();  // false when the platform ends
   bool RunWhile(bool (*condition)(), float limitSeconds);
   void ReadLevel(LevelResult& result) const;
-  void ReadResult(LevelResult& result) const;
+  void ReadResult(LevelResult& result, bool finished) const;
   void CountDeaths(LevelResult& result);
 
   Engine& engine_;
