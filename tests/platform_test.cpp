@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
 #include "engine/platform/headless/headless_platform.hpp"
@@ -110,5 +114,40 @@ TEST(HeadlessPlatformTest, InputFeederActsOnItsFrameAfterTheScriptLikeAPersonsHa
   ASSERT_TRUE(platform.BeginFrame());
   EXPECT_EQ(fed, 4u);
   EXPECT_TRUE(Input::GetKey(InputState::Key::Right));
+  Input::State().Reset();
+}
+
+// A slow window's frames, replayed: each frame takes its turn in the list, the feeder and the
+// keyboard axes see that frame's seconds, and a bad list leaves the fixed frame time.
+TEST(HeadlessPlatformTest, FrameTimesTakeTurnsAndReachTheFeederAndTheAxes) {
+  Time::Reset();
+  Input::State().Reset();
+  Engine engine;
+  HeadlessPlatform platform(0.01f);
+  std::vector<float> fedSeconds;
+  platform.SetInputFeeder([&](InputState& input, float frameSeconds) {
+    fedSeconds.push_back(frameSeconds);
+    input.KeyDown(InputState::Key::Right);
+  });
+  platform.SetFrameTimes({0.05f, 0.02f, 0.08f});
+  const float expected[] = {0.05f, 0.02f, 0.08f, 0.05f, 0.02f};
+  float axis = 0.0f;
+  for (const float seconds : expected) {
+    ASSERT_TRUE(platform.BeginFrame());
+    EXPECT_FLOAT_EQ(platform.FrameDelta(), seconds);
+    axis = std::min(1.0f, axis + InputState::AXIS_SENSITIVITY * seconds);
+    EXPECT_NEAR(Input::GetAxis("Horizontal"), axis, 1e-5f);
+    engine.Frame(platform.FrameDelta());
+    platform.EndFrame();
+  }
+  EXPECT_EQ(fedSeconds, std::vector<float>(std::begin(expected), std::end(expected)));
+  EXPECT_NEAR(Time::unscaledTime(), 0.22, 1e-5);
+
+  for (const std::vector<float>& bad : {std::vector<float>{}, std::vector<float>{0.03f, 0.0f}, std::vector<float>{-0.02f}}) {
+    platform.SetFrameTimes(bad);
+    ASSERT_TRUE(platform.BeginFrame());
+    EXPECT_FLOAT_EQ(platform.FrameDelta(), 0.01f);
+    platform.EndFrame();
+  }
   Input::State().Reset();
 }

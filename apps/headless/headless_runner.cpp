@@ -1,6 +1,7 @@
 #include "apps/headless/headless_runner.hpp"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "apps/headless/level_runner.hpp"
 
@@ -19,6 +20,7 @@
 #include "game/services/orvanta.hpp"
 #include "game/services/orvanta_app.hpp"
 #include "game/services/publisher_settings.hpp"
+#include "game/track/level_option.hpp"
 
 namespace velora {
 namespace {
@@ -31,6 +33,10 @@ CommandLine MakeCommandLine() {
       {HeadlessRunner::SEED_OPTION, CommandLine::Kind::Integer, "seed of the game's random generator"},
       {HeadlessRunner::LOW_GRAPHICS_OPTION, CommandLine::Kind::Flag, "play in low-graphics mode"},
       {HeadlessRunner::CONTENT_OPTION, CommandLine::Kind::Text, "content folder (default: the source tree's)"},
+      {LevelOption::OPTION, CommandLine::Kind::Integer,
+       "start on overall level N (replaces the data folder's save with one that won every race to it)"},
+      {HeadlessRunner::FRAME_TIMES_OPTION, CommandLine::Kind::Text,
+       "race with these frame seconds in turn, e.g. 0.03,0.07 (a slow window's frames; default 1/60)"},
   };
   for (CommandLine::Option& option : PublisherSettings::CommandLineOptions()) options.push_back(std::move(option));
   return CommandLine(std::move(options));
@@ -39,6 +45,21 @@ CommandLine MakeCommandLine() {
 bool InMainMenu() { return The::gameLogic && The::gameLogic->CurrentGameState() == GameLogic::GameState::MainMenu; }
 
 }  // namespace
+
+bool HeadlessRunner::ParseFrameTimes(const std::string& text, std::vector<float>& times) {
+  times.clear();
+  const char* at = text.c_str();
+  while (*at != '\0') {
+    char* end = nullptr;
+    const double seconds = std::strtod(at, &end);
+    if (end == at || !(seconds > 0.0) || seconds > 1.0) return false;
+    times.push_back(static_cast<float>(seconds));
+    at = end;
+    if (*at == ',') ++at;
+    else if (*at != '\0') return false;
+  }
+  return !times.empty();
+}
 
 int HeadlessRunner::Run(const std::vector<std::string>& arguments) {
   CommandLine commandLine = MakeCommandLine();
@@ -56,6 +77,12 @@ int HeadlessRunner::Run(const std::vector<std::string>& arguments) {
     std::fprintf(stderr, "velora_headless: --levels must be 0 or more, not %lld\n", static_cast<long long>(levels));
     return 2;
   }
+  std::vector<float> frameTimes;
+  if (commandLine.Has(FRAME_TIMES_OPTION) && !ParseFrameTimes(commandLine.GetString(FRAME_TIMES_OPTION), frameTimes)) {
+    std::fprintf(stderr, "velora_headless: --%s takes frame seconds above 0 and up to 1, separated by commas\n",
+                 FRAME_TIMES_OPTION);
+    return 2;
+  }
   const std::string dataFolder = ApplyDataFolderOption(commandLine, true);
   if (commandLine.Has(SEED_OPTION)) Random::Global().Seed(static_cast<uint32_t>(commandLine.GetInt(SEED_OPTION)));
   VeloraInitializer::forceLowGraphics = commandLine.GetFlag(LOW_GRAPHICS_OPTION);
@@ -63,6 +90,13 @@ int HeadlessRunner::Run(const std::vector<std::string>& arguments) {
 
   // Before the first scene, as on every platform.
   OrvantaApp::init(commandLine, contentFolder);
+  if (commandLine.Has(LevelOption::OPTION)) {
+    std::string error;
+    if (!LevelOption::WriteSave(static_cast<int>(commandLine.GetInt(LevelOption::OPTION, 0)), error)) {
+      std::fprintf(stderr, "velora_headless: %s\n", error.c_str());
+      return 2;
+    }
+  }
 
   Engine engine;
   ScenePhysics physics(engine);  // the colliders of every scene step with the fixed step
@@ -84,6 +118,8 @@ int HeadlessRunner::Run(const std::vector<std::string>& arguments) {
   std::printf("level: %d%s, low graphics: %s\n", Var::gameSaveData().levelPack.overallLevel + 1,
               Var::gameSaveData().transitionLevelActive ? " (bonus)" : "",
               VeloraInitializer::badDevice ? "on" : "off");
+  // The boot keeps the fixed frame time; the races run with the given ones.
+  platform.SetFrameTimes(frameTimes);
   if (levels > 0) return LevelRunner::Play(engine, platform, levels);
   return 0;
 }

@@ -13,11 +13,14 @@ class HeadlessRunner {
   static constexpr const char* SEED_OPTION = "seed";
   static constexpr const char* LOW_GRAPHICS_OPTION = "low-graphics";
   static constexpr const char* CONTENT_OPTION = "content";
+  static constexpr const char* FRAME_TIMES_OPTION = "frame-times";
   // Simulated seconds the boot may take before the runner gives up.
   static constexpr float BOOT_LIMIT_SECONDS = 30.0f;
 
   // Parses `arguments` (argv without the program), runs, prints to stdout, returns the exit code.
   static int Run(const std::vector<std::string>& arguments);
+  // "0.03,0.05" as frame seconds; false on anything else (an empty list included).
+  static bool ParseFrameTimes(const std::string& text, std::vector<float>& times);
 };
 
 }  // namespace velora

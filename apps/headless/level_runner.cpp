@@ -16,15 +16,6 @@ constexpr int BAR_WIDTH = 30;
 
 }  // namespace
 
-std::string LevelRunner::LevelLine(const BotSession::LevelResult& r) {
-  char line[256];
-  std::snprintf(line, sizeof line,
-                "level=%d env=%d stage=%d bonus=%d pieces=%d place=%d/%d time=%.1f coins=%.0f keys=%d deaths=%d result=%s",
-                r.level, r.environment, r.stage, r.bonus ? 1 : 0, r.pieces, r.place, r.pawns, r.time, r.coins, r.keys,
-                r.deaths, BotSession::OutcomeName(r.outcome));
-  return line;
-}
-
 std::string LevelRunner::ProgressBar(int64_t done, int64_t total, int width) {
   const int64_t filled = total > 0 ? done * width / total : width;
   std::string bar = "[";
@@ -52,7 +43,7 @@ int LevelRunner::Play(Engine& engine, HeadlessPlatform& platform, int64_t levels
     if (bar) std::fprintf(stderr, "\r%s", ProgressBar(i, levels, BAR_WIDTH).c_str());
     const BotSession::LevelResult result = session.PlayLevel();
     if (bar) std::fprintf(stderr, "\r\033[K");
-    std::printf("%s\n", LevelLine(result).c_str());
+    std::printf("%s\n", BotSession::ResultLine(result).c_str());
     std::fflush(stdout);
     raceTime += result.time;
     if (result.outcome == BotSession::Outcome::Won) ++won;

@@ -18,8 +18,6 @@ class LevelRunner {
   // 0 when every race reached the finish line, 1 when one got stuck or the game stopped.
   static int Play(Engine& engine, HeadlessPlatform& platform, int64_t levels);
 
-  // "level=7 env=1 stage=0 bonus=0 pieces=24 place=2/5 time=38.4 coins=41 keys=1 deaths=0 result=lost"
-  static std::string LevelLine(const BotSession::LevelResult& result);
   // "[#####-----]  5/10" scaled to `width` marks.
   static std::string ProgressBar(int64_t done, int64_t total, int width);
 };

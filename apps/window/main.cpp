@@ -9,9 +9,13 @@
 //                                                     rewarded, interstitial, rate or consent
 //   --level N                                         opens the game on overall level N
 //   --view top                                        looks down on the start of the track
-//   --bot                                             the bot plays, through the same touches a
-//                                                     person makes, for watching
+//   --bot [--levels N]                                the bot plays, through the same touches a
+//                                                     person makes, for watching; prints a line
+//                                                     per level as the headless runner does and,
+//                                                     with --levels, stops after N levels
+#include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,11 +34,11 @@
 #include "engine/ui/gl/ui_gl_renderer.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "frame_report.hpp"
-#include "level_option.hpp"
+#include "game/track/level_option.hpp"
 #include "top_view.hpp"
 #include "game/core/game.hpp"
 #include "game/core/the.hpp"
-#include "game/racing/bot/bot.hpp"
+#include "game/racing/bot/bot_session.hpp"
 #include "game/racing/player.hpp"
 #include "game/services/ad_service.hpp"
 #include "game/services/orvanta.hpp"
@@ -48,6 +52,41 @@ using namespace velora;
 
 namespace {
 constexpr int DEFAULT_SCREENSHOT_FRAMES = 30;
+constexpr float BOOT_LIMIT_SECONDS = 60.0f;  // real seconds the loading may take before the bot gives up
+
+// The bot plays level after level through the game's own level cycle, as in the headless
+// runner, and reports each level the same way. `keepRunning` is asked after every frame.
+int PlayWithBot(Engine& engine, Platform& platform, int64_t levels, const std::function<bool()>& keepRunning) {
+  BotSession session(engine, platform);
+  session.SetFrameObserver(keepRunning);
+  if (!session.ReachMainMenu(BOOT_LIMIT_SECONDS)) {
+    if (session.ended()) return 0;
+    std::fprintf(stderr, "velora: the main menu did not open within %.0f s\n", static_cast<double>(BOOT_LIMIT_SECONDS));
+    return 1;
+  }
+  int played = 0;
+  int won = 0;
+  int deaths = 0;
+  double raceTime = 0.0;
+  const double start = Time::unscaledTime();
+  const uint64_t startFrames = session.frames();
+  while (levels <= 0 || played < levels) {
+    const BotSession::LevelResult result = session.PlayLevel();
+    if (session.ended()) break;
+    std::printf("%s\n", BotSession::ResultLine(result).c_str());
+    std::fflush(stdout);
+    ++played;
+    won += result.outcome == BotSession::Outcome::Won ? 1 : 0;
+    deaths += result.deaths;
+    raceTime += result.time;
+    if (!session.ReachMainMenu(BotSession::MENU_LIMIT_SECONDS)) break;
+  }
+  const double seconds = Time::unscaledTime() - start;
+  const uint64_t frames = session.frames() - startFrames;
+  std::printf("summary: won %d of %d levels, %d deaths, race time %.1f s, mean frame %.1f ms\n", won, played, deaths,
+              raceTime, frames > 0 ? 1000.0 * seconds / static_cast<double>(frames) : 0.0);
+  return 0;
+}
 
 CommandLine MakeCommandLine() {
   std::vector<CommandLine::Option> options{
@@ -65,6 +104,7 @@ CommandLine MakeCommandLine() {
        "start on overall level N (replaces the data folder's save with one that won every race to it)"},
       {TopView::OPTION, CommandLine::Kind::Text, "\"top\": look down on the start of the track"},
       {"bot", CommandLine::Kind::Flag, "let the bot play (it taps and swipes as a person would)"},
+      {"levels", CommandLine::Kind::Integer, "with --bot: quit after N levels (default: play on)"},
   };
   for (CommandLine::Option& option : PublisherSettings::CommandLineOptions()) options.push_back(std::move(option));
   return CommandLine(std::move(options));
@@ -144,16 +184,11 @@ int main(int argc, char** argv) {
   if (demo) {
     DemoScene::Build(engine.scene(), renderSettings);
   } else {
-    // No level complete screen yet: a tap after the finish goes on to the next level.
-    GameViewStart::continueOnTapAfterFinish = true;
+    // No level complete screen yet: a tap after the finish goes on to the next level. The bot
+    // presses on by itself, once it has read the result.
+    GameViewStart::continueOnTapAfterFinish = !commandLine.Has("bot");
     Game::RegisterScenes(engine);
     Game::Boot(engine);
-  }
-
-  Bot bot;
-  if (!demo && commandLine.Has("bot")) {
-    // Its swipes are sized for the fixed step the player's controls run in.
-    platform.SetInputFeeder([&bot](InputState& input, float) { bot.Drive(input, Time::fixedDeltaTime()); });
   }
 
   const std::string preview = commandLine.GetString("preview");
@@ -197,11 +232,17 @@ int main(int argc, char** argv) {
 
   const bool printFps = commandLine.Has("fps");
   FrameReport report;
-  RunFrames(engine, platform, [&] {
+  const auto keepRunning = [&] {
     if (printFps) report.Add(platform.measuredFrameSeconds(), renderer.stats());
     if (Input::GetKeyDown(Input::Key::Back)) return false;
     return !requested;
-  });
+  };
+  if (!demo && commandLine.Has("bot")) {
+    const int code = PlayWithBot(engine, platform, commandLine.GetInt("levels", 0), keepRunning);
+    if (code != 0) return code;
+  } else {
+    RunFrames(engine, platform, keepRunning);
+  }
 
   if (!screenshot.empty()) {
     if (!requested || !Storage::Exists(screenshot)) {

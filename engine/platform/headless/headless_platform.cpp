@@ -1,5 +1,7 @@
 #include "engine/platform/headless/headless_platform.hpp"
 
+#include <utility>
+
 #include "engine/input/input.hpp"
 #include "engine/render/screen_capture.hpp"
 
@@ -15,9 +17,15 @@ bool HeadlessPlatform::BeginFrame() {
   InputState& state = Input::State();
   state.BeginFrame();
   if (script_) script_->Apply(frame_, state);
-  FeedInput(state, frameTime_);
-  state.EndEvents(frameTime_);
+  FeedInput(state, CurrentFrameTime());
+  state.EndEvents(CurrentFrameTime());
   return true;
+}
+
+void HeadlessPlatform::SetFrameTimes(std::vector<float> times) {
+  bool valid = true;
+  for (const float t : times) valid = valid && t > 0.0f;
+  frameTimes_ = valid ? std::move(times) : std::vector<float>{};
 }
 
 void HeadlessPlatform::EndFrame() {

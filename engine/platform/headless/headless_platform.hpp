@@ -2,6 +2,7 @@
 // No window, no sound device: a fixed frame time and input from a script, so a run with the
 // same seed and script gives the same result. Used by tests, benchmarks and the headless runner.
 #include <cstdint>
+#include <vector>
 
 #include "engine/input/input_script.hpp"
 #include "engine/platform/platform.hpp"
@@ -18,15 +19,23 @@ class HeadlessPlatform : public Platform {
   // Stops after this many frames (0: no limit).
   void SetFrameLimit(uint64_t frames) { frameLimit_ = frames; }
   uint64_t frame() const { return frame_; }
+  // Frame i lasts times[i % size] seconds, as a window's measured frames vary (the run stays
+  // repeatable). Empty, or any time not above 0: every frame lasts the fixed frame time again.
+  void SetFrameTimes(std::vector<float> times);
 
   bool BeginFrame() override;
-  float FrameDelta() override { return frameTime_; }
+  float FrameDelta() override { return CurrentFrameTime(); }
   void EndFrame() override;
   Vec2 ScreenSize() const override { return Vec2(static_cast<float>(width_), static_cast<float>(height_)); }
   bool headless() const override { return true; }
 
  private:
+  float CurrentFrameTime() const {
+    return frameTimes_.empty() ? frameTime_ : frameTimes_[frame_ % frameTimes_.size()];
+  }
+
   float frameTime_;
+  std::vector<float> frameTimes_;
   int width_;
   int height_;
   const InputScript* script_ = nullptr;

@@ -1,5 +1,7 @@
 #include "game/racing/bot/bot_session.hpp"
 
+#include <cstdio>
+
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
 #include "engine/platform/platform.hpp"
@@ -35,14 +37,28 @@ const char* BotSession::OutcomeName(Outcome outcome) {
   return "unknown";
 }
 
+std::string BotSession::ResultLine(const LevelResult& r) {
+  char line[256];
+  std::snprintf(line, sizeof line,
+                "level=%d env=%d stage=%d bonus=%d pieces=%d place=%d/%d time=%.1f coins=%.0f keys=%d deaths=%d result=%s",
+                r.level, r.environment, r.stage, r.bonus ? 1 : 0, r.pieces, r.place, r.pawns, r.time, r.coins, r.keys,
+                r.deaths, OutcomeName(r.outcome));
+  return line;
+}
+
 bool BotSession::RunFrame() {
-  if (!platform_.BeginFrame()) return false;
+  if (ended_) return false;
+  if (!platform_.BeginFrame()) {
+    ended_ = true;
+    return false;
+  }
   // The bot's finger lands between the backend's events and the game's frame, as a touch does.
   bot_.Drive(Input::State(), Time::fixedDeltaTime());
   engine_.Frame(platform_.FrameDelta());
   platform_.EndFrame();
   ++frames_;
-  return true;
+  if (observer_ && !observer_()) ended_ = true;
+  return !ended_;
 }
 
 bool BotSession::RunWhile(bool (*condition)(), float limitSeconds) {

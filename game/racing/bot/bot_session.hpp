@@ -5,6 +5,9 @@
 // continue does (the state machine reloads the game scene); the next level is built from the
 // save the finished race advanced. The headless runner and the tests play through it.
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
 
 #include "game/racing/bot/bot.hpp"
 
@@ -40,8 +43,13 @@ class BotSession {
     Outcome outcome = Outcome::Lost;
   };
 
+  // Called after every frame the session runs; false ends the session as a closed window does.
+  using FrameObserver = std::function<bool()>;
+
   // The engine must have the game's scenes registered; the platform gives the frames.
   BotSession(Engine& engine, Platform& platform);
+
+  void SetFrameObserver(FrameObserver observer) { observer_ = std::move(observer); }
 
   // Runs frames until the game scene stands in its main menu. False when it does not within
   // `limitSeconds` of frame time or the platform ends.
@@ -52,7 +60,11 @@ class BotSession {
 
   Bot& bot() { return bot_; }
   uint64_t frames() const { return frames_; }
+  // The platform or the frame observer ended the session; the level under way was not played out.
+  bool ended() const { return ended_; }
   static const char* OutcomeName(Outcome outcome);
+  // "level=7 env=1 stage=0 bonus=0 pieces=24 place=2/5 time=38.4 coins=41 keys=1 deaths=0 result=lost"
+  static std::string ResultLine(const LevelResult& result);
 
  private:
   bool RunFrame();  // false when the platform ends
@@ -64,8 +76,10 @@ class BotSession {
   Engine& engine_;
   Platform& platform_;
   Bot bot_;
+  FrameObserver observer_;
   uint64_t frames_ = 0;
   bool wasDead_ = false;
+  bool ended_ = false;
 };
 
 }  // namespace velora

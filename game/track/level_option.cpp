@@ -1,4 +1,4 @@
-#include "level_option.hpp"
+#include "game/track/level_option.hpp"
 
 #include "game/core/game_save_data.hpp"
 #include "game/core/var.hpp"
