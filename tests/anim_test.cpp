@@ -3,7 +3,11 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/anim/animator.hpp"
+#include "engine/anim/animator_controller_library.hpp"
+#include "engine/anim/animator_controller_reader.hpp"
 #include "engine/core/log.hpp"
 
 using namespace velora;
@@ -354,4 +358,171 @@ TEST_F(AnimTest, BadTransitionsAreReportedAndNeverTaken) {
   c.SetDefaultState("B");
   Animator b(&c);
   EXPECT_EQ(b.currentStateName(), "B");
+}
+
+TEST_F(AnimTest, ACycleOffsetShiftsWhereTheClipIsSampledAndItsEvents) {
+  // One sweep of 4 s from -8 to 8 and back, with an event at the far end.
+  AnimatorController c;
+  c.AddFloat("Offset");
+  c.AddState("Sweep", AnimationClip("sweep", 4.0f, true)
+                          .AddPositionKey(0.0f, Vec3(-8, 0, 0))
+                          .AddPositionKey(2.0f, Vec3(8, 0, 0))
+                          .AddPositionKey(4.0f, Vec3(-8, 0, 0))
+                          .AddEvent(2.0f, "FarEnd"));
+  c.SetCycleOffset("Sweep", "Offset");
+  struct Case {
+    float offset;
+    float seconds;
+    float x;
+    int farEnds;  // events met on the way
+  };
+  const Case cases[] = {
+      {0.0f, 0.0f, -8.0f, 0},  {0.0f, 1.0f, 0.0f, 0},   {0.0f, 2.5f, 4.0f, 1},
+      {0.5f, 0.0f, 8.0f, 1},   {0.5f, 1.0f, 0.0f, 1},   {0.5f, 2.5f, -4.0f, 1},
+      {0.25f, 0.0f, 0.0f, 0},  {-0.25f, 1.0f, -8.0f, 0}, {1.25f, 1.0f, 8.0f, 1},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << "offset " << k.offset << " after " << k.seconds << " s");
+    Animator a(&c);
+    EventLog log;
+    log.Attach(a);
+    a.SetFloat("Offset", k.offset);
+    a.Update(k.seconds);
+    ASSERT_TRUE(a.CurrentPose().position);
+    EXPECT_NEAR(a.CurrentPose().position->x, k.x, 1e-4f);
+    EXPECT_EQ(static_cast<int>(log.names.size()), k.farEnds);
+    EXPECT_NEAR(a.stateTime(), k.seconds, 1e-6f) << "the state's own time is not shifted";
+  }
+  // Without a cycle offset the parameter is only a number.
+  AnimatorController plain = c;
+  plain.AddState("Sweep", c.states()[0].clip);
+  Animator a(&plain);
+  a.SetFloat("Offset", 0.5f);
+  EXPECT_NEAR(a.CurrentPose().position->x, -8.0f, 1e-5f);
+}
+
+namespace {
+// A wall that waits, slides when told and stays; the offset starts the slide part-way.
+nlohmann::json SlidingWall() {
+  return nlohmann::json::parse(R"({
+    "name": "Slide",
+    "parameters": [{"name": "Move", "type": "Trigger"}, {"name": "Offset", "type": "Float", "default": 0},
+                   {"name": "Lane", "type": "Int", "default": 2}],
+    "states": [
+      {"name": "Wait", "clip": {"duration": 1, "loop": true, "position": [{"time": 0, "value": [0, 0, 0]}]}},
+      {"name": "Slide", "cycleOffset": "Offset", "speed": 2,
+       "clip": {"duration": 2, "position": [{"time": 0, "value": [0, 0, 0]}, {"time": 2, "value": [10, 0, 0]}],
+                "rotation": [{"time": 0, "value": [0, 0, 0]}, {"time": 2, "value": [0, 90, 0]}],
+                "events": [{"time": 2, "name": "Arrived"}]}},
+      {"name": "Back", "clip": {"duration": 1, "position": [{"time": 0, "value": [10, 0, 0]}, {"time": 1, "value": [0, 0, 0]}]}}],
+    "transitions": [
+      {"from": "Wait", "to": "Slide", "conditions": [{"parameter": "Move", "mode": "If"}]},
+      {"from": "Any State", "to": "Back", "conditions": [{"parameter": "Lane", "mode": "Equals", "threshold": 0}]},
+      {"from": "Back", "to": "Wait", "exitTime": 1}]
+  })");
+}
+}  // namespace
+
+TEST_F(AnimTest, AControllerReadFromJsonRunsItsStatesAndTransitions) {
+  const AnimatorController c = AnimatorControllerReader::Read(SlidingWall(), "walls.json");
+  ASSERT_EQ(c.states().size(), 3u);
+  Animator a(&c);
+  EventLog log;
+  log.Attach(a);
+  EXPECT_EQ(a.currentStateName(), "Wait");
+  EXPECT_EQ(a.GetInteger("Lane"), 2);
+  a.Update(5.0f);
+  EXPECT_EQ(a.currentStateName(), "Wait") << "no trigger, no slide";
+  a.SetTrigger("Move");
+  a.Update(0.5f);  // speed 2: a quarter of the way... half a second is one second of clip
+  EXPECT_EQ(a.currentStateName(), "Slide");
+  EXPECT_FALSE(a.GetTrigger("Move"));
+  EXPECT_NEAR(a.CurrentPose().position->x, 5.0f, 1e-4f);
+  EXPECT_NEAR(a.CurrentPose().rotation->y, 45.0f, 1e-3f);
+  a.Update(1.0f);
+  EXPECT_NEAR(a.CurrentPose().position->x, 10.0f, 1e-4f) << "a clip that does not loop holds its end";
+  EXPECT_EQ(log.names, std::vector<std::string>{"Arrived"});
+  a.SetInteger("Lane", 0);
+  a.Update(0.25f);
+  EXPECT_EQ(a.currentStateName(), "Back");
+  a.SetInteger("Lane", 1);
+  a.Update(1.0f);
+  a.Update(0.1f);
+  EXPECT_EQ(a.currentStateName(), "Wait");
+  // The offset starts a slide part-way along.
+  Animator b(&c);
+  b.SetFloat("Offset", 0.5f);
+  b.SetTrigger("Move");
+  b.Update(0.0f);
+  EXPECT_NEAR(b.CurrentPose().position->x, 5.0f, 1e-4f);
+}
+
+TEST_F(AnimTest, TheReaderNamesTheFileAndTheFieldOfBadData) {
+  struct Case {
+    const char* pointer;  // JSON pointer of the value to replace
+    nlohmann::json value;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"/states/1/clip/duration", 0, "walls.json: field 'Items[3].states[1].clip.duration' should be above 0"},
+      {"/states/1/clip/duration", "long", "field 'Items[3].states[1].clip.duration' should be a number"},
+      {"/states/1/clip/position/1/time", 3, "field 'Items[3].states[1].clip.position[1].time' lies outside the clip"},
+      {"/states/1/clip/position", {{{"time", 1}, {"value", {0, 0, 0}}}, {{"time", 0.5}, {"value", {1, 0, 0}}}},
+       "field 'Items[3].states[1].clip.position[1].time' comes before the key ahead"},
+      {"/states/1/clip/position/1/value", {10, 0}, "field 'Items[3].states[1].clip.position[1].value' should be a list of 3 numbers"},
+      {"/states/1/clip/rotation/0/value/2", "x", "field 'Items[3].states[1].clip.rotation[0].value[2]' should be a number"},
+      {"/states/1/clip/events/0/time", -1, "field 'Items[3].states[1].clip.events[0].time' lies outside the clip"},
+      {"/states/1/clip/positions", nlohmann::json::array(), "field 'Items[3].states[1].clip.positions' is not a known field"},
+      {"/states/1/cycleOffset", "Move", "field 'Items[3].states[1].cycleOffset' should name a float parameter"},
+      {"/states/1/cycleOffset", "Phase", "field 'Items[3].states[1].cycleOffset' names no parameter of the controller: Phase"},
+      {"/states/2/name", "Wait", "field 'Items[3].states[2].name' is used by two states: Wait"},
+      {"/states/0/clip", nullptr, "field 'Items[3].states[0].clip' should be an object"},
+      {"/parameters/0/type", "Switch", "field 'Items[3].parameters[0].type' should be Float, Int, Bool or Trigger"},
+      {"/transitions/0/to", "Sliding", "field 'Items[3].transitions[0].to' names no state: Sliding"},
+      {"/transitions/0/conditions/0/mode", "Greater", "field 'Items[3].transitions[0].conditions[0].mode' Greater asks a float or an int"},
+      {"/transitions/1/conditions/0/mode", "If", "field 'Items[3].transitions[1].conditions[0].mode' If asks a bool or a trigger"},
+      {"/transitions/2/exitTime", -1, "field 'Items[3].transitions[2].exitTime' should not be negative"},
+      {"/states", nlohmann::json::array(), "field 'Items[3].states' should hold at least one state"},
+      {"/defaultState", "Gone", "field 'Items[3].defaultState' names no state: Gone"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pointer);
+    nlohmann::json bad = SlidingWall();
+    bad[nlohmann::json::json_pointer(c.pointer)] = c.value;
+    try {
+      AnimatorControllerReader::Read(bad, "walls.json", "Items[3]");
+      ADD_FAILURE() << "accepted " << bad.dump();
+    } catch (const AnimationDataError& error) {
+      EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
+    }
+  }
+  // A transition with nothing to wait for could never be taken.
+  nlohmann::json never = SlidingWall();
+  never["transitions"][2].erase("exitTime");
+  EXPECT_THROW(AnimatorControllerReader::Read(never, "walls.json"), AnimationDataError);
+  EXPECT_EQ(Log::ErrorCount(""), 0) << "faults are thrown, not logged";
+}
+
+TEST_F(AnimTest, ALibraryHoldsNamedControllersOnceEach) {
+  nlohmann::json items = {{"Items", {SlidingWall()}}};
+  items["Items"].push_back(SlidingWall());
+  items["Items"][1]["name"] = "Sweep";
+  const AnimatorControllerLibrary library = AnimatorControllerLibrary::Parse(items.dump(), "walls.json");
+  EXPECT_EQ(library.size(), 2u);
+  ASSERT_NE(library.Find("Sweep"), nullptr);
+  EXPECT_NE(library.Find("Sweep"), library.Find("Slide"));
+  EXPECT_EQ(library.Find("Roll"), nullptr);
+
+  items["Items"][1]["name"] = "Slide";
+  try {
+    AnimatorControllerLibrary::Parse(items.dump(), "walls.json");
+    ADD_FAILURE() << "a name used twice was accepted";
+  } catch (const AnimationDataError& error) {
+    EXPECT_NE(std::string(error.what()).find("walls.json: field 'Items[1].name' is used twice: Slide"), std::string::npos)
+        << error.what();
+  }
+  AnimatorControllerLibrary merged = library;
+  EXPECT_THROW(merged.Merge(library), AnimationDataError);
+  EXPECT_THROW(AnimatorControllerLibrary::Parse("{\"Items\": 3}", "walls.json"), AnimationDataError);
+  EXPECT_THROW(AnimatorControllerLibrary::Parse("{", "walls.json"), AnimationDataError);
 }

@@ -22,6 +22,13 @@
 #include "game/world/world.hpp"
 #include "support/pawn_harness.hpp"
 #include "game/items/object_rotation.hpp"
+#include "engine/anim/animator_component.hpp"
+#include "engine/anim/animator_controller_library.hpp"
+#include "engine/scene/template.hpp"
+#include "game/track/content_json.hpp"
+#include "game/track/track.hpp"
+#include "game/track/track_content.hpp"
+#include "game/track/track_piece.hpp"
 #include "game/items/stage_debris_cluster_animator.hpp"
 
 using namespace velora;
@@ -179,6 +186,20 @@ TEST_F(PropsTest, DebrisPiecesBobAroundTheirStartWithinTheirHeight) {
 
 namespace {
 
+// A content from `description` placed on piece `index` of `stage` (its movers' positions along
+// the track set up as the piece does), with the player that drives its movers.
+GameObject& PlaceContent(PawnHarness& stage, const nlohmann::json& description, int index, Pawn& player,
+                         const AnimatorControllerLibrary* animations = nullptr) {
+  static std::vector<Template> kept;  // templates live for the process, as the library's do
+  kept.push_back(TrackContent::BuildContent(ContentNode("test", description), *TrackContent::Get().pieces, animations));
+  TrackPiece& piece = *stage.pieces[static_cast<size_t>(index)];
+  piece.track = stage.track;
+  stage.track->player = &player;
+  GameObject& content = stage.engine.scene().Instantiate(kept.back(), piece.transform().position(), piece.transform().rotation());
+  for (ObstacleAnimator* mover : content.GetComponentsInChildren<ObstacleAnimator>(true)) mover->Setup(piece);
+  return content;
+}
+
 struct PropStage : ::testing::Test {
   PawnHarness stage;
 
@@ -314,6 +335,106 @@ TEST_F(PropStage, AMovingObstacleFiresItsTriggerOnceWhenThePlayerIsNear) {
   }
   EXPECT_EQ(fired, 1);
   EXPECT_TRUE(animator.GetTrigger("Swing"));
+}
+
+TEST_F(PropStage, AContentsMovingWallWaitsUntilThePlayerDrivesNearThenSlidesOnce) {
+  // The player coasts at 40 along the wall of the pipe, clear of the wall's whole sweep.
+  RecordedPawn& player = stage.SpawnPawn(Vec3(-20, 0, 20));
+  player.player = true;
+  player.throttle = 0;
+  player.steerToCentre = false;
+  player.velocity.z = 40;
+  GameObject& content = PlaceContent(
+      stage, {{"name", "SlideTest"}, {"type", "Obstacles"}, {"canBeFlipped", false},
+       {"movers", {{{"type", "MovingWall"}, {"at", {0, 0, 60}}, {"animation", "MovingWallSlide"}, {"trigger", "Move"}}}}},
+      1, player);
+  ObstacleAnimator& mover = *content.GetComponentInChildren<ObstacleAnimator>();
+  const AnimatorComponent& wall = *content.GetComponentInChildren<AnimatorComponent>();
+  ASSERT_EQ(mover.animator, &wall.animator()) << "the mover drives its own model's animator";
+  EXPECT_NEAR(mover.position, 160.0f, 0.5f);
+  EXPECT_EQ(mover.triggerDistance, 50.0f);
+
+  float firedAt = -1.0f;
+  float movedAt = -1.0f;
+  float lastX = 0.0f;
+  bool steady = true;
+  for (int i = 0; i < 600 && player.position.z < 200.0f; ++i) {
+    const float z = player.position.z;
+    stage.Step(1);
+    const float x = wall.transform().localPosition.x;
+    if (mover.triggered && firedAt < 0) firedAt = z;
+    if (x > 0.0f && movedAt < 0) movedAt = z;
+    steady = steady && x >= lastX - 1e-5f;  // one slide, never back
+    lastX = x;
+  }
+  ASSERT_GE(player.position.z, 200.0f);
+  EXPECT_NEAR(firedAt, 110.0f, 1.0f) << "fired within the trigger distance of 50";
+  EXPECT_NEAR(movedAt, 110.0f, 2.0f) << "and the wall set off at once";
+  EXPECT_TRUE(steady);
+  EXPECT_NEAR(lastX, 9.0f, 1e-3f) << "the slide ends at its last key";
+  EXPECT_EQ(wall.animator().currentStateName(), "Slide");
+  EXPECT_EQ(player.propContacts, 0);
+}
+
+TEST(MovingWalls, AWallThatSlidesIntoThePawnsLaneStopsItAndOneThatIsLateLetsItPass) {
+  // The wall waits beside the lane and slides across it in half a second when told.
+  AnimatorControllerLibrary library = AnimatorControllerLibrary::Parse(R"({"Items": [{
+      "name": "SlideIn",
+      "parameters": [{"name": "Move", "type": "Trigger"}, {"name": "Offset", "type": "Float"}],
+      "states": [
+        {"name": "Wait", "clip": {"duration": 1, "loop": true, "position": [{"time": 0, "value": [-12, 0, 0]}]}},
+        {"name": "Slide", "clip": {"duration": 0.5,
+                                   "position": [{"time": 0, "value": [-12, 0, 0]}, {"time": 0.5, "value": [0, 0, 0]}]}}],
+      "transitions": [{"from": "Wait", "to": "Slide", "conditions": [{"parameter": "Move", "mode": "If"}]}]}]})",
+                                                                       "walls.json");
+  struct Case {
+    const char* name;
+    float triggerDistance;
+    bool blocked;
+  };
+  const Case cases[] = {
+      {"in the lane when the pawn arrives", 30.0f, true},
+      {"still on its way when the pawn has passed", 4.0f, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PawnHarness local;
+    local.BuildStraightTrack(4);
+    RecordedPawn& pawn = local.SpawnPawn(Vec3(0, 0, 20));
+    pawn.player = true;
+    pawn.throttle = 0;
+    pawn.steerToCentre = false;
+    pawn.velocity.z = 40;
+    GameObject& content = PlaceContent(
+        local, {{"name", "SlideIn"}, {"type", "Obstacles"}, {"canBeFlipped", false},
+                {"movers", {{{"type", "MovingWall"}, {"at", {0, 0, 60}}, {"size", {10, 6, 2}},
+                             {"animation", "SlideIn"}, {"trigger", "Move"}, {"triggerDistance", c.triggerDistance}}}}},
+        1, pawn, &library);
+    ObstacleAnimator& mover = *content.GetComponentInChildren<ObstacleAnimator>();
+    const Transform& wall = content.GetComponentInChildren<AnimatorComponent>()->transform();
+
+    float contactSpeed = 0.0f;
+    float wallXWhenPassed = 0.0f;
+    const int steps = static_cast<int>(6.0f / local.dt());
+    for (int i = 0; i < steps && pawn.propContacts == 0 && pawn.position.z < 210.0f; ++i) {
+      local.Step(1);
+      if (pawn.propContacts > 0) contactSpeed = pawn.velocity.z;
+      if (pawn.position.z < 163.0f) wallXWhenPassed = wall.localPosition.x;
+    }
+    EXPECT_TRUE(mover.triggered);
+    if (c.blocked) {
+      ASSERT_GT(pawn.propContacts, 0) << "the wall never met the pawn";
+      EXPECT_NEAR(wall.localPosition.x, 0.0f, 1e-3f) << "it was met in the lane";
+      EXPECT_LT(contactSpeed, 0.0f) << "pushed back off the wall";
+      local.StepSeconds(0.5f);
+      EXPECT_LT(pawn.position.z, 159.0f) << "never drove through the moving wall";
+    } else {
+      EXPECT_EQ(pawn.propContacts, 0);
+      EXPECT_GT(pawn.position.z, 200.0f);
+      EXPECT_LT(wallXWhenPassed, -6.0f) << "the wall was still short of the lane when the pawn passed it";
+      EXPECT_NEAR(wall.localPosition.x, 0.0f, 1e-3f) << "and went on to the lane";
+    }
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

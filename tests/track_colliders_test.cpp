@@ -157,6 +157,7 @@ struct ItemCase {
   bool trigger;
   bool floor;      // a surface the pawns ride on
   bool dynamic;    // on a body that flies when hit
+  bool kinematic = false;  // on a body that an animation moves
 };
 
 TEST_F(TrackColliders, PropsObstaclesRampsPadsAndLiquidsStandOnTheirLayers) {
@@ -172,7 +173,7 @@ TEST_F(TrackColliders, PropsObstaclesRampsPadsAndLiquidsStandOnTheirLayers) {
        {"ramps", {{{"at", {0, 0, 70}}}}},
        {"speedPads", {{{"at", {0, 0, 95}}}}},
        {"liquids", {{{"at", {0, 0, 108}}, {"size", {10, 1, 6}}}}},
-       {"movers", {{{"type", "MovingWall"}, {"at", {0, 0, 116}}}}}});
+       {"movers", {{{"type", "MovingWall"}, {"at", {0, 0, 116}}, {"animation", "MovingWallSlide"}}}}});
   const ItemCase cases[] = {
       {"pawn blocker", 10, TrackLayers::PROP, false, false, false},
       {"loose box", 25, TrackLayers::LOOSE_OBJECT, false, false, true},
@@ -181,7 +182,7 @@ TEST_F(TrackColliders, PropsObstaclesRampsPadsAndLiquidsStandOnTheirLayers) {
       {"jump ramp", 77, TrackLayers::GROUND, false, true, false},
       {"speed pad", 95, TrackLayers::GROUND, false, true, false},
       {"liquid", 108, TrackLayers::LIQUID, true, false, false},
-      {"moving obstacle", 116, TrackLayers::PROP, false, false, false},
+      {"moving obstacle", 116, TrackLayers::PROP, false, false, false, true},
   };
   TrackPiece& piece = AddPiece(content, false, false);
   const uint32_t everythingButThePipe = ~TRACK_MASK;
@@ -193,7 +194,10 @@ TEST_F(TrackColliders, PropsObstaclesRampsPadsAndLiquidsStandOnTheirLayers) {
     EXPECT_EQ(hit.collider->gameObject().layer, c.layer);
     EXPECT_EQ(hit.collider->isTrigger(), c.trigger);
     EXPECT_GT(piece.transform().InverseTransformPoint(hit.point).y, 0.1f);  // on top of it, above the floor
-    EXPECT_EQ(hit.rigidbody != nullptr, c.dynamic);
+    EXPECT_EQ(hit.rigidbody != nullptr, c.dynamic || c.kinematic);
+    if (hit.rigidbody) {
+      EXPECT_EQ(hit.rigidbody->isKinematic(), c.kinematic);
+    }
     const Surface* surface = hit.collider->gameObject().GetComponentInParent<Surface>();
     EXPECT_EQ(surface != nullptr && surface->useAsFloor, c.floor);
     // Rays that skip triggers go through a liquid to the floor below it.

@@ -278,6 +278,13 @@ TEST(TrackContentModel, TheLoaderNamesTheFileAndTheFieldOfBadData) {
       {{{"name", "X"}, {"type", "Coins"}, {"props", {{{"at", {1, 2}}}}}}, "test: field 'props[0].at' should be an array of three numbers"},
       {{{"name", "X"}, {"type", "Coins"}, {"spawners", {{{"kind", "Gem"}, {"at", {0, 0, 0}}}}}}, "test: field 'spawners[0].kind'"},
       {{{"type", "Coins"}}, "test: field 'name' is missing"},
+      {{{"name", "X"}, {"type", "Obstacles"}, {"movers", {{{"at", {0, 0, 40}}}}}}, "test: field 'movers[0].animation' is missing"},
+      {{{"name", "X"}, {"type", "Obstacles"}, {"movers", {{{"at", {0, 0, 40}}, {"animation", "Roll"}}}}},
+       "test: field 'movers[0].animation' names no animation of the animation files: Roll"},
+      {{{"name", "X"}, {"type", "Obstacles"}, {"movers", {{{"at", {0, 0, 40}}, {"animation", "RollingWallSweep"}, {"trigger", "Move"}}}}},
+       "test: field 'movers[0].trigger' names no trigger of the animation RollingWallSweep: Move"},
+      {{{"name", "X"}, {"type", "Obstacles"}, {"movers", {{{"at", {0, 0, 40}}, {"animation", "MovingWallSlide"}, {"trigger", "Offset"}}}}},
+       "test: field 'movers[0].trigger' names no trigger of the animation MovingWallSlide: Offset"},
   };
   for (const auto& c : cases) {
     try {

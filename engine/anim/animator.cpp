@@ -121,11 +121,25 @@ float Animator::normalizedTime() const {
   return d > 0.0f ? static_cast<float>(stateTime_ / d) : 1.0f;
 }
 
+double Animator::CycleOffsetSeconds(const AnimatorController::State& s) const {
+  if (!s.hasCycleOffset) return 0.0;
+  const Value* v = Find(s.cycleOffsetParameter);
+  if (!v || v->type != Type::Float || !std::isfinite(v->f)) return 0.0;
+  return static_cast<double>(v->f) * static_cast<double>(s.clip.duration());
+}
+
 AnimationPose Animator::CurrentPose() const {
   const auto* s = CurrentState();
   if (!s) return {};
-  const float d = s->clip.duration();
-  const double local = s->clip.looping() && d > 0.0f ? std::fmod(stateTime_, static_cast<double>(d)) : std::min(stateTime_, static_cast<double>(d));
+  const double d = s->clip.duration();
+  const double t = stateTime_ + CycleOffsetSeconds(*s);
+  double local = 0.0;
+  if (s->clip.looping() && d > 0.0) {
+    local = std::fmod(t, d);
+    if (local < 0.0) local += d;  // a negative offset runs behind
+  } else {
+    local = std::clamp(t, 0.0, d);
+  }
   return s->clip.Sample(static_cast<float>(local));
 }
 
@@ -205,9 +219,11 @@ void Animator::Update(float dt) {
 
 void Animator::Advance(float seconds) {
   const AnimatorController::State* s = CurrentState();
-  const double from = stateTime_;
+  // Events sit on the clip's timeline, which the cycle offset shifts against the state's.
+  const double shift = CycleOffsetSeconds(*s);
+  const double from = stateTime_ + shift;
   const double to = from + seconds;
-  stateTime_ = to;
+  stateTime_ += seconds;
   const bool inclusive = startEventsPending_;
   startEventsPending_ = false;
   const auto& events = s->clip.events();

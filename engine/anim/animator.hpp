@@ -7,7 +7,8 @@
 // set triggers stay set until consumed or reset), then the current state's time moves on by
 // dt x state speed x animator speed, and every event passed on the way is delivered, once per
 // pass through the clip. A state entered by Play or a transition delivers the events at its
-// start time on its first Update.
+// start time on its first Update. A state with a cycle offset samples its clip (and meets its
+// events) that many clip lengths ahead of its own time.
 //
 // Parameters the controller does not define, or set as the wrong kind, are content faults:
 // they are logged once per animator and otherwise ignored (getters read 0 / false).
@@ -72,7 +73,7 @@ class Animator {
   // Seconds in the state / clip duration; past 1 on a looping clip its whole part counts laps.
   float normalizedTime() const;
   float stateTime() const { return static_cast<float>(stateTime_); }
-  // The current clip sampled at the current time.
+  // The current clip sampled at the current time (plus the state's cycle offset).
   AnimationPose CurrentPose() const;
 
   // Returns an id for RemoveEventListener. Listeners may call back into the animator.
@@ -106,6 +107,8 @@ class Animator {
   void Report(int id, std::string_view name, const char* what) const;
 
   const AnimatorController::State* CurrentState() const;
+  // Where the state's clip is sampled ahead of the state's own time (its cycle offset).
+  double CycleOffsetSeconds(const AnimatorController::State& s) const;
   bool ConditionsHold(const AnimatorController::Transition& t) const;
   bool TryTransitions();
   void Enter(int stateIndex, double time);

@@ -89,6 +89,17 @@ void AnimatorController::SetDefaultState(std::string_view name) {
   defaultState_ = index;
 }
 
+void AnimatorController::SetCycleOffset(std::string_view state, std::string_view parameter) {
+  const int index = FindState(state);
+  if (index < 0) {
+    Log::Error("animator controller has no state \"" + std::string(state) + "\" to give a cycle offset");
+    return;
+  }
+  State& s = states_[static_cast<size_t>(index)];
+  s.hasCycleOffset = true;
+  s.cycleOffsetParameter = Animator::StringToHash(parameter);
+}
+
 Transition& AnimatorController::AddTransition(std::string_view from, std::string_view to) {
   Transition t;
   t.from = from == ANY_STATE ? ANY_STATE_INDEX : FindState(from);

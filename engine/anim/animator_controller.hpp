@@ -58,6 +58,11 @@ class AnimatorController {
     int id = 0;  // Animator::StringToHash(name)
     AnimationClip clip;
     float speed = 1.0f;
+    // A float parameter whose value (in clip lengths) shifts where the clip is sampled, so
+    // that animators of one controller can run out of step. Exit times read the state's own
+    // time and are not shifted.
+    bool hasCycleOffset = false;
+    int cycleOffsetParameter = 0;  // id
   };
 
   static constexpr const char* ANY_STATE = "Any State";
@@ -71,6 +76,8 @@ class AnimatorController {
   // The first state added is the default state. A second state of the same name replaces it.
   AnimatorController& AddState(std::string name, AnimationClip clip, float speed = 1.0f);
   void SetDefaultState(std::string_view name);
+  // The state samples its clip `parameter` clip lengths ahead (a float parameter).
+  void SetCycleOffset(std::string_view state, std::string_view parameter);
   // `from` may be ANY_STATE. The reference is valid until the next AddTransition.
   Transition& AddTransition(std::string_view from, std::string_view to);
 

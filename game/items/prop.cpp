@@ -1,6 +1,7 @@
 #include "game/items/prop.hpp"
 
 #include "engine/anim/animator.hpp"
+#include "engine/anim/animator_component.hpp"
 #include "engine/core/random.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/physics/collision.hpp"
@@ -134,6 +135,19 @@ void Prop::OnContactBegin(Rigidbody* otherBody, float impulse) {
 Sequence Prop::BreakTimer() {
   co_await WaitSeconds{THROWN_BREAK_DELAY};
   Break(-0.5f * (body ? body->velocity() : Vec3(0.0f)), nullptr);
+}
+
+ObstacleAnimator::ObstacleAnimator(const ObstacleAnimator& other)
+    : ComponentOf<ObstacleAnimator, TrackElement>(other),
+      animationOffset(other.animationOffset),
+      playTriggerWhenNear(other.playTriggerWhenNear),
+      triggerDistance(other.triggerDistance),
+      triggered(other.triggered) {}
+
+void ObstacleAnimator::Awake() {
+  if (animator) return;
+  if (AnimatorComponent* component = gameObject().GetComponentInChildren<AnimatorComponent>(true))
+    animator = &component->animator();
 }
 
 void ObstacleAnimator::OnEnable() {

@@ -93,8 +93,15 @@ class JumpRamp : public ComponentOf<JumpRamp, Prop> {
   }
 };
 
+// A moving obstacle: its state machine runs in an AnimatorComponent on the object or below
+// it (the animator binds to it when the obstacle wakes, unless one was given), and the
+// player's approach along the track fires its trigger once.
 class ObstacleAnimator : public ComponentOf<ObstacleAnimator, TrackElement> {
  public:
+  ObstacleAnimator() = default;
+  // A clone binds to its own tree's animator, never to the original's.
+  ObstacleAnimator(const ObstacleAnimator& other);
+
   Animator* animator = nullptr;
   float animationOffset = 0.0f;
   std::string playTriggerWhenNear;
@@ -107,6 +114,7 @@ class ObstacleAnimator : public ComponentOf<ObstacleAnimator, TrackElement> {
   void Trigger();
 
  protected:
+  void Awake() override;
   void OnEnable() override;
   void Update() override;
 };

@@ -6,6 +6,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/anim/animator_component.hpp"
+#include "engine/anim/animator_controller_reader.hpp"
 #include "engine/physics/box_collider.hpp"
 #include "engine/physics/mesh_collider.hpp"
 #include "engine/physics/rigidbody.hpp"
@@ -201,16 +203,38 @@ void BuildSurfacePad(GameObject& parent, const ContentNode& node, const Placer& 
   }
 }
 
-void BuildMover(GameObject& parent, const ContentNode& node, const Placer& placer, int index) {
+// A wall that an authored animation moves: the clip's position keys place the model in the
+// mover's own frame; a kinematic body carries the collider with it, so vehicles meet it where
+// it is drawn. The pose changes in the fixed step, where the vehicles move.
+void BuildMover(GameObject& parent, const ContentNode& node, const Placer& placer, int index,
+                const AnimatorControllerLibrary& animations) {
+  static const int OFFSET = Animator::StringToHash("Offset");
+  const std::string animation = node.String("animation");
+  std::shared_ptr<const AnimatorController> controller = animations.Find(animation);
+  if (!controller) node.Fail("animation", "names no animation of the animation files: " + animation);
+  const AnimatorController::Parameter* offset = controller->FindParameter(OFFSET);
+  if (!offset || offset->type != AnimatorController::ParameterType::Float)
+    node.Fail("animation", "names an animation without the float parameter \"Offset\" that animationOffset sets: " + animation);
+  const std::string trigger = node.String("trigger", "");
+  if (!trigger.empty()) {
+    const AnimatorController::Parameter* p = controller->FindParameter(Animator::StringToHash(trigger));
+    if (!p || p->type != AnimatorController::ParameterType::Trigger)
+      node.Fail("trigger", "names no trigger of the animation " + animation + ": " + trigger);
+  }
   GameObject& object = Child(parent, "Mover" + std::to_string(index));
   placer.Place(object.transform(), node);
   ObstacleAnimator& animator = object.AddComponent<ObstacleAnimator>();
   animator.animationOffset = node.Float("animationOffset", 0.0f);
-  animator.playTriggerWhenNear = node.String("trigger", "");
+  animator.playTriggerWhenNear = trigger;
   animator.triggerDistance = node.Float("triggerDistance", 50.0f);
   GameObject& model = Child(object, "Model");
   const Vec3 size = node.Vector3("size", Vec3(10.0f, 6.0f, 2.0f));
   model.transform().localScale = size;
+  // Before the body: the body is made where the clip's first pose puts the model.
+  model.AddComponent<AnimatorComponent>(std::move(controller), AnimatorComponent::UpdateMode::AnimatePhysics);
+  Rigidbody& body = model.AddComponent<Rigidbody>();
+  body.SetKinematic(true);
+  body.SetUseGravity(false);
   GameObject& look = Child(model, "Look");
   look.AddComponent<PropSkin>();
   AddRenderer(look, MeshOf(node, "Box", Vec4(0.8f, 0.2f, 0.25f, 1.0f)));
@@ -240,7 +264,7 @@ void BuildKeyPickup(GameObject& object) {
 }
 
 // One section of a content: its props, ramps, coins, spawners and surfaces.
-void BuildSection(GameObject& root, const ContentNode& node, const Placer& placer) {
+void BuildSection(GameObject& root, const ContentNode& node, const Placer& placer, const AnimatorControllerLibrary& animations) {
   int index = 0;
   for (const ContentNode& prop : node.Items("props")) BuildProp(root, prop, placer, index++);
   index = 0;
@@ -250,7 +274,7 @@ void BuildSection(GameObject& root, const ContentNode& node, const Placer& place
   index = 0;
   for (const ContentNode& pool : node.Items("liquids")) BuildSurfacePad(root, pool, placer, index++, true);
   index = 0;
-  for (const ContentNode& mover : node.Items("movers")) BuildMover(root, mover, placer, index++);
+  for (const ContentNode& mover : node.Items("movers")) BuildMover(root, mover, placer, index++, animations);
   int coin = 0;
   for (const ContentNode& line : node.Items("coinLines")) {
     const Vec3 from = line.Vector3("from");
@@ -317,12 +341,13 @@ Shape ShapeForContent(ContentType type) {
   }
 }
 
-std::vector<Template> LoadContentFile(const std::string& relative, const TrackPieceLibrary& pieces) {
+std::vector<Template> LoadContentFile(const std::string& relative, const TrackPieceLibrary& pieces,
+                                      const AnimatorControllerLibrary& animations) {
   const std::string file = "content/" + relative;
   const nlohmann::json json = ContentNode::LoadFile(relative);
   const ContentNode root(file, json);
   std::vector<Template> out;
-  for (const ContentNode& entry : root.Items("Items")) out.push_back(TrackContent::BuildContent(entry, pieces));
+  for (const ContentNode& entry : root.Items("Items")) out.push_back(TrackContent::BuildContent(entry, pieces, &animations));
   return out;
 }
 
@@ -442,7 +467,9 @@ std::vector<Template>& DecorationTemplates() {
 }
 }  // namespace
 
-Template TrackContent::BuildContent(const ContentNode& node, const TrackPieceLibrary& pieces) {
+Template TrackContent::BuildContent(const ContentNode& node, const TrackPieceLibrary& pieces,
+                                    const AnimatorControllerLibrary* animations) {
+  if (!animations) animations = &Get().animations;
   const std::string name = node.String("name");
   const std::string typeName = node.String("type");
   const std::optional<ContentType> type = TrackPieceContentTypes::ContentTypeFromName(typeName);
@@ -465,13 +492,13 @@ Template TrackContent::BuildContent(const ContentNode& node, const TrackPieceLib
     content.roofSegmentTypes = ReadLayout(node, "roof", SegmentType::Hole);
     content.physics.platformCollisionDetection = node.Bool("platformCollisionDetection", true);
     content.physics.wallCollisionDetection = node.Bool("wallCollisionDetection", true);
-    BuildSection(root, node, placer);
+    BuildSection(root, node, placer, *animations);
     const std::vector<ContentNode> variants = node.Items("variants");
     if (!variants.empty()) {
       GameObject& group = Child(root, "Variants");
       ObjectRandomizer& randomizer = group.AddComponent<ObjectRandomizer>();
       randomizer.activeObjectCount = node.Int("activeVariants", 1);
-      for (size_t i = 0; i < variants.size(); ++i) BuildSection(Child(group, "Variant" + std::to_string(i)), variants[i], placer);
+      for (size_t i = 0; i < variants.size(); ++i) BuildSection(Child(group, "Variant" + std::to_string(i)), variants[i], placer, *animations);
     }
     const std::vector<ContentNode> keys = node.Items("keys");
     if (!keys.empty()) {
@@ -502,16 +529,25 @@ void TrackContent::Load() {
   const nlohmann::json registryJson = ContentNode::LoadFile("track/registry.json");
   const ContentNode registry(registryFile, registryJson);
 
+  // Animations first: the contents' moving obstacles name them.
+  for (const std::string& file : registry.Strings("animationFiles")) {
+    try {
+      animations.Merge(AnimatorControllerLibrary::LoadFile(ContentNode::ContentPath("anim/" + file), "content/anim/" + file));
+    } catch (const AnimationDataError& e) {
+      throw ContentError(e.what());
+    }
+  }
+
   for (const std::string& file : registry.Strings("contentFiles")) {
-    std::vector<Template> loaded = LoadContentFile("contents/" + file, *pieces);
+    std::vector<Template> loaded = LoadContentFile("contents/" + file, *pieces, animations);
     contents.insert(contents.end(), loaded.begin(), loaded.end());
   }
   for (const std::string& file : registry.Strings("finishLineContentFiles")) {
-    std::vector<Template> loaded = LoadContentFile("contents/" + file, *pieces);
+    std::vector<Template> loaded = LoadContentFile("contents/" + file, *pieces, animations);
     finishLineContents.insert(finishLineContents.end(), loaded.begin(), loaded.end());
   }
   for (const std::string& file : registry.Strings("tutorialContentFiles")) {
-    std::vector<Template> loaded = LoadContentFile("contents/" + file, *pieces);
+    std::vector<Template> loaded = LoadContentFile("contents/" + file, *pieces, animations);
     tutorialContents.insert(tutorialContents.end(), loaded.begin(), loaded.end());
   }
   std::vector<TrackPieceContent*> library;

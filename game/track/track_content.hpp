@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/animator_controller_library.hpp"
 #include "engine/scene/template.hpp"
 #include "game/track/content_set.hpp"
 #include "game/track/level.hpp"
@@ -32,6 +33,7 @@ class TrackContent {
   void FillRegistry(ResourceManager& registry, RacerControl control = RacerControl::Game) const;
 
   const TrackPieceLibrary* pieces = nullptr;
+  AnimatorControllerLibrary animations;      // the moving obstacles' state machines (content/anim)
   std::vector<Template> contents;            // the library, in file order
   std::vector<Template> finishLineContents;  // only reachable through the finish-line sets
   std::vector<Template> tutorialContents;    // only reachable through the tutorial levels
@@ -53,8 +55,10 @@ class TrackContent {
   std::vector<std::string> userNames;
   uint32_t groundLayers = 0;  // the layer mask pawns cast their platform and wall rays against
 
-  // A content template from one content description (tests build their own).
-  static Template BuildContent(const ContentNode& node, const TrackPieceLibrary& pieces);
+  // A content template from one content description (tests build their own). Its moving
+  // obstacles name animations of `animations`, by default the process's own library.
+  static Template BuildContent(const ContentNode& node, const TrackPieceLibrary& pieces,
+                               const AnimatorControllerLibrary* animations = nullptr);
   // One mesh from the "parts" of a decoration or scenery entry: primitives placed ("at"),
   // turned about y ("yaw"), scaled ("size") and coloured through their vertex colours.
   static MeshPtr BuildPartsMesh(const ContentNode& node);

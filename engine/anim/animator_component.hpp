@@ -1,0 +1,58 @@
+#pragma once
+// Puts an animation state machine on a scene object: owns an Animator running a shared
+// controller, advances it with the game clock and writes the sampled pose (the clip's
+// position, Euler rotation and scale keys) to the object's local transform. Channels the
+// clip has no keys for are left to whoever else moves the object; colour keys are read
+// through animator().CurrentPose() by what draws the object.
+//
+// Moving colliders: give the object a kinematic Rigidbody and use AnimatePhysics, so the
+// pose changes in the fixed step and the body sweeps from one step's pose to the next.
+//
+// The state machine keeps its state while the object is switched off and goes on from there
+// when it is switched on again. A clone (a template instance) runs the same controller from
+// its default state, with its own parameters.
+#include <memory>
+
+#include "engine/anim/animator.hpp"
+#include "engine/anim/animator_controller.hpp"
+#include "engine/scene/component.hpp"
+
+namespace velora {
+
+class AnimatorComponent : public ComponentOf<AnimatorComponent> {
+ public:
+  enum class UpdateMode {
+    Normal,          // every frame, by the scaled frame time
+    AnimatePhysics,  // every fixed step, by the fixed step
+    UnscaledTime,    // every frame, by the real frame time (menus while the game is paused)
+  };
+
+  AnimatorComponent() = default;
+  explicit AnimatorComponent(std::shared_ptr<const AnimatorController> controller, UpdateMode mode = UpdateMode::Normal);
+  AnimatorComponent(const AnimatorComponent& other);
+
+  // Restarts the machine on `controller` (none: nothing plays and nothing is applied).
+  void SetController(std::shared_ptr<const AnimatorController> controller);
+  const AnimatorController* controller() const { return controller_.get(); }
+
+  Animator& animator() { return animator_; }
+  const Animator& animator() const { return animator_; }
+
+  UpdateMode updateMode = UpdateMode::Normal;
+
+  // Writes the current pose to the transform. The hooks call it after every advance.
+  void ApplyPose();
+
+ protected:
+  void OnEnable() override;  // the pose at once: no frame is drawn at the authored placement
+  void FixedUpdate() override;
+  void Update() override;
+
+ private:
+  void Advance(float dt);
+
+  std::shared_ptr<const AnimatorController> controller_;
+  Animator animator_;
+};
+
+}  // namespace velora
