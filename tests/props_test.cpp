@@ -25,6 +25,8 @@
 #include "engine/anim/animator_component.hpp"
 #include "engine/anim/animator_controller_library.hpp"
 #include "engine/scene/template.hpp"
+#include "engine/physics/scene_physics.hpp"
+#include "game/items/surface.hpp"
 #include "game/track/content_json.hpp"
 #include "game/track/track.hpp"
 #include "game/track/track_content.hpp"
@@ -352,7 +354,7 @@ TEST_F(PropStage, AContentsMovingWallWaitsUntilThePlayerDrivesNearThenSlidesOnce
   const AnimatorComponent& wall = *content.GetComponentInChildren<AnimatorComponent>();
   ASSERT_EQ(mover.animator, &wall.animator()) << "the mover drives its own model's animator";
   EXPECT_NEAR(mover.position, 160.0f, 0.5f);
-  EXPECT_EQ(mover.triggerDistance, 50.0f);
+  EXPECT_EQ(mover.triggerDistance, 50.0f) << "the default, when the content names none";
 
   float firedAt = -1.0f;
   float movedAt = -1.0f;
@@ -371,7 +373,7 @@ TEST_F(PropStage, AContentsMovingWallWaitsUntilThePlayerDrivesNearThenSlidesOnce
   EXPECT_NEAR(firedAt, 110.0f, 1.0f) << "fired within the trigger distance of 50";
   EXPECT_NEAR(movedAt, 110.0f, 2.0f) << "and the wall set off at once";
   EXPECT_TRUE(steady);
-  EXPECT_NEAR(lastX, 9.0f, 1e-3f) << "the slide ends at its last key";
+  EXPECT_NEAR(lastX, 7.0f, 1e-3f) << "the slide ends at its last key";
   EXPECT_EQ(wall.animator().currentStateName(), "Slide");
   EXPECT_EQ(player.propContacts, 0);
 }
@@ -435,6 +437,49 @@ TEST(MovingWalls, AWallThatSlidesIntoThePawnsLaneStopsItAndOneThatIsLateLetsItPa
       EXPECT_NEAR(wall.localPosition.x, 0.0f, 1e-3f) << "and went on to the lane";
     }
   }
+}
+
+TEST(MovingWalls, TheAuthoredMoversKeepThePipeWallsFreeMoveAtAReadablePaceAndStayInTheSpanDriversSee) {
+  Time::Reset();
+  Time::SetFixedDeltaTime(1.0f / 60.0f);
+  int movers = 0;
+  for (const Template& t : TrackContent::Get().contents) {
+    Engine engine;
+    ScenePhysics physics(engine);
+    GameObject& content = engine.scene().Instantiate(t);
+    for (ObstacleAnimator* mover : content.GetComponentsInChildren<ObstacleAnimator>(true)) {
+      SCOPED_TRACE(t.name() + "/" + mover->gameObject().name);
+      ++movers;
+      const AnimatorComponent* model = mover->gameObject().GetComponentInChildren<AnimatorComponent>();
+      const Transform* sweep = mover->transform().Find("Sweep");
+      ASSERT_NE(model, nullptr);
+      ASSERT_NE(sweep, nullptr);
+      const Obstacle* sweepData = sweep->gameObject().GetComponent<Obstacle>();
+      ASSERT_NE(sweepData, nullptr) << "drivers read the span as an obstacle";
+      // Across the content, from the model's own two side faces.
+      const auto across = [&](const Transform& o, float side) { return content.transform().InverseTransformPoint(o.TransformPoint(Vec3(side, 0, 0))).x; };
+      float previous = across(model->transform(), 0.0f);
+      float travelled = 0.0f;
+      for (int frame = 0; frame < 60 * 12; ++frame) {
+        if (frame == 60) mover->Trigger();  // whatever its trigger, a second after it appears
+        engine.Frame(1.0f / 60.0f);
+        const Transform& wall = model->transform();
+        const float left = across(wall, -0.5f);
+        const float right = across(wall, 0.5f);
+        const float centre = across(wall, 0.0f);
+        // The floor is 13.6 across: a wall never reaches far up the pipe's walls, so that a
+        // rider on a wall (17 or more along the section from the middle) always gets by.
+        ASSERT_LE(std::max(std::fabs(left), std::fabs(right)), 12.5f) << "at frame " << frame;
+        ASSERT_LE(std::fabs(centre - previous) * 60.0f, 8.0f) << "faster than a rider can read, at frame " << frame;
+        ASSERT_GE(left, across(*sweep, -0.5f) - 1e-3f) << "outside the span drivers steer round, at frame " << frame;
+        ASSERT_LE(right, across(*sweep, 0.5f) + 1e-3f) << "outside the span drivers steer round, at frame " << frame;
+        travelled += std::fabs(centre - previous);
+        previous = centre;
+      }
+      EXPECT_GT(travelled, 5.0f) << "it should move";
+    }
+  }
+  EXPECT_GE(movers, 2);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -44,6 +44,7 @@ class AnimationClip {
   AnimationClip& AddEvent(float time, std::string name);
 
   const std::vector<Event>& events() const { return events_; }  // sorted by time
+  const std::vector<Key<Vec3>>& positionKeys() const { return position_; }  // sorted by time
   // `time` in seconds within the clip (clamped to 0..duration).
   AnimationPose Sample(float time) const;
 

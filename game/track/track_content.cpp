@@ -244,6 +244,23 @@ void BuildMover(GameObject& parent, const ContentNode& node, const Placer& place
   prop.breakable = false;
   model.AddComponent<Obstacle>();
   AddBox(model, TrackLayers::PROP, false, Vec3(1.0f));
+  // The drivers steer by obstacle data they see at one moment; a moving wall also marks the
+  // whole span its clips can take it over (positions between keys are straight lines, so the
+  // keys bound it), so that steering round what is ahead never steers into its path.
+  Vec3 low(0.0f);
+  Vec3 high(0.0f);
+  bool keyed = false;
+  for (const AnimatorController::State& state : model.GetComponent<AnimatorComponent>()->controller()->states())
+    for (const AnimationClip::Key<Vec3>& key : state.clip.positionKeys()) {
+      low = keyed ? glm::min(low, key.value) : key.value;
+      high = keyed ? glm::max(high, key.value) : key.value;
+      keyed = true;
+    }
+  GameObject& sweep = Child(object, "Sweep");
+  sweep.transform().localPosition = Vec3(0.5f * (low.x + high.x), 0.0f, 0.5f * (low.z + high.z));
+  sweep.transform().localScale = Vec3(size.x + high.x - low.x, size.y, size.z + high.z - low.z);
+  Obstacle& span = sweep.AddComponent<Obstacle>();
+  span.avoidanceRadius = node.Float("avoidanceRadius", 0.5f * sweep.transform().localScale.x + 5.0f);
 }
 
 void BuildCoin(GameObject& parent, const Vec3& at, const Placer& placer, const ContentNode& owner, int index) {
