@@ -8,6 +8,7 @@
 #include "engine/core/random.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/scene/game_object.hpp"
+#include "game/items/prop.hpp"
 #include "game/track/content_json.hpp"
 #include "game/track/path_node.hpp"
 #include "game/track/resource_manager.hpp"
@@ -173,6 +174,35 @@ TEST(TrackPieces, HolesPhysicsDecorationAndSwitching) {
   EXPECT_TRUE(withHole->trackPieceContent->gameObject().activeSelf());
   withHole->SetActive(false);
   EXPECT_FALSE(withHole->trackPieceSkin->environmentHolder->gameObject().activeSelf());
+}
+
+TEST(TrackPieces, MoversAreMeasuredAlongTheTrackFromThePieceTheirContentStandsOn) {
+  // A content over two pieces, with a mover on each of them; a piece further along shares
+  // the instance and must not measure the movers again from its own start.
+  TrackPieceContent* twoPieces = TrackFixture::MakeContent(
+      {{"name", "MoversOverTwo"}, {"type", "Obstacles"}, {"canBeFlipped", false}, {"trackLength", 2},
+       {"movers", {{{"type", "RollingWall"}, {"at", {0, 0, 40}}, {"animation", "RollingWallSweep"}},
+                   {{"type", "MovingWall"}, {"at", {0, 0, 150}}, {"animation", "MovingWallSlide"}, {"trigger", "Move"}}}}});
+  Level level;
+  level.name = "movers";
+  level.trackPieces = {{Shape::Start}, {Shape::WidePipe, false, twoPieces}, {Shape::WidePipe}, {Shape::Finish}};
+  TrackFixture f;
+  f.GeneratedLevel(30);
+  f.links.gameLogic.debugLevel = &level;
+  const Track& track = *f.Build().track;
+  const TrackPiece* first = nullptr;
+  for (const TrackPiece* piece : track.allTrackPieces)
+    if (piece->trackPieceContent && piece->trackPieceContent->gameObject().name == "MoversOverTwo" && !first) first = piece;
+  ASSERT_NE(first, nullptr);
+  const std::vector<ObstacleAnimator*>& movers = first->trackPieceContent->obstacleAnimators;
+  ASSERT_EQ(movers.size(), 2u);
+  ASSERT_EQ(first->trackPieceContent->ownerTrackpieces.size(), 2u);
+  const float along[] = {40.0f, 150.0f};
+  for (size_t i = 0; i < movers.size(); ++i) {
+    SCOPED_TRACE(movers[i]->gameObject().name);
+    EXPECT_EQ(movers[i]->ownerTrackPiece.get(), first);
+    EXPECT_NEAR(movers[i]->position, first->startTrackPosition + along[i], 0.5f);
+  }
 }
 
 TEST(TrackContentModel, RandomByTypeIsUniformAndNeverMatchesNone) {

@@ -217,6 +217,10 @@ void TrackPiece::LateSetup() {
   trackPieceContent->ownerTrackpieces.push_back(this);
   // Switched-off coins too: the content is off while the track is assembled.
   coins = trackPieceContent->gameObject().GetComponentsInChildren<Coin>(true);
+  // The instance stands on its first piece. The pieces further along share it; measured again
+  // from their own starts, its movers would stand a piece or more further down the track and
+  // fire their triggers that much late.
+  if (trackPieceContent->ownerTrackpieces.front() != this) return;
   for (ObstacleAnimator* animator : trackPieceContent->obstacleAnimators) animator->Setup(*this);
 }
 
