@@ -2,8 +2,9 @@
 // Puts an animation state machine on a scene object: owns an Animator running a shared
 // controller, advances it with the game clock and writes the sampled pose (the clip's
 // position, Euler rotation and scale keys) to the object's local transform. Channels the
-// clip has no keys for are left to whoever else moves the object; colour keys are read
-// through animator().CurrentPose() by what draws the object.
+// clip has no keys for are left to whoever else moves the object. Colour keys are not applied
+// here (a tint belongs to the object's renderer and its owner); they are in
+// animator().CurrentPose().
 //
 // Moving colliders: give the object a kinematic Rigidbody and use AnimatePhysics, so the
 // pose changes in the fixed step and the body sweeps from one step's pose to the next.
