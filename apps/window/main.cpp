@@ -137,6 +137,9 @@ int main(int argc, char** argv) {
   SdlPlatform::Options options;
   options.width = static_cast<int>(commandLine.GetInt("width", options.width));
   options.height = static_cast<int>(commandLine.GetInt("height", options.height));
+  const bool botPlays = !commandLine.Has("demo") && commandLine.Has("bot");
+  // Each picture covers whole game frames of the bot's, as in the headless runner.
+  if (botPlays) options.minFrameSeconds = BotSession::FRAME_SECONDS;
   SdlPlatform platform;
   if (!platform.Open(options)) {
     std::fprintf(stderr, "velora: %s\n", platform.error().c_str());
@@ -186,7 +189,7 @@ int main(int argc, char** argv) {
   } else {
     // No level complete screen yet: a tap after the finish goes on to the next level. The bot
     // presses on by itself, once it has read the result.
-    GameViewStart::continueOnTapAfterFinish = !commandLine.Has("bot");
+    GameViewStart::continueOnTapAfterFinish = !botPlays;
     Game::RegisterScenes(engine);
     Game::Boot(engine);
   }
@@ -234,10 +237,11 @@ int main(int argc, char** argv) {
   FrameReport report;
   const auto keepRunning = [&] {
     if (printFps) report.Add(platform.measuredFrameSeconds(), renderer.stats());
-    if (Input::GetKeyDown(Input::Key::Back)) return false;
+    // Held too: the press may have come in an earlier game frame of this picture (the bot's).
+    if (Input::GetKeyDown(Input::Key::Back) || Input::GetKey(Input::Key::Back)) return false;
     return !requested;
   };
-  if (!demo && commandLine.Has("bot")) {
+  if (botPlays) {
     const int code = PlayWithBot(engine, platform, commandLine.GetInt("levels", 0), keepRunning);
     if (code != 0) return code;
   } else {

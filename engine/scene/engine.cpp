@@ -24,7 +24,7 @@ Engine::~Engine() {
   SceneManager::SetCurrent(previous_ ? &previous_->scenes_ : nullptr);
 }
 
-void Engine::Frame(float unscaledDelta) {
+void Engine::Frame(float unscaledDelta, bool draw) {
   Time::State& t = Time::Mutable();
   scenes_.SetInFrame(true);
   const float unscaled = std::max(0.0f, unscaledDelta);
@@ -52,7 +52,8 @@ void Engine::Frame(float unscaledDelta) {
   scene_.RunUpdate();
   scene_.sequences().Run(SequenceRunner::Phase::Frame);
   scene_.RunLateUpdate();
-  for (auto& hook : renderHooks_) hook();
+  if (draw)
+    for (auto& hook : renderHooks_) hook();
   scene_.sequences().Run(SequenceRunner::Phase::EndOfFrame);
   scene_.RunDelayedDestroys(t.time);
   scene_.FlushDestroyed();

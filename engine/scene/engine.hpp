@@ -20,8 +20,10 @@ class Engine {
   Scene& scene() { return scene_; }
   SceneManager& scenes() { return scenes_; }
 
-  // One frame of `unscaledDelta` seconds of real (or simulated) time.
-  void Frame(float unscaledDelta);
+  // One frame of `unscaledDelta` seconds of real (or simulated) time. Without `draw` the
+  // render hooks are left out: a frame that is played but not shown, as when a slow window
+  // plays several short frames for each picture it draws.
+  void Frame(float unscaledDelta, bool draw = true);
 
   // Called after FixedUpdate in every fixed step with the step length (the physics world).
   using StepHook = std::function<void(float)>;

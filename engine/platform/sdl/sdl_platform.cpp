@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "engine/input/input.hpp"
@@ -88,6 +89,7 @@ bool SdlPlatform::Open(const Options& options) {
   SDL_GL_MakeCurrent(d.window, d.context);
   const bool vsync = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
   if (!vsync && options.maxFrameRate > 0) minFrameSeconds_ = 1.0 / options.maxFrameRate;
+  minFrameSeconds_ = std::max(minFrameSeconds_, options.minFrameSeconds);
   d.device = std::make_unique<GlRenderDevice>();
   if (!d.device->ok()) {
     error_ = "the renderer's shaders did not build: " + d.device->error();
@@ -199,10 +201,14 @@ void SdlPlatform::EndFrame() {
   if (!d.window) return;
   if (ScreenCapture::pending()) ScreenCapture::ServicePending(*d.device);
   SDL_GL_SwapWindow(d.window);
-  if (minFrameSeconds_ > 0.0) {
-    const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - d.lastFrameStart) /
-                           static_cast<double>(SDL_GetPerformanceFrequency());
-    if (elapsed < minFrameSeconds_) SDL_Delay(static_cast<Uint32>((minFrameSeconds_ - elapsed) * 1000.0));
+  // Sleep whole milliseconds while more than one is left, then wait out the rest on the
+  // counter: a sleep alone rounds down and the frames come short (62 instead of 60 a second).
+  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  for (;;) {
+    const double left =
+        minFrameSeconds_ - static_cast<double>(SDL_GetPerformanceCounter() - d.lastFrameStart) / frequency;
+    if (left <= 0.0) break;
+    if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000.0));
   }
 }
 

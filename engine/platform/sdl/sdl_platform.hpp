@@ -23,6 +23,9 @@ class SdlPlatform : public Platform {
     // Frames per second held by waiting when there is no vsync (a virtual display), so the
     // window does not spin a core; 0: no limit.
     int maxFrameRate = 60;
+    // Seconds a frame lasts at the least, vsync or not (waited out after presenting): a loop
+    // that plays its game in frames of its own length (the bot's) then never gets less.
+    double minFrameSeconds = 0.0;
   };
 
   SdlPlatform();

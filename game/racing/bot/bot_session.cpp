@@ -1,5 +1,6 @@
 #include "game/racing/bot/bot_session.hpp"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/core/time.hpp"
@@ -48,13 +49,29 @@ std::string BotSession::ResultLine(const LevelResult& r) {
 
 bool BotSession::RunFrame() {
   if (ended_) return false;
-  if (!platform_.BeginFrame()) {
-    ended_ = true;
-    return false;
+  InputState& input = Input::State();
+  if (owed_ < FRAME_SECONDS) {
+    // What the platform's last frame covered is played: the next one.
+    if (!platform_.BeginFrame()) {
+      ended_ = true;
+      return false;
+    }
+    // Bounded as the engine bounds a frame, so a stall cannot pile up game frames.
+    owed_ += std::min(platform_.FrameDelta(), engine_.maximumDeltaTime);
+  } else {
+    // Another game frame within the platform's frame: its own input frame, as the platform
+    // gives one (the edges of the last end; the finger stays where it is).
+    input.BeginFrame();
+    input.EndEvents(FRAME_SECONDS);
   }
-  // The bot's finger lands between the backend's events and the game's frame, as a touch does.
-  bot_.Drive(Input::State(), Time::fixedDeltaTime());
-  engine_.Frame(platform_.FrameDelta());
+  // A platform frame shorter than the bot's frame is played as it comes.
+  frameSeconds_ = std::min(owed_, FRAME_SECONDS);
+  owed_ -= frameSeconds_;
+  const bool last = owed_ < FRAME_SECONDS;
+  // The bot's finger lands between the input's events and the game's frame, as a touch does.
+  bot_.Drive(input, Time::fixedDeltaTime());
+  engine_.Frame(frameSeconds_, last);
+  if (!last) return true;
   platform_.EndFrame();
   ++frames_;
   if (observer_ && !observer_()) ended_ = true;
@@ -65,7 +82,7 @@ bool BotSession::RunWhile(bool (*condition)(), float limitSeconds) {
   float elapsed = 0.0f;
   while (condition()) {
     if (elapsed > limitSeconds || !RunFrame()) return false;
-    elapsed += platform_.FrameDelta();
+    elapsed += frameSeconds_;
   }
   return true;
 }
@@ -118,7 +135,7 @@ BotSession::LevelResult BotSession::PlayLevel() {
   while (InRace()) {
     if (Time::time() - start > RACE_LIMIT_SECONDS || frameTime > 2.0f * RACE_LIMIT_SECONDS) break;
     if (!RunFrame()) return result;
-    frameTime += platform_.FrameDelta();
+    frameTime += frameSeconds_;
     CountDeaths(result);
   }
   result.time = Time::time() - start;
@@ -130,7 +147,7 @@ BotSession::LevelResult BotSession::PlayLevel() {
     float waited = 0.0f;
     while ((The::gameLogic && The::gameLogic->finishThrowTime) || Time::time() - finishedAt < RESULT_VIEW_SECONDS) {
       if (waited > MENU_LIMIT_SECONDS || !RunFrame()) break;
-      waited += platform_.FrameDelta();
+      waited += frameSeconds_;
     }
     ReadResult(result, true);
   } else {
@@ -146,7 +163,7 @@ BotSession::LevelResult BotSession::PlayLevel() {
   float elapsed = 0.0f;
   while (engine_.scenes().loadCount() == loads || !InMainMenu()) {
     if (elapsed > MENU_LIMIT_SECONDS || !RunFrame()) break;
-    elapsed += platform_.FrameDelta();
+    elapsed += frameSeconds_;
   }
   return result;
 }

@@ -25,6 +25,12 @@ class BotSession {
   // Game seconds on the level complete state before pressing on: the finish throw window and
   // the result report are over well before.
   static constexpr float RESULT_VIEW_SECONDS = 1.0f;
+  // The game frame the bot plays in, the headless runner's frame time. The bot decides and
+  // moves its finger once a game frame and the game reads the pointer once a frame, so a
+  // longer platform frame (a slow window) is played as several of these, only the last one
+  // drawn: the bot then drives the same race at any drawing rate. A shorter platform frame is
+  // played as it comes; the remainder of a longer one carries over to the next.
+  static constexpr float FRAME_SECONDS = 1.0f / 60.0f;
 
   enum class Outcome { Won, Lost, Stuck };
 
@@ -52,13 +58,14 @@ class BotSession {
   void SetFrameObserver(FrameObserver observer) { observer_ = std::move(observer); }
 
   // Runs frames until the game scene stands in its main menu. False when it does not within
-  // `limitSeconds` of frame time or the platform ends.
+  // `limitSeconds` of game frame time or the platform ends.
   bool ReachMainMenu(float limitSeconds);
   // One level: from its main menu through the race and the level complete state to the next
   // level's main menu. The session must stand in a main menu.
   LevelResult PlayLevel();
 
   Bot& bot() { return bot_; }
+  // Platform frames run (pictures drawn, in a window).
   uint64_t frames() const { return frames_; }
   // The platform or the frame observer ended the session; the level under way was not played out.
   bool ended() const { return ended_; }
@@ -67,7 +74,7 @@ class BotSession {
   static std::string ResultLine(const LevelResult& result);
 
  private:
-  bool RunFrame();  // false when the platform ends
+  bool RunFrame();  // one game frame; false when the platform ends
   bool RunWhile(bool (*condition)(), float limitSeconds);
   void ReadLevel(LevelResult& result) const;
   void ReadResult(LevelResult& result, bool finished) const;
@@ -78,6 +85,8 @@ class BotSession {
   Bot bot_;
   FrameObserver observer_;
   uint64_t frames_ = 0;
+  float owed_ = 0.0f;          // seconds of the platform's frame not played yet
+  float frameSeconds_ = 0.0f;  // the last game frame's
   bool wasDead_ = false;
   bool ended_ = false;
 };
