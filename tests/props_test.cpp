@@ -439,7 +439,33 @@ TEST(MovingWalls, AWallThatSlidesIntoThePawnsLaneStopsItAndOneThatIsLateLetsItPa
   }
 }
 
-TEST(MovingWalls, TheAuthoredMoversKeepThePipeWallsFreeMoveAtAReadablePaceAndStayInTheSpanDriversSee) {
+TEST(MovingWalls, AWallSlidingIntoAStandingPawnsSidePushesItAlong) {
+  // 12 across in 3 s: slower than the 5 a wall's face pushes a pawn away at.
+  AnimatorControllerLibrary library = AnimatorControllerLibrary::Parse(R"({"Items": [{
+      "name": "Sweep",
+      "parameters": [{"name": "Offset", "type": "Float"}],
+      "states": [{"name": "Go", "clip": {"duration": 3,
+                  "position": [{"time": 0, "value": [-12, 0, 0]}, {"time": 3, "value": [0, 0, 0]}]}}]}]})",
+                                                                       "walls.json");
+  PawnHarness local;
+  local.BuildStraightTrack(4);
+  RecordedPawn& pawn = local.SpawnPawn(Vec3(-1, 0, 160));
+  pawn.player = true;
+  pawn.throttle = 0;
+  pawn.steerToCentre = false;
+  pawn.velocity = Vec3(0.0f);
+  GameObject& content = PlaceContent(
+      local, {{"name", "SideSweep"}, {"type", "Obstacles"}, {"canBeFlipped", false},
+              {"movers", {{{"type", "MovingWall"}, {"at", {0, 0, 60}}, {"size", {6, 6, 2}}, {"animation", "Sweep"}}}}},
+      1, pawn, &library);
+  const Transform& wall = content.GetComponentInChildren<AnimatorComponent>()->transform();
+  local.StepSeconds(3.5f);
+  EXPECT_NEAR(wall.localPosition.x, 0.0f, 1e-3f);
+  EXPECT_GT(pawn.propContacts, 0);
+  EXPECT_GT(pawn.position.x, 3.0f) << "pushed out past the wall's face, not swallowed by it";
+}
+
+TEST(MovingWalls, TheAuthoredMoversKeepThePipeWallsFreeMoveSlowerThanAPushAndStayInTheSpanDriversSee) {
   Time::Reset();
   Time::SetFixedDeltaTime(1.0f / 60.0f);
   int movers = 0;
@@ -470,7 +496,9 @@ TEST(MovingWalls, TheAuthoredMoversKeepThePipeWallsFreeMoveAtAReadablePaceAndSta
         // The floor is 13.6 across: a wall never reaches far up the pipe's walls, so that a
         // rider on a wall (17 or more along the section from the middle) always gets by.
         ASSERT_LE(std::max(std::fabs(left), std::fabs(right)), 12.5f) << "at frame " << frame;
-        ASSERT_LE(std::fabs(centre - previous) * 60.0f, 8.0f) << "faster than a rider can read, at frame " << frame;
+        // Slower than a wall's face pushes a pawn away (5 per second): a wall that comes from
+        // the side pushes a standing pawn along instead of swallowing it.
+        ASSERT_LE(std::fabs(centre - previous) * 60.0f, 5.0f) << "too fast, at frame " << frame;
         ASSERT_GE(left, across(*sweep, -0.5f) - 1e-3f) << "outside the span drivers steer round, at frame " << frame;
         ASSERT_LE(right, across(*sweep, 0.5f) + 1e-3f) << "outside the span drivers steer round, at frame " << frame;
         travelled += std::fabs(centre - previous);
