@@ -471,6 +471,8 @@ TEST_F(AnimTest, TheReaderNamesTheFileAndTheFieldOfBadData) {
        "field 'Items[3].states[1].clip.position[1].time' comes before the key ahead"},
       {"/states/1/clip/position/1/value", {10, 0}, "field 'Items[3].states[1].clip.position[1].value' should be a list of 3 numbers"},
       {"/states/1/clip/rotation/0/value/2", "x", "field 'Items[3].states[1].clip.rotation[0].value[2]' should be a number"},
+      {"/states/2/clip/color", {{{"time", 0}, {"value", {1, 1, 1, 1}}}, {{"time", 1}, {"value", {1, 1, 2, 1}}}},
+       "field 'Items[3].states[2].clip.color[1].value' should hold values between 0 and 1"},
       {"/states/1/clip/events/0/time", -1, "field 'Items[3].states[1].clip.events[0].time' lies outside the clip"},
       {"/states/1/clip/positions", nlohmann::json::array(), "field 'Items[3].states[1].clip.positions' is not a known field"},
       {"/states/1/cycleOffset", "Move", "field 'Items[3].states[1].cycleOffset' should name a float parameter"},
@@ -525,4 +527,20 @@ TEST_F(AnimTest, ALibraryHoldsNamedControllersOnceEach) {
   EXPECT_THROW(merged.Merge(library), AnimationDataError);
   EXPECT_THROW(AnimatorControllerLibrary::Parse("{\"Items\": 3}", "walls.json"), AnimationDataError);
   EXPECT_THROW(AnimatorControllerLibrary::Parse("{", "walls.json"), AnimationDataError);
+}
+
+TEST_F(AnimTest, AContentFileWithABadClipIsRefusedNamingTheFileAndTheField) {
+  try {
+    AnimatorControllerLibrary::LoadFile(std::string(VELORA_TEST_FIXTURES) + "/anim/bad_clip.json", "content/anim/bad_clip.json");
+    ADD_FAILURE() << "a key past the end of its clip was accepted";
+  } catch (const AnimationDataError& error) {
+    EXPECT_STREQ(error.what(),
+                 "content/anim/bad_clip.json: field 'Items[1].states[0].clip.position[1].time' lies outside the clip (0 to 2 s)");
+  }
+  try {
+    AnimatorControllerLibrary::LoadFile(std::string(VELORA_TEST_FIXTURES) + "/anim/missing.json", "content/anim/missing.json");
+    ADD_FAILURE() << "a missing file was accepted";
+  } catch (const AnimationDataError& error) {
+    EXPECT_STREQ(error.what(), "content/anim/missing.json: the file cannot be read");
+  }
 }

@@ -1,6 +1,7 @@
 #include "engine/anim/animator_controller_reader.hpp"
 
 #include <cmath>
+#include <cstdio>
 #include <initializer_list>
 #include <optional>
 
@@ -87,6 +88,13 @@ class Node {
   std::string path_;
 };
 
+// "0 to 2.5 s", for messages.
+std::string ClipSpan(float duration) {
+  char text[48];
+  std::snprintf(text, sizeof text, "0 to %g s", static_cast<double>(duration));
+  return text;
+}
+
 template <int N>
 glm::vec<N, float> ReadVector(const Node& n) {
   if (!n.value().is_array() || n.size() != static_cast<size_t>(N))
@@ -96,7 +104,7 @@ glm::vec<N, float> ReadVector(const Node& n) {
   return v;
 }
 
-// Keys of one channel: times within the clip, in order; `add` takes each.
+// Keys of one channel: times within the clip, in order; `add` takes each (with its value's node).
 template <int N, typename Add>
 void ReadKeys(const Node& clip, const char* channel, float duration, const Add& add) {
   float previous = 0.0f;
@@ -104,11 +112,11 @@ void ReadKeys(const Node& clip, const char* channel, float duration, const Add& 
     key.ExpectObject({"time", "value"});
     const float time = key.Number("time");
     if (time < 0.0f || time > duration)
-      key.Fail("time", "lies outside the clip (0 to " + std::to_string(duration) + " s)");
+      key.Fail("time", "lies outside the clip (" + ClipSpan(duration) + ")");
     if (time < previous) key.Fail("time", "comes before the key ahead of it");
     previous = time;
     if (!key.Has("value")) key.Fail("value", "is missing");
-    add(time, ReadVector<N>(key.Child("value")));
+    add(key.Child("value"), time, ReadVector<N>(key.Child("value")));
   }
 }
 
@@ -117,18 +125,18 @@ AnimationClip ReadClip(const Node& clip, const std::string& name) {
   const float duration = clip.Number("duration");
   if (!(duration > 0.0f)) clip.Fail("duration", "should be above 0");
   AnimationClip out(name, duration, clip.Bool("loop", false));
-  ReadKeys<3>(clip, "position", duration, [&](float t, const Vec3& v) { out.AddPositionKey(t, v); });
-  ReadKeys<3>(clip, "rotation", duration, [&](float t, const Vec3& v) { out.AddRotationKey(t, v); });
-  ReadKeys<3>(clip, "scale", duration, [&](float t, const Vec3& v) { out.AddScaleKey(t, v); });
-  ReadKeys<4>(clip, "color", duration, [&](float t, const Vec4& v) {
+  ReadKeys<3>(clip, "position", duration, [&](const Node&, float t, const Vec3& v) { out.AddPositionKey(t, v); });
+  ReadKeys<3>(clip, "rotation", duration, [&](const Node&, float t, const Vec3& v) { out.AddRotationKey(t, v); });
+  ReadKeys<3>(clip, "scale", duration, [&](const Node&, float t, const Vec3& v) { out.AddScaleKey(t, v); });
+  ReadKeys<4>(clip, "color", duration, [&](const Node& value, float t, const Vec4& v) {
     for (int i = 0; i < 4; ++i)
-      if (v[i] < 0.0f || v[i] > 1.0f) clip.Fail("color", "should hold values between 0 and 1");
+      if (v[i] < 0.0f || v[i] > 1.0f) value.Fail("should hold values between 0 and 1 (red, green, blue, alpha)");
     out.AddColorKey(t, v);
   });
   for (const Node& e : clip.Items("events")) {
     e.ExpectObject({"time", "name"});
     const float time = e.Number("time");
-    if (time < 0.0f || time > duration) e.Fail("time", "lies outside the clip (0 to " + std::to_string(duration) + " s)");
+    if (time < 0.0f || time > duration) e.Fail("time", "lies outside the clip (" + ClipSpan(duration) + ")");
     out.AddEvent(time, e.String("name"));
   }
   return out;
