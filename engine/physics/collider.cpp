@@ -90,6 +90,7 @@ void Collider::Bind() {
   PhysicsWorld& world = physics->world();
   rigidbody_ = BodyAbove(gameObject());
   placed_ = CurrentPlacement();
+  placedStamp_ = 0;
   PhysicsBody* body = rigidbody_ ? rigidbody_->body() : nullptr;
   ColliderDesc desc;
   desc.shape = Shape(placed_.scale);
@@ -173,6 +174,7 @@ Collider::Placement Collider::CurrentPlacement() const {
 
 void Collider::Apply(const Placement& placement, bool reshape) {
   placed_ = placement;
+  placedStamp_ = 0;  // placed from transforms the stamp may not have seen
   if (reshape) handle_->SetShape(Shape(placement.scale));
   if (staticBody_) {
     staticBody_->SetPose(placement.position, placement.rotation);
@@ -187,15 +189,19 @@ void Collider::SyncFromScene() {
   const int layer = gameObject().layer;
   if (layer != handle_->layer()) handle_->SetLayer(layer);
   if (!live_) return;
+  const uint64_t stamp = transform().PoseStamp();
+  if (stamp == placedStamp_) return;  // nothing on the way up to the root has changed
   const Placement now = CurrentPlacement();
-  if (now == placed_) return;
-  const bool reshape = !(now.scale == placed_.scale);
-  if (staticBody_ && !reshape) {
-    placed_ = now;
-    staticBody_->SetPose(now.position, now.rotation);
-    return;
+  if (!(now == placed_)) {
+    const bool reshape = !(now.scale == placed_.scale);
+    if (staticBody_ && !reshape) {
+      placed_ = now;
+      staticBody_->SetPose(now.position, now.rotation);
+    } else {
+      Apply(now, reshape);
+    }
   }
-  Apply(now, reshape);
+  placedStamp_ = stamp;
 }
 
 }  // namespace velora

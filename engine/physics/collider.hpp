@@ -4,6 +4,8 @@
 // a static shape of its own when there is none. The object's layer is the collider's layer;
 // sizes follow the object's world scale. Trigger and contact reports go to the components of
 // the collider's object and of its Rigidbody's object.
+#include <cstdint>
+
 #include "engine/core/math.hpp"
 #include "engine/physics/collider_shape.hpp"
 #include "engine/scene/component.hpp"
@@ -75,6 +77,7 @@ class Collider : public Component {
   PhysicsBody* staticBody_ = nullptr;  // ours alone when there is no Rigidbody
   Rigidbody* rigidbody_ = nullptr;
   Placement placed_;
+  uint64_t placedStamp_ = 0;  // the transform's pose stamp placed_ was last checked against
   bool awake_ = false;
   bool live_ = false;  // between OnEnable and OnDisable
   int slot_ = -1;      // index in the ScenePhysics list

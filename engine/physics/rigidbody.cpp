@@ -59,6 +59,7 @@ void Rigidbody::SetKinematic(bool kinematic) {
   body_->SetKinematic(kinematic);
   syncedPosition_ = transform().position();
   syncedRotation_ = transform().rotation();
+  syncedStamp_ = 0;
 }
 
 Vec3 Rigidbody::velocity() const { return body_ ? body_->velocity() : startVelocity_; }
@@ -137,6 +138,7 @@ void Rigidbody::Teleport(const Vec3& position, const Quat& rotation) {
   if (!body_) return;
   syncedPosition_ = transform().position();
   syncedRotation_ = transform().rotation();
+  syncedStamp_ = 0;
   body_->Teleport(syncedPosition_, syncedRotation_);
 }
 
@@ -167,6 +169,7 @@ void Rigidbody::CreateBody() {
   BodyDesc desc = settings_;
   desc.position = syncedPosition_ = transform().position();
   desc.rotation = syncedRotation_ = transform().rotation();
+  syncedStamp_ = 0;
   desc.userData = this;
   body_ = physics->world().CreateBody(desc);
   physics->Add(*this);
@@ -206,6 +209,9 @@ void Rigidbody::RebindColliders() {
 void Rigidbody::SyncFromScene(float dt) {
   if (!body_) return;
   const Transform& t = transform();
+  const uint64_t stamp = t.PoseStamp();
+  if (stamp == syncedStamp_) return;  // nothing on the way up to the root has changed
+  syncedStamp_ = stamp;
   const Vec3 position = t.position();
   const Quat rotation = t.rotation();
   if (position == syncedPosition_ && rotation == syncedRotation_) return;
@@ -225,6 +231,7 @@ void Rigidbody::WriteToScene() {
   // What the transform holds after its own arithmetic, so the next sync sees no move.
   syncedPosition_ = t.position();
   syncedRotation_ = t.rotation();
+  syncedStamp_ = 0;
 }
 
 }  // namespace velora

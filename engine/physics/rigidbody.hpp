@@ -7,6 +7,8 @@
 // - Dynamic: the world moves it; its transform is written after each step. Moving the
 //   transform from code teleports it, keeping its velocity.
 // Settings made before the body exists (templates, before Awake) apply when it is created.
+#include <cstdint>
+
 #include "engine/core/math.hpp"
 #include "engine/physics/physics_body.hpp"
 #include "engine/scene/component.hpp"
@@ -93,6 +95,7 @@ class Rigidbody : public ComponentOf<Rigidbody> {
   PhysicsBody* body_ = nullptr;
   Vec3 syncedPosition_{0.0f};
   Quat syncedRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  uint64_t syncedStamp_ = 0;  // the transform's pose stamp when the synced pose was last checked
   int slot_ = -1;
 };
 

@@ -4,6 +4,7 @@
 #include "engine/physics/rigidbody.hpp"
 #include "engine/scene/engine.hpp"
 #include "engine/scene/game_object.hpp"
+#include "engine/scene/transform.hpp"
 
 namespace velora {
 namespace {
@@ -84,9 +85,12 @@ void ScenePhysics::Remove(Rigidbody& body) {
 }
 
 void ScenePhysics::Step(float dt) {
-  // Bodies first: a collider's placement on a body is relative to it.
+  // Bodies first: a collider's placement on a body is relative to it. Nothing here moves a
+  // transform, so the pose stamps can be shared for the whole sync.
+  Transform::BeginPoseRound();
   for (Rigidbody* body : bodies_) body->SyncFromScene(dt);
   for (Collider* collider : colliders_) collider->SyncFromScene();
+  Transform::EndPoseRound();
   world_.Step(dt);
   for (Rigidbody* body : bodies_) body->WriteToScene();
   DispatchStepEvents();

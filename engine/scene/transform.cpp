@@ -8,6 +8,34 @@
 
 namespace velora {
 
+namespace {
+
+uint64_t lastStamp = 0;
+uint64_t currentRound = 0;  // 0: outside a round
+uint64_t lastRound = 0;
+
+}  // namespace
+
+void Transform::BeginPoseRound() { currentRound = ++lastRound; }
+
+void Transform::EndPoseRound() { currentRound = 0; }
+
+uint64_t Transform::PoseStamp() const {
+  if (currentRound != 0 && lookedInRound_ == currentRound) return stamp_;
+  const uint64_t parentStamp = parent_ ? parent_->PoseStamp() : 0;
+  if (stamp_ == 0 || parentStamp != seenParentStamp_ || parent_ != seenParent_ || !(localPosition == seenPosition_) ||
+      !(localRotation == seenRotation_) || !(localScale == seenScale_)) {
+    seenPosition_ = localPosition;
+    seenRotation_ = localRotation;
+    seenScale_ = localScale;
+    seenParent_ = parent_;
+    seenParentStamp_ = parentStamp;
+    stamp_ = ++lastStamp;
+  }
+  lookedInRound_ = currentRound;
+  return stamp_;
+}
+
 Vec3 Transform::position() const {
   return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
 }

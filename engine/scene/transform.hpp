@@ -1,6 +1,7 @@
 #pragma once
 // Placement of a GameObject: local position, rotation and scale under an optional parent.
 // World values are derived from the parent chain on demand.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/math.hpp"
@@ -46,6 +47,15 @@ class Transform {
   void Rotate(const Vec3& localEulerDegrees) { localRotation = localRotation * math::Euler(localEulerDegrees); }
   void LookAt(const Vec3& worldTarget, const Vec3& up = Vec3(0, 1, 0));
 
+  // A stamp that changes whenever the world placement may have changed since it was last
+  // asked for: a local value or the parent of this transform or of an ancestor. Systems that
+  // mirror placements (the physics world) compare it to skip what did not move. Inside a
+  // pose round each transform is looked at once, so siblings share the walk up their
+  // parents; nothing may change a transform between BeginPoseRound and EndPoseRound.
+  uint64_t PoseStamp() const;
+  static void BeginPoseRound();
+  static void EndPoseRound();
+
   Transform* parent() const { return parent_; }
   // Re-parents; with worldPositionStays the world placement is kept, otherwise the local one.
   void SetParent(Transform* parent, bool worldPositionStays = true);
@@ -65,6 +75,16 @@ class Transform {
   GameObject* owner_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+
+  // What PoseStamp last saw; stamps come from one counter, so a new parent at the address
+  // of a destroyed one still reads as a change.
+  mutable Vec3 seenPosition_{0.0f};
+  mutable Quat seenRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable Vec3 seenScale_{1.0f};
+  mutable const Transform* seenParent_ = nullptr;
+  mutable uint64_t seenParentStamp_ = 0;
+  mutable uint64_t stamp_ = 0;  // 0: never looked at
+  mutable uint64_t lookedInRound_ = 0;
 };
 
 }  // namespace velora
