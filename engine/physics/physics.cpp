@@ -28,17 +28,37 @@ PhysicsWorld* Physics::world() {
   return physics ? &physics->world() : nullptr;
 }
 
-bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
-                      uint32_t layerMask, TriggerQuery triggers) {
-  PhysicsWorld* w = world();
-  PhysicsRaycastHit found;
-  if (!w || !w->Raycast(origin, direction, maxDistance, layerMask, found, triggers)) return false;
+namespace {
+
+void ToSceneHit(const PhysicsRaycastHit& found, RaycastHit& hit) {
   hit.point = found.point;
   hit.normal = found.normal;
   hit.distance = found.distance;
   hit.collider = static_cast<Collider*>(found.userData);
   hit.rigidbody = hit.collider ? hit.collider->attachedRigidbody() : nullptr;
+}
+
+}  // namespace
+
+bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
+                      uint32_t layerMask, TriggerQuery triggers) {
+  PhysicsWorld* w = world();
+  PhysicsRaycastHit found;
+  if (!w || !w->Raycast(origin, direction, maxDistance, layerMask, found, triggers)) return false;
+  ToSceneHit(found, hit);
   return true;
+}
+
+uint32_t Physics::RaycastFan(const Vec3& origin, const Vec3* directions, int count, RaycastHit* hits,
+                             float maxDistance, uint32_t layerMask, TriggerQuery triggers) {
+  PhysicsWorld* w = world();
+  if (!w) return 0;
+  if (count > PhysicsWorld::MAX_FAN_RAYS) count = PhysicsWorld::MAX_FAN_RAYS;
+  PhysicsRaycastHit found[PhysicsWorld::MAX_FAN_RAYS];
+  const uint32_t mask = w->RaycastFan(origin, directions, count, maxDistance, layerMask, found, triggers);
+  for (int i = 0; i < count; ++i)
+    if (mask & (1u << i)) ToSceneHit(found[i], hits[i]);
+  return mask;
 }
 
 bool Physics::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t layerMask,

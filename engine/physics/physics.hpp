@@ -22,6 +22,11 @@ class Physics {
                       TriggerQuery triggers = TriggerQuery::UseGlobal);
   static bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance = PhysicsWorld::MAX_QUERY_DISTANCE,
                       uint32_t layerMask = ALL_LAYERS, TriggerQuery triggers = TriggerQuery::UseGlobal);
+  // Rays from one origin with one length, each answered as Raycast would: hits[i] for
+  // directions[i] (at most PhysicsWorld::MAX_FAN_RAYS). Returns a mask, bit i set when ray i hit.
+  static uint32_t RaycastFan(const Vec3& origin, const Vec3* directions, int count, RaycastHit* hits,
+                             float maxDistance, uint32_t layerMask = ALL_LAYERS,
+                             TriggerQuery triggers = TriggerQuery::UseGlobal);
   // Colliders overlapping the sphere, each once; `results` is replaced. Returns the count.
   static int OverlapSphere(const Vec3& center, float radius, std::vector<Collider*>& results,
                            uint32_t layerMask = ALL_LAYERS, TriggerQuery triggers = TriggerQuery::UseGlobal);

@@ -70,6 +70,12 @@ class PhysicsWorld {
   // `direction` need not be unit length; a zero direction hits nothing.
   bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t layerMask,
                PhysicsRaycastHit& hit, TriggerQuery triggers = TriggerQuery::UseGlobal) const;
+  // Rays that share an origin and a length (a fan), each answered exactly as Raycast would:
+  // hits[i] for directions[i]. The world is searched once for the fan's bounds, which is what
+  // makes it cheaper than count separate rays. Returns a mask: bit i set when ray i hit.
+  static constexpr int MAX_FAN_RAYS = 32;
+  uint32_t RaycastFan(const Vec3& origin, const Vec3* directions, int count, float maxDistance, uint32_t layerMask,
+                      PhysicsRaycastHit* hits, TriggerQuery triggers = TriggerQuery::UseGlobal) const;
   // Colliders on layers in layerMask that overlap the sphere, each once. Returns their count.
   int OverlapSphere(const Vec3& center, float radius, uint32_t layerMask,
                     std::vector<PhysicsCollider*>& results,

@@ -103,6 +103,33 @@ class SphereOverlap : public btCollisionWorld::ContactResultCallback {
   std::vector<PhysicsCollider*>& results_;
 };
 
+// The objects whose bounds overlap a box and that may hold a match, in the broadphase's order.
+class BoxCandidates : public btBroadphaseAabbCallback {
+ public:
+  BoxCandidates(uint32_t layerMask, bool hitTriggers, btAlignedObjectArray<const btCollisionObject*>& found)
+      : layerMask_(layerMask), hitTriggers_(hitTriggers), found_(found) {}
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (ObjectMayMatch(proxy, layerMask_, hitTriggers_))
+      found_.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    return true;
+  }
+
+ private:
+  uint32_t layerMask_;
+  bool hitTriggers_;
+  btAlignedObjectArray<const btCollisionObject*>& found_;
+};
+
+void FillHit(const ClosestRay& ray, const Vec3& origin, const Vec3& unit, float reach, PhysicsRaycastHit& hit) {
+  hit.distance = ray.m_closestHitFraction * reach;
+  hit.point = origin + unit * hit.distance;
+  hit.normal = math::Normalized(ToVec3(ray.normal()));
+  hit.collider = ray.collider();
+  hit.body = &hit.collider->body();
+  hit.userData = hit.collider->userData();
+}
+
 }  // namespace
 
 bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t layerMask,
@@ -115,13 +142,52 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxD
   if (!queriesHitBackfaces_) ray.m_flags |= btTriangleRaycastCallback::kF_FilterBackfaces;
   bullet_->world.rayTest(ToBt(origin), ToBt(origin + unit * reach), ray);
   if (!ray.collider()) return false;
-  hit.distance = ray.m_closestHitFraction * reach;
-  hit.point = origin + unit * hit.distance;
-  hit.normal = math::Normalized(ToVec3(ray.normal()));
-  hit.collider = ray.collider();
-  hit.body = &hit.collider->body();
-  hit.userData = hit.collider->userData();
+  FillHit(ray, origin, unit, reach, hit);
   return true;
+}
+
+uint32_t PhysicsWorld::RaycastFan(const Vec3& origin, const Vec3* directions, int count, float maxDistance,
+                                  uint32_t layerMask, PhysicsRaycastHit* hits, TriggerQuery triggers) const {
+  if (count > MAX_FAN_RAYS) count = MAX_FAN_RAYS;
+  if (count <= 0 || !(maxDistance > 0.0f)) return 0;
+  const float reach = std::min(maxDistance, MAX_QUERY_DISTANCE);
+  const bool hitTriggers = QueryHitsTriggers(triggers);
+  // Every ray lies inside the box around the origin that its ends span; an object the broadphase
+  // would meet along any of them overlaps that box.
+  btVector3 boxMin = ToBt(origin);
+  btVector3 boxMax = boxMin;
+  Vec3 units[MAX_FAN_RAYS];
+  for (int i = 0; i < count; ++i) {
+    const float length = glm::length(directions[i]);
+    units[i] = length > 0.0f ? directions[i] / length : Vec3(0.0f);
+    const btVector3 end = ToBt(origin + units[i] * reach);
+    boxMin.setMin(end);
+    boxMax.setMax(end);
+  }
+  btAlignedObjectArray<const btCollisionObject*>& candidates = bullet_->fanCandidates;
+  candidates.resize(0);
+  BoxCandidates gather(layerMask, hitTriggers, candidates);
+  bullet_->broadphase.aabbTest(boxMin, boxMax, gather);
+
+  uint32_t hitMask = 0;
+  btTransform from = btTransform::getIdentity();
+  btTransform to = btTransform::getIdentity();
+  from.setOrigin(ToBt(origin));
+  for (int i = 0; i < count; ++i) {
+    if (!(glm::length(directions[i]) > 0.0f)) continue;
+    to.setOrigin(ToBt(origin + units[i] * reach));
+    ClosestRay ray(layerMask, hitTriggers);
+    if (!queriesHitBackfaces_) ray.m_flags |= btTriangleRaycastCallback::kF_FilterBackfaces;
+    for (int c = 0; c < candidates.size() && ray.m_closestHitFraction > 0.0f; ++c) {
+      const btCollisionObject* object = candidates[c];
+      btCollisionWorld::rayTestSingle(from, to, const_cast<btCollisionObject*>(object), object->getCollisionShape(),
+                                      object->getWorldTransform(), ray);
+    }
+    if (!ray.collider()) continue;
+    FillHit(ray, origin, units[i], reach, hits[i]);
+    hitMask |= 1u << i;
+  }
+  return hitMask;
 }
 
 int PhysicsWorld::OverlapSphere(const Vec3& center, float radius, uint32_t layerMask,

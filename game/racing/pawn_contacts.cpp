@@ -75,15 +75,20 @@ void Pawn::WallRays(float dt) {
   const Vec3 origin = transform().position() + pawnRotation * Vec3(0.0f, 2.0f, 0.0f);
   // The fan follows the track and the pawn's tilt, not its heading.
   const Quat fanRotation = PathSpaceRotation() * math::Euler(pitch, 0.0f, roll);
-  RaycastHit hits[MAX_WALL_RAYS];
-  int hitCount = 0;
+  Vec3 rays[MAX_WALL_RAYS];
   for (int i = 0; i < rayCount; ++i) {
     const float angle =
         rayCount > 1 ? math::Lerp(-90.0f, 90.0f, static_cast<float>(i) / static_cast<float>(rayCount - 1)) : 0.0f;
-    const Vec3 ray = fanRotation * math::Euler(0.0f, angle, 0.0f) * Vec3(0.0f, 0.0f, 1.0f);
-    RaycastHit& hit = hits[hitCount];
-    if (Physics::Raycast(origin, ray, hit, 2.0f, GroundLayers()) && hit.normal.y < 0.5f) ++hitCount;
+    rays[i] = fanRotation * math::Euler(0.0f, angle, 0.0f) * Vec3(0.0f, 0.0f, 1.0f);
   }
+  static_assert(MAX_WALL_RAYS <= PhysicsWorld::MAX_FAN_RAYS, "one fan holds every wall ray");
+  // One search of the world for the whole fan; the answers are those of separate rays.
+  RaycastHit fanHits[MAX_WALL_RAYS];
+  const uint32_t hitMask = Physics::RaycastFan(origin, rays, rayCount, fanHits, 2.0f, GroundLayers());
+  RaycastHit hits[MAX_WALL_RAYS];
+  int hitCount = 0;
+  for (int i = 0; i < rayCount; ++i)
+    if ((hitMask & (1u << i)) && fanHits[i].normal.y < 0.5f) hits[hitCount++] = fanHits[i];
 
   const float now = static_cast<float>(Time::time());
   for (int i = 0; i < hitCount; ++i) {

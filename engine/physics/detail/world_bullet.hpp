@@ -38,6 +38,7 @@ struct WorldBullet {
   VeloraDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   PairFilter filter;
   PairTracker pairs;
+  btAlignedObjectArray<const btCollisionObject*> fanCandidates;  // scratch of PhysicsWorld::RaycastFan
   btSphereShape querySphereShape{1.0f};
   btCollisionObject querySphere;
 };
