@@ -54,6 +54,7 @@ void Collider::ShapeChanged() {
   } else if (awake_ && HasShape()) {
     Bind();
     if (handle_ && live_) handle_->SetEnabled(true);
+    RefreshListing();
   }
 }
 
@@ -68,11 +69,13 @@ void Collider::OnEnable() {
   const Placement now = CurrentPlacement();
   if (!(now == placed_)) Apply(now, !(now.scale == placed_.scale));
   handle_->SetEnabled(true);
+  RefreshListing();
 }
 
 void Collider::OnDisable() {
   live_ = false;
   if (!handle_) return;
+  RefreshListing();
   handle_->SetEnabled(false);
   physics_->DeliverEndedPairs(*this);
 }
@@ -143,6 +146,7 @@ void Collider::Rebind() {
   Unbind(true);
   Bind();
   if (handle_ && live_) handle_->SetEnabled(true);
+  RefreshListing();
 }
 
 Collider::Placement Collider::CurrentPlacement() const {
@@ -184,11 +188,24 @@ void Collider::Apply(const Placement& placement, bool reshape) {
   }
 }
 
-void Collider::SyncFromScene() {
-  if (!handle_) return;
+void Collider::RefreshListing() {
+  const bool wanted = handle_ && live_;
+  if (wanted == (liveSlot_ >= 0)) return;
+  if (wanted) {
+    SyncLayer();  // a switched-off collider was not followed
+    physics_->List(*this);
+  } else {
+    physics_->Unlist(*this);
+  }
+}
+
+void Collider::SyncLayer() {
   const int layer = gameObject().layer;
   if (layer != handle_->layer()) handle_->SetLayer(layer);
-  if (!live_) return;
+}
+
+void Collider::SyncFromScene() {
+  SyncLayer();
   const uint64_t stamp = transform().PoseStamp();
   if (stamp == placedStamp_) return;  // nothing on the way up to the root has changed
   const Placement now = CurrentPlacement();

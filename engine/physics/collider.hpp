@@ -66,8 +66,12 @@ class Collider : public Component {
   // The object's pose relative to its body (world pose when static), with its world scale.
   Placement CurrentPlacement() const;
   void Apply(const Placement& placement, bool reshape);
-  // Before each step: follows the transform and the object's layer.
+  // Before each step, while in the world and switched on: follows the transform and the
+  // object's layer.
   void SyncFromScene();
+  void SyncLayer();
+  // Joins or leaves the ScenePhysics list of colliders it follows every step.
+  void RefreshListing();
 
   bool isTrigger_ = false;
   Vec3 center_{0.0f};
@@ -81,6 +85,7 @@ class Collider : public Component {
   bool awake_ = false;
   bool live_ = false;  // between OnEnable and OnDisable
   int slot_ = -1;      // index in the ScenePhysics list
+  int liveSlot_ = -1;  // index in its list of switched-on colliders
 };
 
 }  // namespace velora

@@ -45,6 +45,7 @@ ScenePhysics::~ScenePhysics() {
     c->rigidbody_ = nullptr;
     c->physics_ = nullptr;
     c->slot_ = -1;
+    c->liveSlot_ = -1;
   }
   for (Rigidbody* b : bodies_) {
     b->body_ = nullptr;
@@ -62,12 +63,28 @@ void ScenePhysics::Add(Collider& collider) {
 
 void ScenePhysics::Remove(Collider& collider) {
   ForgetInDeliveries(collider);
+  Unlist(collider);
   if (collider.slot_ < 0) return;
   const size_t slot = static_cast<size_t>(collider.slot_);
   colliders_[slot] = colliders_.back();
   colliders_[slot]->slot_ = static_cast<int>(slot);
   colliders_.pop_back();
   collider.slot_ = -1;
+}
+
+void ScenePhysics::List(Collider& collider) {
+  if (collider.liveSlot_ >= 0) return;
+  collider.liveSlot_ = static_cast<int>(liveColliders_.size());
+  liveColliders_.push_back(&collider);
+}
+
+void ScenePhysics::Unlist(Collider& collider) {
+  if (collider.liveSlot_ < 0) return;
+  const size_t slot = static_cast<size_t>(collider.liveSlot_);
+  liveColliders_[slot] = liveColliders_.back();
+  liveColliders_[slot]->liveSlot_ = static_cast<int>(slot);
+  liveColliders_.pop_back();
+  collider.liveSlot_ = -1;
 }
 
 void ScenePhysics::Add(Rigidbody& body) {
@@ -89,7 +106,7 @@ void ScenePhysics::Step(float dt) {
   // transform, so the pose stamps can be shared for the whole sync.
   Transform::BeginPoseRound();
   for (Rigidbody* body : bodies_) body->SyncFromScene(dt);
-  for (Collider* collider : colliders_) collider->SyncFromScene();
+  for (Collider* collider : liveColliders_) collider->SyncFromScene();
   Transform::EndPoseRound();
   world_.Step(dt);
   for (Rigidbody* body : bodies_) body->WriteToScene();

@@ -43,6 +43,9 @@ class ScenePhysics {
 
   void Add(Collider& collider);
   void Remove(Collider& collider);
+  // The switched-on colliders are the ones followed every step.
+  void List(Collider& collider);
+  void Unlist(Collider& collider);
   void Add(Rigidbody& body);
   void Remove(Rigidbody& body);
   // Delivers the exits that `ended` caused to the colliders it touched.
@@ -60,6 +63,7 @@ class ScenePhysics {
 
   PhysicsWorld world_;
   std::vector<Collider*> colliders_;
+  std::vector<Collider*> liveColliders_;
   std::vector<Rigidbody*> bodies_;
   std::vector<TriggerEvent> endedTriggers_;
   std::vector<ContactEvent> endedContacts_;
