@@ -280,6 +280,41 @@ TEST_F(PhysicsSceneTest, StaticCollidersFollowTheirTransformAndLayer) {
   EXPECT_NEAR(hit.distance, 12.0f, 1e-3);
 }
 
+TEST_F(PhysicsSceneTest, SwitchedOffCollidersCatchUpWhenSwitchedOnAndMovesBetweenStepsCount) {
+  GameObject& holder = engine.scene().CreateGameObject("holder");
+  GameObject& wall = engine.scene().CreateGameObject("wall", &holder.transform());
+  BoxCollider& box = wall.AddComponent<BoxCollider>(Vec3(1));
+  wall.transform().localPosition = {0, 0, 10};
+  Run(STEP);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 50, LayerMatrix::Bit(0)));
+  EXPECT_NEAR(hit.distance, 9.5f, 1e-3);
+
+  // Moved and put on another layer while switched off: found there once it is back.
+  wall.SetActive(false);
+  holder.transform().localPosition = {0, 0, 5};
+  wall.layer = 6;
+  Run(STEP);
+  EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 50));
+  wall.SetActive(true);
+  Run(STEP);
+  EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 50, LayerMatrix::Bit(0)));
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 50, LayerMatrix::Bit(6)));
+  EXPECT_EQ(hit.collider, &box);
+  EXPECT_NEAR(hit.distance, 14.5f, 1e-3);
+
+  // Moved, re-placed in between (a centre change), and moved back before the step: the step
+  // puts it back where its transform says.
+  holder.transform().localPosition = {0, 0, 20};
+  box.SetCenter({0, 0, 0});
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 50));
+  EXPECT_NEAR(hit.distance, 29.5f, 1e-3);
+  holder.transform().localPosition = {0, 0, 5};
+  Run(STEP);
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 50));
+  EXPECT_NEAR(hit.distance, 14.5f, 1e-3);
+}
+
 TEST_F(PhysicsSceneTest, SwitchedOffBodyStopsAndResumesFromItsTransform) {
   GameObject& ball = Ball({0, 10, 0});
   Run(0.2f);

@@ -253,6 +253,66 @@ TEST(PhysicsRaycastTest, MovedBodiesAreFoundWhereTheyAreNow) {
   EXPECT_NEAR(hit.distance, 19.5f, 1e-3);
 }
 
+TEST(PhysicsRaycastTest, FanAnswersEachRayAsASeparateRayWould) {
+  PhysicsWorld world;
+  const auto quad = FloorQuad(10.0f);
+  ASSERT_TRUE(quad);
+  // Things all around the origin, some close, some past the fan's reach, on two layers.
+  Add(world, PhysicsBody::Type::Static, {0, -1, 0}, ColliderShape::Mesh(quad));
+  StaticBox(world, {0, 0, 1.5f}, Vec3(1), 0);
+  StaticBox(world, {1.2f, 0, 0}, Vec3(0.4f), 3);
+  StaticBox(world, {-1.5f, 0.5f, -0.5f}, Vec3(0.5f, 2, 0.5f), 0);
+  StaticBox(world, {0, 0, -2.4f}, Vec3(0.2f), 0, true);  // a trigger
+  StaticBox(world, {0, 0, 30}, Vec3(1), 0);               // out of reach
+  Add(world, PhysicsBody::Type::Kinematic, {0.9f, 0.9f, 0.9f}, ColliderShape::Sphere(0.3f), 3);
+
+  std::vector<Vec3> directions;
+  for (int i = 0; i < 24; ++i) {
+    const float yaw = 15.0f * static_cast<float>(i);
+    const float pitch = i % 3 == 0 ? -40.0f : (i % 3 == 1 ? 0.0f : 25.0f);
+    directions.push_back(math::Euler(pitch, yaw, 0.0f) * Vec3(0, 0, 2.0f + static_cast<float>(i % 4)));
+  }
+  directions.push_back(Vec3(1.1f, -0.2f, 0.1f));  // at the small box
+  directions.push_back(Vec3(0.8f, 0.7f, 1.0f));   // at the sphere
+  directions.push_back(Vec3(0.0f));               // hits nothing, as a single ray would
+  struct Case {
+    uint32_t mask;
+    float reach;
+    PhysicsWorld::TriggerQuery triggers;
+  };
+  const Case cases[] = {
+      {PhysicsWorld::ALL_LAYERS, 3.0f, PhysicsWorld::TriggerQuery::Ignore},
+      {PhysicsWorld::ALL_LAYERS, 3.0f, PhysicsWorld::TriggerQuery::Collide},
+      {Mask(3), 3.0f, PhysicsWorld::TriggerQuery::Ignore},
+      {Mask(0), 1.2f, PhysicsWorld::TriggerQuery::Ignore},
+      {PhysicsWorld::ALL_LAYERS, 100.0f, PhysicsWorld::TriggerQuery::Ignore},
+  };
+  const Vec3 origin(0.1f, 0.2f, -0.1f);
+  const int count = static_cast<int>(directions.size());
+  ASSERT_LE(count, PhysicsWorld::MAX_FAN_RAYS);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mask " << c.mask << " reach " << c.reach);
+    PhysicsRaycastHit fan[PhysicsWorld::MAX_FAN_RAYS];
+    const uint32_t hitMask = world.RaycastFan(origin, directions.data(), count, c.reach, c.mask, fan, c.triggers);
+    int hits = 0;
+    for (int i = 0; i < count; ++i) {
+      SCOPED_TRACE(testing::Message() << "ray " << i);
+      PhysicsRaycastHit single;
+      const bool any = world.Raycast(origin, directions[static_cast<size_t>(i)], c.reach, c.mask, single, c.triggers);
+      ASSERT_EQ((hitMask >> i) & 1u, any ? 1u : 0u);
+      if (!any) continue;
+      ++hits;
+      EXPECT_EQ(fan[i].collider, single.collider);
+      EXPECT_EQ(fan[i].body, single.body);
+      EXPECT_EQ(fan[i].distance, single.distance);
+      EXPECT_EQ(fan[i].point, single.point);
+      EXPECT_EQ(fan[i].normal, single.normal);
+    }
+    EXPECT_GT(hits, 0);
+    EXPECT_LT(hits, count);
+  }
+}
+
 // ---------------------------------------------------------------------------------------
 // Overlap queries
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -199,6 +200,50 @@ TEST_F(SceneTest, TransformsComposeThroughParents) {
   EXPECT_NEAR(child.transform().localPosition.x, 1, 1e-5);
   const Vec3 p = parent.transform().InverseTransformPoint(Vec3(1, 0, 5));
   EXPECT_NEAR(p.z, 1, 1e-5);
+}
+
+TEST_F(SceneTest, PoseStampChangesWithAnyValueOnTheWayToTheRoot) {
+  GameObject& root = engine.scene().CreateGameObject("root");
+  GameObject& middle = engine.scene().CreateGameObject("middle", &root.transform());
+  GameObject& leaf = engine.scene().CreateGameObject("leaf", &middle.transform());
+  GameObject& sibling = engine.scene().CreateGameObject("sibling", &middle.transform());
+  GameObject& elsewhere = engine.scene().CreateGameObject("elsewhere");
+  struct Case {
+    const char* what;
+    std::function<void()> edit;
+    bool changes;
+  };
+  const Case cases[] = {
+      {"nothing", [] {}, false},
+      {"a sibling moves", [&] { sibling.transform().localPosition.x += 1.0f; }, false},
+      {"an unrelated object moves", [&] { elsewhere.transform().localPosition.y += 1.0f; }, false},
+      {"a value is written back unchanged", [&] { leaf.transform().localScale = Vec3(leaf.transform().localScale); }, false},
+      {"its own position", [&] { leaf.transform().localPosition.z += 0.5f; }, true},
+      {"its own rotation", [&] { leaf.transform().localRotation = math::Euler(0, 10, 0); }, true},
+      {"its own scale", [&] { leaf.transform().localScale = Vec3(-1, 1, 1); }, true},
+      {"the parent's rotation", [&] { middle.transform().localRotation = math::Euler(5, 0, 0); }, true},
+      {"the root's scale", [&] { root.transform().localScale = Vec3(2.0f); }, true},
+      {"the root's position, by a tiny step", [&] { root.transform().localPosition.x += 1e-3f; }, true},
+      {"a new parent", [&] { leaf.transform().SetParent(&elsewhere.transform(), false); }, true},
+      {"the new parent moves", [&] { elsewhere.transform().localPosition.y += 1.0f; }, true},
+      {"the old parent moves", [&] { middle.transform().localPosition.y += 1.0f; }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const uint64_t before = leaf.transform().PoseStamp();
+    EXPECT_EQ(leaf.transform().PoseStamp(), before);  // asking again changes nothing
+    c.edit();
+    EXPECT_EQ(leaf.transform().PoseStamp() != before, c.changes);
+  }
+
+  // Within a round each transform is looked at once; the change shows in the next round.
+  const uint64_t before = leaf.transform().PoseStamp();
+  Transform::BeginPoseRound();
+  EXPECT_EQ(leaf.transform().PoseStamp(), before);
+  elsewhere.transform().localPosition.z += 1.0f;
+  EXPECT_EQ(leaf.transform().PoseStamp(), before);
+  Transform::EndPoseRound();
+  EXPECT_NE(leaf.transform().PoseStamp(), before);
 }
 
 #include "engine/render/camera.hpp"
