@@ -1,9 +1,10 @@
 // Checks that a PNG is a real picture and not one flat colour, for the picture tests:
 //   velora_pngcheck FILE [--width W --height H] [--min-colors N] [--max-dominant FRACTION]
-//                   [--color R,G,B --min-share FRACTION [--tolerance T]]
+//                   [--color R,G,B[;R,G,B...] --min-share FRACTION [--tolerance T]]
 // Prints the size, the number of distinct colours and the share of the most common one. With
 // --color it also checks that the lower half of the frame (where the track lies in front of
-// the camera) shows that colour on at least FRACTION of its pixels. Light and fog change a
+// the camera) shows that colour, or any of the colours listed, on at least FRACTION of its
+// pixels (the track's own colour and its speed lanes', say). Light and fog change a
 // surface's brightness, so a pixel counts when its colour, scaled to its brightest channel,
 // is within T (default 0.12) of the colour scaled the same way.
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <sstream>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/command_line.hpp"
 #include "engine/render/image.hpp"
@@ -37,17 +39,35 @@ Rgb Chroma(const Rgb& c) {
   return {c[0] / top, c[1] / top, c[2] / top};
 }
 
-// Share of the lower half's pixels whose chroma is within `tolerance` of `color`'s, per channel.
-double LowerHalfShare(const Image& image, const Rgb& color, double tolerance) {
-  const Rgb target = Chroma(color);
+// R,G,B;R,G,B...: one colour or more.
+bool ParseColors(const std::string& text, std::vector<Rgb>& out) {
+  std::stringstream in(text);
+  std::string item;
+  while (std::getline(in, item, ';')) {
+    Rgb color{};
+    if (!ParseRgb(item, color)) return false;
+    out.push_back(color);
+  }
+  return !out.empty();
+}
+
+// Share of the lower half's pixels whose chroma is within `tolerance` of one of `colors`'
+// chromas, per channel.
+double LowerHalfShare(const Image& image, const std::vector<Rgb>& colors, double tolerance) {
+  std::vector<Rgb> targets;
+  for (const Rgb& color : colors) targets.push_back(Chroma(color));
   long matching = 0, total = 0;
   for (int y = image.height / 2; y < image.height; ++y) {
     for (int x = 0; x < image.width; ++x) {
       const uint32_t p = image.PixelRGBA(x, y);
       const Rgb c = Chroma({static_cast<double>((p >> 24) & 0xff) / 255.0, static_cast<double>((p >> 16) & 0xff) / 255.0,
                             static_cast<double>((p >> 8) & 0xff) / 255.0});
-      bool near = true;
-      for (int i = 0; i < 3; ++i) near = near && std::abs(c[static_cast<size_t>(i)] - target[static_cast<size_t>(i)]) <= tolerance;
+      bool near = false;
+      for (const Rgb& target : targets) {
+        bool nearThis = true;
+        for (size_t i = 0; i < 3; ++i) nearThis = nearThis && std::abs(c[i] - target[i]) <= tolerance;
+        near = near || nearThis;
+      }
       matching += near ? 1 : 0;
       ++total;
     }
@@ -62,7 +82,7 @@ int main(int argc, char** argv) {
       {"height", CommandLine::Kind::Integer, "expected height in pixels"},
       {"min-colors", CommandLine::Kind::Integer, "fewest distinct colours (default 16)"},
       {"max-dominant", CommandLine::Kind::Number, "largest share of the most common colour (default 0.9)"},
-      {"color", CommandLine::Kind::Text, "R,G,B (0..1): a colour the lower half must show (the track's)"},
+      {"color", CommandLine::Kind::Text, "R,G,B (0..1), or several split by ;: colours the lower half must show (the track's)"},
       {"min-share", CommandLine::Kind::Number, "with --color: least share of the lower half in that colour"},
       {"tolerance", CommandLine::Kind::Number, "with --color: per-channel chroma tolerance (default 0.12)"},
   });
@@ -103,12 +123,12 @@ int main(int argc, char** argv) {
     ok = false;
   }
   if (commandLine.Has("color")) {
-    Rgb color{};
-    if (!ParseRgb(commandLine.GetString("color"), color)) {
-      std::fprintf(stderr, "pngcheck: --color should be R,G,B with components 0..1, not all 0\n");
+    std::vector<Rgb> colors;
+    if (!ParseColors(commandLine.GetString("color"), colors)) {
+      std::fprintf(stderr, "pngcheck: --color should be R,G,B (or several, split by ;) with components 0..1, not all 0\n");
       return 2;
     }
-    const double lower = LowerHalfShare(*image, color, commandLine.GetNumber("tolerance", 0.12));
+    const double lower = LowerHalfShare(*image, colors, commandLine.GetNumber("tolerance", 0.12));
     const double needed = commandLine.GetNumber("min-share", 0.2);
     std::printf("pngcheck: the colour covers %.1f%% of the lower half\n", 100.0 * lower);
     if (lower < needed) {

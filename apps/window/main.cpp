@@ -3,6 +3,8 @@
 //   --screenshot FILE [--frames N | --after SECONDS]  writes a PNG of that frame and quits
 //   --finish                                          with --screenshot: --after counts from the
 //                                                     player's crossing of the finish line
+//   --menu                                            with --screenshot: --after counts from the
+//                                                     first frame of the main menu
 //   --fps                                             prints frame time and draw statistics
 //   --demo                                            shows the renderer's demo scene instead
 //   --preview VIEW                                    opens a publisher view once the game is up:
@@ -47,6 +49,7 @@
 #include "game/services/window_ad_presenter.hpp"
 #include "game/services/window_prompt_presenter.hpp"
 #include "game/ui/game_view_start.hpp"
+#include "game/world/game_camera.hpp"
 
 using namespace velora;
 
@@ -56,9 +59,11 @@ constexpr float BOOT_LIMIT_SECONDS = 60.0f;  // real seconds the loading may tak
 
 // The bot plays level after level through the game's own level cycle, as in the headless
 // runner, and reports each level the same way. `keepRunning` is asked after every frame.
-int PlayWithBot(Engine& engine, Platform& platform, int64_t levels, const std::function<bool()>& keepRunning) {
+int PlayWithBot(Engine& engine, Platform& platform, int64_t levels, float resultViewSeconds,
+                const std::function<bool()>& keepRunning) {
   BotSession session(engine, platform);
   session.SetFrameObserver(keepRunning);
+  session.SetResultViewSeconds(resultViewSeconds);
   if (!session.ReachMainMenu(BOOT_LIMIT_SECONDS)) {
     if (session.ended()) return 0;
     std::fprintf(stderr, "velora: the main menu did not open within %.0f s\n", static_cast<double>(BOOT_LIMIT_SECONDS));
@@ -94,6 +99,7 @@ CommandLine MakeCommandLine() {
       {"frames", CommandLine::Kind::Integer, "with --screenshot: capture frame N (default 30)"},
       {"after", CommandLine::Kind::Number, "with --screenshot: capture the first frame after SECONDS"},
       {"finish", CommandLine::Kind::Flag, "with --screenshot: count --after from the player's finish"},
+      {"menu", CommandLine::Kind::Flag, "with --screenshot: count --after from the main menu's first frame"},
       {"fps", CommandLine::Kind::Flag, "print frame time, draw calls and triangles once a second"},
       {"width", CommandLine::Kind::Integer, "window width (default 540)"},
       {"height", CommandLine::Kind::Integer, "window height (default 960)"},
@@ -215,7 +221,9 @@ int main(int argc, char** argv) {
   const int64_t frames = commandLine.GetInt("frames", DEFAULT_SCREENSHOT_FRAMES);
   const double after = commandLine.GetNumber("after", 0.0);
   const bool fromFinish = commandLine.Has("finish");
+  const bool fromMenu = commandLine.Has("menu");
   double finishedAt = -1.0;  // unscaled time the player crossed the finish line
+  double menuAt = -1.0;      // unscaled time the main menu first stood (loading takes what it takes)
   bool requested = false;
   if (!screenshot.empty()) {
     // After the renderer's hook, so the request covers this frame; the platform writes it
@@ -223,8 +231,11 @@ int main(int argc, char** argv) {
     engine.AddRenderHook([&] {
       if (requested) return;
       if (fromFinish && finishedAt < 0.0 && The::player && The::player->raceFinished) finishedAt = Time::unscaledTime();
-      const double start = fromFinish ? finishedAt : 0.0;
-      const bool due = fromFinish ? finishedAt >= 0.0 && Time::unscaledTime() >= start + after
+      if (fromMenu && menuAt < 0.0 && The::gameLogic &&
+          The::gameLogic->CurrentGameState() == GameLogic::GameState::MainMenu)
+        menuAt = Time::unscaledTime();
+      const double start = fromFinish ? finishedAt : fromMenu ? menuAt : 0.0;
+      const bool due = fromFinish || fromMenu ? start >= 0.0 && Time::unscaledTime() >= start + after
                        : byTime   ? Time::unscaledTime() >= after
                                   : static_cast<int64_t>(Time::frameCount()) >= frames;
       if (!due) return;
@@ -242,7 +253,10 @@ int main(int argc, char** argv) {
     return !requested;
   };
   if (botPlays) {
-    const int code = PlayWithBot(engine, platform, commandLine.GetInt("levels", 0), keepRunning);
+    // A picture counted from the finish is taken before the bot presses on (game time runs no
+    // faster than real time, and slower in the finish's slow motion).
+    const float resultView = fromFinish ? static_cast<float>(after) + 1.0f : BotSession::RESULT_VIEW_SECONDS;
+    const int code = PlayWithBot(engine, platform, commandLine.GetInt("levels", 0), resultView, keepRunning);
     if (code != 0) return code;
   } else {
     RunFrames(engine, platform, keepRunning);
@@ -255,6 +269,11 @@ int main(int argc, char** argv) {
     }
     std::printf("velora: wrote %s (%d draw calls, %ld triangles)\n", screenshot.c_str(), renderer.stats().drawCalls,
                 renderer.stats().triangles);
+    // What the frame shows, for the picture tests: the state and the camera's framing of it.
+    if (The::gameLogic && The::camera)
+      std::printf("velora: state %s, camera framing %s, field of view %.1f\n",
+                  GameLogic::GameStateName(The::gameLogic->CurrentGameState()),
+                  GameLogic::GameStateName(The::camera->gameState()), The::camera->fieldOfView());
   }
   return 0;
 }

@@ -624,8 +624,10 @@ void TrackContent::Load() {
   const ContentNode racers = registry.Child("racers");
   auto racer = [&](const char* key, bool isOpponent, RacerControl control) {
     const ContentNode node = racers.Child(key);
-    const MeshPtr mesh = MeshOf(node, "Box", Vec4(1.0f));
-    const Vec3 size = node.Vector3("size", Vec3(3.0f, 2.0f, 5.0f));
+    // A model of parts (body, wheels, rider) at its own size, or one primitive scaled to `size`.
+    const bool parts = node.Has("parts");
+    const MeshPtr mesh = parts ? BuildPartsMesh(node) : MeshOf(node, "Box", Vec4(1.0f));
+    const Vec3 size = parts ? Vec3(1.0f) : node.Vector3("size", Vec3(3.0f, 2.0f, 5.0f));
     return Template::Build(isOpponent ? "Opponent" : "Player", [&](GameObject& object) {
       // Living pawns are kinematic: their colliders meet triggers and push what flies.
       Rigidbody& rigidbody = object.AddComponent<Rigidbody>();

@@ -62,17 +62,39 @@ std::vector<float> Rings(const CenterLine& line, float spacing) {
   return s;
 }
 
+// How a lane strip is coloured: `shade` darkens the whole strip, `edgeShade` a band of
+// `edgeWidth` along each side, so that neighbouring lanes read apart under any one track
+// material and their borders read as lines. A zero width gives the plain strip.
+struct LaneLook {
+  float shade = 1.0f;
+  float edgeWidth = 0.0f;
+  float edgeShade = 1.0f;
+};
+
+// Cross-section distances of a strip's columns: a band at each side, the rest in even steps.
+std::vector<float> LaneColumns(const LaneSpan& span, float edgeWidth) {
+  std::vector<float> columns;
+  const float band = std::min(edgeWidth, 0.25f * (span.to - span.from));
+  if (band > 0.0f) columns.push_back(span.from);
+  const float from = span.from + band, to = span.to - band;
+  for (int j = 0; j <= span.steps; ++j) columns.push_back(from + (to - from) * static_cast<float>(j) / span.steps);
+  if (band > 0.0f) columns.push_back(span.to);
+  return columns;
+}
+
 // A lane strip of the pipe with its thickness: the inner face toward the pipe's middle, the
-// outer face and the two side edges. `shade` darkens the whole strip through its vertex colours,
-// so neighbouring lanes read apart under any one track material.
-MeshPtr BuildLane(const CenterLine& line, const LaneSpan& span, float ringSpacing, float thickness, float shade,
+// outer face and the two side edges. Each quad of the inner face has its own corners, so the
+// edge bands keep a hard border after flat shading.
+MeshPtr BuildLane(const CenterLine& line, const LaneSpan& span, float ringSpacing, float thickness, const LaneLook& look,
                   const std::string& name) {
   auto mesh = std::make_shared<Mesh>();
   mesh->name = name;
   const std::vector<float> rings = Rings(line, ringSpacing);
-  const int across = span.steps + 1;
+  const std::vector<float> columns = LaneColumns(span, look.edgeWidth);
+  const bool banded = columns.size() > static_cast<size_t>(span.steps + 1);
+  const int across = static_cast<int>(columns.size());
   auto sectionPoint = [&](int j, Vec2& point, Vec2& inward) {
-    const float c = span.from + (span.to - span.from) * static_cast<float>(j) / span.steps;
+    const float c = columns[static_cast<size_t>(j)];
     if (span.ceiling) {
       point = PipeSection::CeilingPoint(c);
       inward = Vec2(0.0f, -1.0f);
@@ -81,21 +103,25 @@ MeshPtr BuildLane(const CenterLine& line, const LaneSpan& span, float ringSpacin
       inward = PipeSection::InwardNormal(c);
     }
   };
+  // Corners per ring and column: the inner surface and the outer one, `thickness` behind it.
+  std::vector<Vec3> inner, outer;
   for (const float s : rings) {
     const CenterLine::Frame frame = line.At(s);
     for (int j = 0; j < across; ++j) {
       Vec2 p, n;
       sectionPoint(j, p, n);
-      const Vec3 inner = frame.position + frame.rotation * Vec3(p.x, p.y, 0.0f);
-      const Vec3 outer = inner - frame.rotation * Vec3(n.x, n.y, 0.0f) * thickness;
-      mesh->positions.push_back(inner);
-      mesh->positions.push_back(outer);
+      inner.push_back(frame.position + frame.rotation * Vec3(p.x, p.y, 0.0f));
+      outer.push_back(inner.back() - frame.rotation * Vec3(n.x, n.y, 0.0f) * thickness);
     }
   }
-  mesh->normals.assign(mesh->positions.size(), Vec3(0, 1, 0));
-  mesh->colors.assign(mesh->positions.size(), Vec4(shade, shade, shade, 1.0f));
-  auto index = [&](size_t ring, int j, int side) {
-    return static_cast<uint32_t>((ring * static_cast<size_t>(across) + static_cast<size_t>(j)) * 2 + static_cast<size_t>(side));
+  auto at = [&](size_t ring, int j) { return ring * static_cast<size_t>(across) + static_cast<size_t>(j); };
+  // Two triangles over four new corners of one colour, wound to face `facing`.
+  auto quad = [&](const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, float shade, const Vec3& facing) {
+    const uint32_t base = static_cast<uint32_t>(mesh->positions.size());
+    mesh->positions.insert(mesh->positions.end(), {a, b, c, d});
+    mesh->colors.insert(mesh->colors.end(), 4, Vec4(shade, shade, shade, 1.0f));
+    Face(*mesh, base, base + 1, base + 2, facing);
+    Face(*mesh, base + 1, base + 3, base + 2, facing);
   };
   for (size_t r = 0; r + 1 < rings.size(); ++r) {
     const CenterLine::Frame frame = line.At(rings[r]);
@@ -105,19 +131,18 @@ MeshPtr BuildLane(const CenterLine& line, const LaneSpan& span, float ringSpacin
       Vec2 p1, n1;
       sectionPoint(j + 1, p1, n1);
       const Vec3 inward = frame.rotation * Vec3(0.5f * (n.x + n1.x), 0.5f * (n.y + n1.y), 0.0f);
-      Face(*mesh, index(r, j, 0), index(r, j + 1, 0), index(r + 1, j, 0), inward);
-      Face(*mesh, index(r, j + 1, 0), index(r + 1, j + 1, 0), index(r + 1, j, 0), inward);
-      Face(*mesh, index(r, j, 1), index(r, j + 1, 1), index(r + 1, j, 1), -inward);
-      Face(*mesh, index(r, j + 1, 1), index(r + 1, j + 1, 1), index(r + 1, j, 1), -inward);
+      const bool edge = banded && (j == 0 || j + 2 == across);
+      quad(inner[at(r, j)], inner[at(r, j + 1)], inner[at(r + 1, j)], inner[at(r + 1, j + 1)],
+           edge ? look.shade * look.edgeShade : look.shade, inward);
+      quad(outer[at(r, j)], outer[at(r, j + 1)], outer[at(r + 1, j)], outer[at(r + 1, j + 1)], look.shade, -inward);
     }
-    for (int edge = 0; edge < 2; ++edge) {
-      const int j = edge == 0 ? 0 : across - 1;
-      const Vec3 along = mesh->positions[index(r, edge == 0 ? 1 : across - 2, 0)] - mesh->positions[index(r, j, 0)];
-      const Vec3 facing = -along;
-      Face(*mesh, index(r, j, 0), index(r, j, 1), index(r + 1, j, 0), facing);
-      Face(*mesh, index(r, j, 1), index(r + 1, j, 1), index(r + 1, j, 0), facing);
+    for (int side = 0; side < 2; ++side) {
+      const int j = side == 0 ? 0 : across - 1;
+      const Vec3 facing = inner[at(r, j)] - inner[at(r, side == 0 ? 1 : across - 2)];
+      quad(inner[at(r, j)], outer[at(r, j)], inner[at(r + 1, j)], outer[at(r + 1, j)], look.shade, facing);
     }
   }
+  mesh->normals.assign(mesh->positions.size(), Vec3(0, 1, 0));
   mesh->MakeFlatShaded();
   ++meshesBuilt;
   return mesh;
@@ -197,6 +222,10 @@ std::unique_ptr<TrackPieceLibrary> TrackPieceLibrary::Build(const std::string& f
   const ContentNode colors = root.Child("colors");
   const float alternateShade = colors.Float("alternateLaneShade", 1.0f);
   if (alternateShade <= 0.0f || alternateShade > 1.0f) colors.Fail("alternateLaneShade", "should be within (0, 1]");
+  const float edgeShade = colors.Float("laneEdgeShade", 1.0f);
+  if (edgeShade <= 0.0f || edgeShade > 1.0f) colors.Fail("laneEdgeShade", "should be within (0, 1]");
+  const float edgeWidth = root.Float("laneEdgeWidth", 0.0f);
+  if (edgeWidth < 0.0f) root.Fail("laneEdgeWidth", "should not be negative");
   library->trackMaterial_ = MakeMaterial("Track", colors.Color("track"));
   library->speedMaterial_ = MakeMaterial("SpeedLane", colors.Color("speedLane"));
   library->rimMaterial_ = MakeMaterial("TrackRim", colors.Color("rim"));
@@ -230,11 +259,19 @@ std::unique_ptr<TrackPieceLibrary> TrackPieceLibrary::Build(const std::string& f
     const CenterLine& line = shape.line;
 
     for (int lane = 0; lane < LANE_COUNT; ++lane) {
-      const float shade = lane % 2 == 1 ? alternateShade : 1.0f;
-      shape.floorLaneMeshes[static_cast<size_t>(lane)] = BuildLane(line, FloorSpan(lane), ringSpacing, thickness, shade,
-                                                                   shapeName + "FloorLane" + std::to_string(lane));
-      shape.roofLaneMeshes[static_cast<size_t>(lane)] = BuildLane(line, RoofSpan(lane), ringSpacing, thickness, shade,
-                                                                  shapeName + "RoofLane" + std::to_string(lane));
+      const size_t i = static_cast<size_t>(lane);
+      const LaneLook look{lane % 2 == 1 ? alternateShade : 1.0f, edgeWidth, edgeShade};
+      const std::string floorName = shapeName + "FloorLane" + std::to_string(lane);
+      const std::string roofName = shapeName + "RoofLane" + std::to_string(lane);
+      shape.floorLaneMeshes[i] = BuildLane(line, FloorSpan(lane), ringSpacing, thickness, look, floorName);
+      shape.roofLaneMeshes[i] = BuildLane(line, RoofSpan(lane), ringSpacing, thickness, look, roofName);
+      // What flies hits the plain strip: the same surface, without the border bands' triangles.
+      shape.floorLaneColliders[i] = look.edgeWidth > 0.0f
+          ? CollisionMeshOf(BuildLane(line, FloorSpan(lane), ringSpacing, thickness, LaneLook{}, floorName + "Collider"))
+          : CollisionMeshOf(shape.floorLaneMeshes[i]);
+      shape.roofLaneColliders[i] = look.edgeWidth > 0.0f
+          ? CollisionMeshOf(BuildLane(line, RoofSpan(lane), ringSpacing, thickness, LaneLook{}, roofName + "Collider"))
+          : CollisionMeshOf(shape.roofLaneMeshes[i]);
     }
     shape.rimMesh = BuildRim(line, ringSpacing, rimWidth, shapeName + "Rim");
 
@@ -293,20 +330,22 @@ std::unique_ptr<TrackPieceLibrary> TrackPieceLibrary::Build(const std::string& f
           GameObject* parent;
           const char* name;
           const MeshPtr* mesh;
+          const std::shared_ptr<const TriangleMeshData>* collider;
           const MaterialPtr* material;
         };
+        const size_t i = static_cast<size_t>(lane);
         const LaneObject objects[4] = {
-            {&geometry, TrackPieceSkin::FloorLaneName(lane), &built.floorLaneMeshes[static_cast<size_t>(lane)], &lib.trackMaterial_},
-            {&geometry, TrackPieceSkin::RoofLaneName(lane), &built.roofLaneMeshes[static_cast<size_t>(lane)], &lib.trackMaterial_},
-            {&speed, TrackPieceSkin::SpeedFloorLaneName(lane), &built.floorLaneMeshes[static_cast<size_t>(lane)], &lib.speedMaterial_},
-            {&speed, TrackPieceSkin::SpeedRoofLaneName(lane), &built.roofLaneMeshes[static_cast<size_t>(lane)], &lib.speedMaterial_},
+            {&geometry, TrackPieceSkin::FloorLaneName(lane), &built.floorLaneMeshes[i], &built.floorLaneColliders[i], &lib.trackMaterial_},
+            {&geometry, TrackPieceSkin::RoofLaneName(lane), &built.roofLaneMeshes[i], &built.roofLaneColliders[i], &lib.trackMaterial_},
+            {&speed, TrackPieceSkin::SpeedFloorLaneName(lane), &built.floorLaneMeshes[i], &built.floorLaneColliders[i], &lib.speedMaterial_},
+            {&speed, TrackPieceSkin::SpeedRoofLaneName(lane), &built.roofLaneMeshes[i], &built.roofLaneColliders[i], &lib.speedMaterial_},
         };
         for (const LaneObject& o : objects) {
           GameObject& laneObject = Child(*o.parent, o.name);
           laneObject.layer = TrackLayers::TRACK;
           AddRenderer(laneObject, *o.mesh, *o.material);
           // Living pawns ride the implicit pipe; the lanes' triangles catch what flies.
-          laneObject.AddComponent<MeshCollider>(CollisionMeshOf(*o.mesh));
+          laneObject.AddComponent<MeshCollider>(*o.collider);
           // As a cleared piece shows it: plain floor only.
           if (o.name != TrackPieceSkin::FloorLaneName(lane)) laneObject.SetActive(false);
         }

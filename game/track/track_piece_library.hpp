@@ -17,6 +17,7 @@ namespace velora {
 
 class TrackPiece;
 class TrackPieceSkin;
+class TriangleMeshData;
 
 class TrackPieceLibrary {
  public:
@@ -31,6 +32,9 @@ class TrackPieceLibrary {
     Template skin;
     std::array<MeshPtr, LANE_COUNT> floorLaneMeshes;
     std::array<MeshPtr, LANE_COUNT> roofLaneMeshes;
+    // The lanes' physics shapes: the plain strips, shared by every instance of the shape.
+    std::array<std::shared_ptr<const TriangleMeshData>, LANE_COUNT> floorLaneColliders;
+    std::array<std::shared_ptr<const TriangleMeshData>, LANE_COUNT> roofLaneColliders;
     MeshPtr rimMesh;
   };
 

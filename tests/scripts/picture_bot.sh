@@ -2,9 +2,9 @@
 # Picture test: the bot plays in the window under Xvfb, through the same taps and swipes a
 # person makes. Writes into the build folder for a person to look at picture_bot_race.png
 # (overall level 5, 7 s in, among the opponents), picture_bot_race_glacier.png and
-# picture_bot_race_meadow.png (levels 8 and 10, the other environments' generated tracks) and picture_bot_finish.png (a fresh save's
-# first level, 1 s after the player crossed the finish line), and checks each is a real picture
-# of the window's size with the track in view: the lower half shows the stage's track colour.
+# picture_bot_race_meadow.png (levels 8 and 10, the other environments' generated tracks), and
+# checks each is a real picture of the window's size with the track in view: the lower half
+# shows the stage's track colour (or its speed lanes'). The finish frames are picture_finish.sh's.
 # Arguments: BUILD_DIR SOURCE_DIR
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib/picture_setup.bash" "$1"
@@ -19,6 +19,10 @@ env = json.load(open(f"{sys.argv[2]}/{names[save['environmentId']]}.json"))
 print(",".join(str(c) for c in env["variations"][save["environmentStageId"]]["trackColor"]))
 PY
 }
+speed_lane_color() {
+  python3 -c 'import json, sys; print(",".join(str(c) for c in json.load(open(sys.argv[1]))["colors"]["speedLane"]))' \
+    "$SOURCE/content/track/pieces.json"
+}
 shoot() {  # NAME TRACK_COLOR OPTIONS...
   local out="$BUILD/picture_bot_$1.png" folder="$DATA/$1" color="$2"
   shift 2
@@ -27,6 +31,7 @@ shoot() {  # NAME TRACK_COLOR OPTIONS...
   # A bot that never finishes must fail the test, not hang it.
   timeout 50 xvfb-run -a -s "-screen 0 1280x1024x24" "$APP" --bot --screenshot "$out" --data "$folder" "$@"
   [ -n "$color" ] || color="$(track_color "$folder")"  # the stage the save stood on mid-race
+  color="$color;$(speed_lane_color)"  # speed lanes are track too, in their own colour
   "$CHECK" "$out" --width 540 --height 960 --min-colors 8 --max-dominant 0.95 --color "$color" --min-share "${MIN_SHARE:-0.3}"
 }
 shoot race "" --level 5 --after 7
@@ -34,6 +39,3 @@ shoot race "" --level 5 --after 7
 # well apart from the stage colour, so a smaller share of it already means the pipe fills the view.
 MIN_SHARE=0.15 shoot race_glacier "" --level 8 --after 7
 MIN_SHARE=0.15 shoot race_meadow "" --level 10 --after 7
-# A fresh save races the first environment's first stage (the finish advances the save).
-shoot finish "$(python3 -c 'import json, sys; print(",".join(str(c) for c in json.load(open(sys.argv[1]))["variations"][0]["trackColor"]))' \
-  "$SOURCE/content/environments/meadow.json")" --finish --after 1

@@ -7,5 +7,5 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib/picture_setup.bash" "$1"
 OUT="$BUILD/picture_top_view.png"
 rm -f "$OUT"
-xvfb-run -a -s "-screen 0 1280x1024x24" "$APP" --level 8 --view top --screenshot "$OUT" --after 4 --data "$DATA"
+xvfb-run -a -s "-screen 0 1280x1024x24" "$APP" --level 8 --view top --screenshot "$OUT" --menu --after 2 --data "$DATA"
 "$CHECK" "$OUT" --width 540 --height 960 --min-colors 8 --max-dominant 0.9

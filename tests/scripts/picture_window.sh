@@ -16,7 +16,7 @@ run --demo --screenshot "$DEMO" --frames 30 --data "$DATA/demo"
 
 GAME="$BUILD/picture_window_game.png"
 rm -f "$GAME"
-run --screenshot "$GAME" --after 3 --data "$DATA/game"
+run --screenshot "$GAME" --menu --after 1.5 --data "$DATA/game"
 # A fresh save opens on the first environment's first stage: its track fills the lower half.
 track="$(python3 -c 'import json, sys; v = json.load(open(sys.argv[1]))["variations"][0]["trackColor"]; print(",".join(str(c) for c in v))' \
   "$SOURCE/content/environments/meadow.json")"

@@ -25,7 +25,7 @@ for id in 0 1 2; do
 JSON
   out="$BUILD/picture_world_$name.png"
   rm -f "$out"
-  xvfb-run -a -s "-screen 0 1280x1024x24" "$APP" --screenshot "$out" --after 4 --data "$folder"
+  xvfb-run -a -s "-screen 0 1280x1024x24" "$APP" --screenshot "$out" --menu --after 2 --data "$folder"
   track="$(python3 -c 'import json, sys; v = json.load(open(sys.argv[1]))["variations"][0]["trackColor"]; print(",".join(str(c) for c in v))' \
     "$SOURCE/content/environments/$name.json")"
   "$CHECK" "$out" --width 540 --height 960 --min-colors 8 --max-dominant 0.95 --color "$track" --min-share 0.3

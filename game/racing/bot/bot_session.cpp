@@ -145,7 +145,7 @@ BotSession::LevelResult BotSession::PlayLevel() {
     // The result is read once the finish throw window has closed and the race was reported.
     const double finishedAt = Time::time();
     float waited = 0.0f;
-    while ((The::gameLogic && The::gameLogic->finishThrowTime) || Time::time() - finishedAt < RESULT_VIEW_SECONDS) {
+    while ((The::gameLogic && The::gameLogic->finishThrowTime) || Time::time() - finishedAt < resultViewSeconds_) {
       if (waited > MENU_LIMIT_SECONDS || !RunFrame()) break;
       waited += frameSeconds_;
     }

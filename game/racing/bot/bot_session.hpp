@@ -56,6 +56,9 @@ class BotSession {
   BotSession(Engine& engine, Platform& platform);
 
   void SetFrameObserver(FrameObserver observer) { observer_ = std::move(observer); }
+  // Game seconds the level complete state stays before pressing on (RESULT_VIEW_SECONDS unless
+  // set): a picture of the finish waits for the player to park.
+  void SetResultViewSeconds(float seconds) { resultViewSeconds_ = seconds; }
 
   // Runs frames until the game scene stands in its main menu. False when it does not within
   // `limitSeconds` of game frame time or the platform ends.
@@ -84,6 +87,7 @@ class BotSession {
   Platform& platform_;
   Bot bot_;
   FrameObserver observer_;
+  float resultViewSeconds_ = RESULT_VIEW_SECONDS;
   uint64_t frames_ = 0;
   float owed_ = 0.0f;          // seconds of the platform's frame not played yet
   float frameSeconds_ = 0.0f;  // the last game frame's
