@@ -97,6 +97,7 @@ class Player : public ComponentOf<Player, Pawn> {
   Sequence ThrowSequence(Pawn* pawn);
   Sequence PropThrowSequence(Prop* prop);
   Sequence WaitFrameTime(float seconds);
+  void PlayGrabThrowAnimation();
   Sequence CloseFinishThrowWindow();
   Sequence BonusFinishSequence();
   void TurnTowardThrowTarget(float frameTime);

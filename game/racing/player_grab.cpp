@@ -90,13 +90,15 @@ Sequence Player::WaitFrameTime(float seconds) {
   }
 }
 
+void Player::PlayGrabThrowAnimation() {
+  // Only the rider of the vehicle's first seat grabs and throws.
+  if (!charSkins.empty() && charSkins.front()) charSkins.front()->SetAnimatorTrigger(GRAB_THROW_TRIGGER);
+}
+
 Sequence Player::GrabSequence(Pawn* pawn) {
   pawn->beingGrabbed = true;
   if (raceFinished || (pawn->raceFinished && racePosition > 1)) grabbedOnFinish = true;
-  for (CharSkin* c : charSkins) {
-    if (c) c->SetAnimatorTrigger(GRAB_THROW_TRIGGER);
-    break;
-  }
+  PlayGrabThrowAnimation();
   co_await WaitFrameTime(GRAB_DELAY);
   co_await ThrowSequence(pawn);
   co_await WaitSeconds{SETTLE_TIME};
@@ -167,10 +169,7 @@ Sequence Player::ThrowSequence(Pawn* pawn) {
 Sequence Player::GrabPropSequence(Prop* prop) {
   prop->transform().SetParent(nullptr, true);
   prop->grabbed = true;
-  for (CharSkin* c : charSkins) {
-    if (c) c->SetAnimatorTrigger(GRAB_THROW_TRIGGER);
-    break;
-  }
+  PlayGrabThrowAnimation();
   co_await WaitFrameTime(GRAB_DELAY);
   co_await PropThrowSequence(prop);
   co_await WaitSeconds{SETTLE_TIME};
