@@ -5,10 +5,10 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/core/random.hpp"
 #include "engine/platform/headless/headless_platform.hpp"
 #include "game/core/game.hpp"
 #include "game/core/game_save_data.hpp"
-#include "game/core/the.hpp"
 #include "game/core/the.hpp"
 #include "game/core/var.hpp"
 #include "game/racing/bot/bot_session.hpp"
@@ -17,12 +17,21 @@
 namespace velora::test {
 namespace {
 
-class BotLevelsTest : public GameFixture {
+// The cycle is played until the save stands past this level (bonus levels and retries included).
+constexpr int LAST_LEVEL = 30;
+// A bound on the races of the whole cycle, should the bot lose one level again and again.
+constexpr int RACE_LIMIT = 90;
+constexpr int FIRST = 10;
+constexpr int WON_IN_FIRST = 7;
+
+class BotLevelsTest : public GameFixture, public ::testing::WithParamInterface<uint32_t> {
  protected:
   void SetUp() override {
     GameFixture::SetUp();
     GameLogic::SetLinks(nullptr);  // the real scene's systems, not the recording links
     InitServices();
+    // The game's generator drives the opponents' wandering and their drag: another seed, other races.
+    Random::Global().Seed(GetParam());
   }
 };
 
@@ -36,9 +45,7 @@ std::string Describe(const BotSession::LevelResult& r) {
 
 }  // namespace
 
-TEST_F(BotLevelsTest, WinsMostOfTheFirstTenLevelsFromAFreshSave) {
-  constexpr int LEVELS = 10;
-  constexpr int FIRST = 10;
+TEST_P(BotLevelsTest, FinishesEveryRaceOfTheFirstThirtyLevelsAndWinsMostOfTheFirstTen) {
   HeadlessPlatform platform(FRAME_TIME);
   BotSession session(*engine_, platform);
   Game::RegisterScenes(*engine_);
@@ -46,13 +53,13 @@ TEST_F(BotLevelsTest, WinsMostOfTheFirstTenLevelsFromAFreshSave) {
   ASSERT_TRUE(session.ReachMainMenu(30.0f));
 
   std::vector<BotSession::LevelResult> results;
-  int wonInFirst = 0;
   int previousLevel = 0;
-  for (int i = 0; i < LEVELS; ++i) {
+  while (Var::gameSaveData().levelPack.overallLevel + 1 <= LAST_LEVEL) {
+    ASSERT_LT(static_cast<int>(results.size()), RACE_LIMIT) << "the cycle did not pass level " << LAST_LEVEL;
     const BotSession::LevelResult r = session.PlayLevel();
     SCOPED_TRACE(Describe(r));
     results.push_back(r);
-    // Every race reaches the finish line well within the limit, with the whole field.
+    // Every race reaches the finish line within the limit, with the whole field.
     EXPECT_NE(r.outcome, BotSession::Outcome::Stuck);
     EXPECT_LE(r.time, BotSession::RACE_LIMIT_SECONDS);
     EXPECT_GT(r.pieces, 0);
@@ -69,20 +76,22 @@ TEST_F(BotLevelsTest, WinsMostOfTheFirstTenLevelsFromAFreshSave) {
       EXPECT_EQ(r.place, 1);
     }
     // The level cycle goes on: a won level is followed by the next one, a lost one is raced again.
-    if (i > 0) {
-      EXPECT_GE(r.level, previousLevel);
-    }
+    EXPECT_GE(r.level, previousLevel);
     previousLevel = r.level;
-    if (i < FIRST && r.outcome == BotSession::Outcome::Won) ++wonInFirst;
     ASSERT_TRUE(The::gameLogic && The::gameLogic->CurrentGameState() == GameLogic::GameState::MainMenu)
         << "the next level's main menu did not open";
   }
-  EXPECT_GE(wonInFirst, 7);
+  ASSERT_GE(static_cast<int>(results.size()), FIRST);
+  int wonInFirst = 0;
+  for (int i = 0; i < FIRST; ++i) wonInFirst += results[i].outcome == BotSession::Outcome::Won ? 1 : 0;
+  EXPECT_GE(wonInFirst, WON_IN_FIRST);
   // The wins were saved: the progression stands where the won races took it.
   int won = 0;
   for (const BotSession::LevelResult& r : results) won += r.outcome == BotSession::Outcome::Won ? 1 : 0;
-  EXPECT_GT(Var::gameSaveData().levelPack.overallLevel, 0);
+  EXPECT_EQ(Var::gameSaveData().levelPack.overallLevel, LAST_LEVEL);
   EXPECT_LE(Var::gameSaveData().levelPack.overallLevel, won);
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, BotLevelsTest, ::testing::Values(1234u, 20261223u));
 
 }  // namespace velora::test

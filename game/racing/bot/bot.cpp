@@ -9,7 +9,9 @@
 #include "game/items/surface.hpp"
 #include "game/track/track_piece_content.hpp"
 #include "game/racing/player.hpp"
+#include "game/racing/physics_settings.hpp"
 #include "game/racing/player_rules.hpp"
+#include "game/track/track.hpp"
 #include "game/track/track_piece.hpp"
 #include "game/track/track_piece_content.hpp"
 #include "game/track/track_piece_skin.hpp"
@@ -34,10 +36,14 @@ const std::vector<float>& Bot::Candidates() {
   return candidates;
 }
 
-float Bot::ChooseX(float x, const std::vector<Span>& blocked, float centre) {
+float Bot::ChooseX(float x, const std::vector<Span>& blocked, float centre, bool edges) {
   float best = x;
   float bestCost = 1e9f;
-  for (const float c : Candidates()) {
+  const size_t fixed = Candidates().size();
+  for (size_t i = 0; i < fixed + (edges ? 2 * blocked.size() : 0); ++i) {
+    // Past the fixed lanes: just beside each blocked span, to squeeze by toward `centre`.
+    const float c = i < fixed ? Candidates()[i]
+                              : (i - fixed) % 2 ? blocked[(i - fixed) / 2].to + EDGE_GAP : blocked[(i - fixed) / 2].from - EDGE_GAP;
     bool free = true;
     for (const Span& s : blocked)
       if (c > s.from && c < s.to) {
@@ -82,27 +88,133 @@ void Bot::Drive(InputState& input, float fixedDeltaTime) {
 
 void Bot::Race(InputState& input, Player& player, float dt) {
   hand_.Hold(input);
-  if (!hand_.held() || player.dead) return;
-  // In the air the vehicle keeps its line (and the held screen flips it); steering waits.
-  if (!player.grounded) return;
+  // A finger that just came down steers from where it landed: nothing to read this frame.
+  if (!hand_.held() || hand_.pressedThisFrame() || player.dead) return;
+  float heading = 0.0f;
+  // Riding off the end of a platform into a hole is a fall: jump across instead.
+  if (EdgeAhead(player)) hand_.PressKey(input, BotHand::Key::Space);
+  if (player.grounded) {
+    targetX_ = GroundTarget(player);
+    heading = urgency_ * STEER_GAIN * (targetX_ - player.position.x) -
+              std::sqrt(urgency_) * STEER_DAMPING * player.velocity.x;
+  } else if (player.physicsMode == Pawn::PhysicsMode::Normal) {
+    // Off a ramp or a ledge the heading still pushes the vehicle sideways: aim for a floor.
+    targetX_ = LandingTarget(player);
+    heading = AIR_GAIN * (targetX_ - player.position.x) - AIR_DAMPING * player.velocity.x;
+  } else {
+    return;  // a side jump along the pipe: the wall brings the vehicle back
+  }
+  heading = math::Clamp(heading, -PlayerRules::MAX_TURN_ANGLE, PlayerRules::MAX_TURN_ANGLE);
+  // The game reads the finger in its physics steps, not every frame: what the last swipes
+  // moved and no step has turned yet still counts, or the bot would steer twice.
+  const float width = static_cast<float>(input.screenWidth());
+  const float unread = input.pointerPosition().x / width - player.oldTouchPos.x;
+  const float pending = PlayerRules::HeadingChangeOfSwipe(unread, player.steerSensitivity, dt);
+  const float change = heading - (player.directionTarget + pending);
+  const float swipe = PlayerRules::SwipeForHeadingChange(change, player.steerSensitivity, dt);
+  hand_.Swipe(input, swipe * width);
+}
+
+float Bot::GroundTarget(const Player& player) {
+  urgency_ = 1.0f;
   float rampX = 0.0f;
   float rampDistance = 0.0f;
   spans_.clear();
-  if (RampAhead(player, rampX, rampDistance)) {
+  const TrackPiece* rampPiece = nullptr;
+  if (RampAhead(player, rampX, rampDistance, rampPiece)) {
     // Onto the ramp's lane, round what stands before it.
     BlockedSpans(player, spans_, rampDistance, false);
     bool free = true;
     for (const Span& s : spans_) free = free && !(rampX > s.from && rampX < s.to);
-    targetX_ = free ? rampX : ChooseX(player.position.x, spans_, rampX);
-  } else {
-    BlockedSpans(player, spans_, std::fmax(MIN_LOOK_AHEAD, LOOK_AHEAD_TIME * player.velocity.z), true);
-    targetX_ = ChooseX(player.position.x, spans_);
+    // A ramp that cannot be lined up for in the distance left (or only round something in the
+    // way) is left alone when the piece has floor to ride past it.
+    const float dx = std::fabs(rampX - player.position.x);
+    const bool reachable = dx <= RAMP_ON_LINE || rampDistance >= RAMP_LINE_UP_DISTANCE + RAMP_LINE_UP_PER_UNIT * dx;
+    if ((free && reachable) || !HasFloorLane(*rampPiece)) {
+      // Late for the line-up: steer harder, as the distance left asks.
+      const float seconds = rampDistance / std::fmax(player.velocity.z, 1.0f);
+      urgency_ = math::Clamp(RAMP_LINE_UP_SECONDS / std::fmax(seconds, 0.05f), 1.0f, MAX_URGENCY);
+      return free ? rampX : ChooseX(player.position.x, spans_, rampX, true);
+    }
+    spans_.clear();
   }
-  const float heading = math::Clamp(STEER_GAIN * (targetX_ - player.position.x) - STEER_DAMPING * player.velocity.x,
-                                    -PlayerRules::MAX_TURN_ANGLE, PlayerRules::MAX_TURN_ANGLE);
-  const float change = heading - player.directionTarget;
-  const float swipe = PlayerRules::SwipeForHeadingChange(change, player.steerSensitivity, dt);
-  hand_.Swipe(input, swipe * static_cast<float>(input.screenWidth()));
+  BlockedSpans(player, spans_, std::fmax(MIN_LOOK_AHEAD, LOOK_AHEAD_TIME * player.velocity.z), true);
+  return ChooseX(player.position.x, spans_);
+}
+
+float Bot::LandingTarget(const Player& player) {
+  // Where the flight comes down to the floor's height, at the speed it has now.
+  const float g = std::fmax(std::fabs(PhysicsSettings::GravityY()), 1.0f);
+  const float y = std::fmax(player.position.y, 0.0f);
+  const float vy = player.velocity.y;
+  const float t = (vy + std::sqrt(vy * vy + 2.0f * g * y)) / g;
+  const float x = player.position.x;
+  for (float extra = 0.0f; extra <= LANDING_SEARCH; extra += LANDING_STEP) {
+    const float ahead = std::fmax(player.velocity.z, 0.0f) * t + extra;
+    safe_.clear();
+    SafeSpansAt(player, ahead, safe_);
+    float best = x;
+    float bestCost = 1e9f;
+    for (const Span& s : safe_) {
+      const float margin = std::fmin(LANDING_MARGIN, 0.5f * (s.to - s.from) - 0.1f);
+      if (margin < 0.0f) continue;
+      const float c = math::Clamp(x, s.from + margin, s.to - margin);
+      const float cost = std::fabs(c - x) + 0.1f * std::fabs(c);
+      if (cost < bestCost) {
+        bestCost = cost;
+        best = c;
+      }
+    }
+    if (bestCost < 1e9f) return best;
+  }
+  return x;
+}
+
+bool Bot::EdgeAhead(const Player& player) {
+  if (!player.grounded || player.sideRampYT > PlayerRules::WALL_DROP_HEIGHT) return false;
+  if (player.groundSurface && player.groundSurface->isJumpRamp) return false;  // the ramp throws it
+  // Floor just past the lead counts as well: pieces and what lies on them meet only to a unit
+  // or so as the rider measures them, and a gap worth a jump is wider.
+  const float lead = std::fmax(player.velocity.z, 0.0f) * JUMP_LEAD_SECONDS;
+  for (const float ahead : {lead, lead + EDGE_TOLERANCE}) {
+    safe_.clear();
+    SafeSpansAt(player, ahead, safe_, true);
+    for (const Span& s : safe_)
+      if (player.position.x > s.from && player.position.x < s.to) return false;
+  }
+  return true;
+}
+
+void Bot::SafeSpansAt(const Player& player, float ahead, std::vector<Span>& out, bool ramps) {
+  const Track* track = player.track;
+  const Transform* space = player.pathSpace;
+  if (!track || !space) return;
+  const float z = player.position.z + ahead;
+  for (const TrackPiece* piece : track->allTrackPieces) {
+    if (!piece || z < piece->startTrackPosition || z >= piece->endTrackPosition) continue;
+    // The floor lanes that are not holes (in the air the vehicle cannot pass the lower walls).
+    static const float LANE_EDGES[6] = {-OUTER_END, -INNER_END, -FLOOR_HALF, FLOOR_HALF, INNER_END, OUTER_END};
+    if (const TrackPieceSkin* skin = piece->trackPieceSkin) {
+      for (int lane = 0; lane < 5; ++lane) {
+        if (skin->floorSegmentTypes[lane] == Segment::Hole) continue;
+        const float from = math::Clamp(LANE_EDGES[lane], -Pawn::NORMAL_MODE_X_LIMIT, Pawn::NORMAL_MODE_X_LIMIT);
+        const float to = math::Clamp(LANE_EDGES[lane + 1], -Pawn::NORMAL_MODE_X_LIMIT, Pawn::NORMAL_MODE_X_LIMIT);
+        if (to > from) out.push_back({from, to});
+      }
+    }
+    // Platforms and pads laid over the pipe.
+    for (const FloorSurface& f : FloorSurfaces(*piece)) {
+      if ((f.ramp && !ramps) || !f.surface->gameObject().activeInHierarchy()) continue;
+      const Transform& t = f.surface->transform();
+      const Vec3 local = space->InverseTransformDirection(t.position() - space->position());
+      // A ramp rises from where it stands; props and pads are centred on it.
+      const float from = f.ramp ? local.z : local.z - 0.5f * f.length;
+      if (ahead < from || ahead > from + f.length) continue;
+      const float half = 0.5f * f.width;
+      out.push_back({local.x - half, local.x + half});
+    }
+    return;
+  }
 }
 
 const std::vector<Bot::FloorSurface>& Bot::FloorSurfaces(const TrackPiece& piece) {
@@ -114,14 +226,26 @@ const std::vector<Bot::FloorSurface>& Bot::FloorSurfaces(const TrackPiece& piece
   for (Surface* surface : piece.trackPieceContent->gameObject().GetComponentsInChildren<Surface>(true)) {
     if (!surface->useAsFloor) continue;
     float length = 0.0f;
+    float width = 0.0f;
     for (const Transform* child : surface->transform().children())
-      if (child->gameObject().name == "Model") length = std::fabs(child->lossyScale().z);
-    slot.surfaces.push_back({surface, surface->isJumpRamp, surface->type == Surface::SurfaceType::SpeedBoost, length});
+      if (child->gameObject().name == "Model") {
+        length = std::fabs(child->lossyScale().z);
+        width = std::fabs(child->lossyScale().x);
+      }
+    slot.surfaces.push_back({surface, surface->isJumpRamp, surface->type == Surface::SurfaceType::SpeedBoost, length, width});
   }
   return slot.surfaces;
 }
 
-bool Bot::RampAhead(const Player& player, float& rampX, float& distance) {
+bool Bot::HasFloorLane(const TrackPiece& piece) {
+  const TrackPieceSkin* skin = piece.trackPieceSkin;
+  if (!skin) return true;
+  for (const Segment s : skin->floorSegmentTypes)
+    if (s != Segment::Hole) return true;
+  return false;
+}
+
+bool Bot::RampAhead(const Player& player, float& rampX, float& distance, const TrackPiece*& rampPiece) {
   const Transform* space = player.pathSpace;
   if (!space) return false;
   const float ahead = std::fmax(MIN_LOOK_AHEAD, LOOK_AHEAD_TIME * player.velocity.z);
@@ -139,6 +263,7 @@ bool Bot::RampAhead(const Player& player, float& rampX, float& distance) {
       if (local.z + f.length < 0.0f || local.z > ahead) continue;
       rampX = local.x;
       distance = local.z;
+      rampPiece = piece;
       return true;
     }
   }

@@ -26,6 +26,22 @@ class Bot {
   static constexpr float MIN_LOOK_AHEAD = 45.0f;  // track units
   static constexpr float LOOK_AHEAD_TIME = 1.5f;  // seconds of forward speed: swerve early, and less
   static constexpr float PAWN_CLEARANCE = 2.5f;   // half the vehicle and a margin
+  // In the air the heading pushes the vehicle sideways more slowly than on the ground.
+  static constexpr float AIR_GAIN = 1.5f;
+  static constexpr float AIR_DAMPING = 0.4f;
+  static constexpr float LANDING_MARGIN = 3.0f;   // from the edge of the floor landed on
+  static constexpr float LANDING_SEARCH = 60.0f;  // past the landing point, for a floor to aim at
+  static constexpr float LANDING_STEP = 10.0f;
+  // Lining up for a ramp: on its line within this, or far enough ahead for the sideways move.
+  static constexpr float RAMP_ON_LINE = 2.0f;
+  static constexpr float RAMP_LINE_UP_DISTANCE = 25.0f;  // track units
+  static constexpr float RAMP_LINE_UP_PER_UNIT = 4.0f;   // track units ahead per unit sideways
+  // Closer to a ramp than this many seconds the steering gain grows (up to MAX_URGENCY times).
+  static constexpr float RAMP_LINE_UP_SECONDS = 0.8f;
+  static constexpr float MAX_URGENCY = 4.0f;
+  static constexpr float EDGE_GAP = 0.2f;  // beside a blocked span
+  static constexpr float JUMP_LEAD_SECONDS = 0.05f;  // before the floor ends under the vehicle
+  static constexpr float EDGE_TOLERANCE = 3.0f;      // track units
 
   // One frame, between the platform's input and the engine's frame.
   void Drive(InputState& input, float fixedDeltaTime);
@@ -44,21 +60,34 @@ class Bot {
     float from;
     float to;
   };
-  static float ChooseX(float x, const std::vector<Span>& blocked, float centre = 0.0f);
+  // With `edges` the places just beside each blocked span are candidates too.
+  static float ChooseX(float x, const std::vector<Span>& blocked, float centre = 0.0f, bool edges = false);
 
  private:
   void Race(InputState& input, Player& player, float dt);
+  // Where to ride on the ground: a ramp's lane across a gap, or round obstacles and holes.
+  float GroundTarget(const Player& player);
+  // Where to come down from a jump: the floor or platform nearest under the flight.
+  float LandingTarget(const Player& player);
+  // The lateral spans of floor (lanes that are not holes, platforms, pads) `ahead` of the rider.
+  // With `ramps` a ramp counts as floor too (to ride onto, not to land on).
+  void SafeSpansAt(const Player& player, float ahead, std::vector<Span>& out, bool ramps = false);
+  // On the floor's level with no floor a moment ahead under the vehicle: time to jump.
+  bool EdgeAhead(const Player& player);
   // The floors a content lays over the pipe (ramps, pads, platforms), found once per piece.
   struct FloorSurface {
     const Surface* surface;
     bool ramp;
     bool speed;
     float length;  // along the track
+    float width;   // across it
   };
   const std::vector<FloorSurface>& FloorSurfaces(const TrackPiece& piece);
   // A jump ramp ahead that leads across a gap: its lateral place in the rider's frame.
   // `distance` is how far ahead it starts.
-  bool RampAhead(const Player& player, float& rampX, float& distance);
+  bool RampAhead(const Player& player, float& rampX, float& distance, const TrackPiece*& rampPiece);
+  // Whether some floor lane of the piece is not a hole (a way past its ramp).
+  static bool HasFloorLane(const TrackPiece& piece);
   // Obstacles up to `ahead`, and with `holes` the hole lanes, as blocked lateral spans.
   void BlockedSpans(const Player& player, std::vector<Span>& out, float ahead, bool holes) const;
   void AddHoleSpans(const TrackPiece& piece, std::vector<Span>& out) const;
@@ -68,7 +97,9 @@ class Bot {
   uint64_t lastTapFrame_ = 0;
   int taps_ = 0;
   float targetX_ = 0.0f;
+  float urgency_ = 1.0f;  // steering gain factor of the current target
   std::vector<Span> spans_;
+  std::vector<Span> safe_;
   struct CachedPiece {
     const TrackPiece* piece = nullptr;
     std::vector<FloorSurface> surfaces;

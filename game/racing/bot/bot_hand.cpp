@@ -8,6 +8,7 @@ Vec2 BotHand::RestPoint(const InputState& input) const {
 
 void BotHand::BeginFrame(InputState& input) {
   liftedThisFrame_ = false;
+  pressedThisFrame_ = false;
   if (tapPending_) {
     tapPending_ = false;
     input.PointerUp();
@@ -23,6 +24,7 @@ void BotHand::BeginFrame(InputState& input) {
     input.PointerMove(RestPoint(input).x, RestPoint(input).y);
     input.PointerDown();
     held_ = true;
+    pressedThisFrame_ = true;
   }
 }
 
@@ -32,6 +34,7 @@ void BotHand::Hold(InputState& input) {
   input.PointerMove(rest.x, rest.y);
   input.PointerDown();
   held_ = true;
+  pressedThisFrame_ = true;
 }
 
 void BotHand::Lift(InputState& input) {

@@ -35,6 +35,8 @@ class BotHand {
 
   bool held() const { return held_; }
   bool regripping() const { return regrip_; }
+  // The finger came down this frame (a hold or a re-grip): the game takes the touch from there.
+  bool pressedThisFrame() const { return pressedThisFrame_; }
   Vec2 RestPoint(const InputState& input) const;
 
  private:
@@ -44,6 +46,7 @@ class BotHand {
   bool keyPending_ = false;
   Key pendingKey_ = Key::Space;
   bool liftedThisFrame_ = false;
+  bool pressedThisFrame_ = false;
 };
 
 }  // namespace velora
