@@ -31,7 +31,7 @@ constexpr float OUTER_END = 6.8f + 0.5f * (Pawn::RAMP_START_TO_TOP_DISTANCE - 6.
 
 const std::vector<float>& Bot::Candidates() {
   // The outer lanes run up the lower walls to x = 31.9.
-  static const std::vector<float> candidates{0.0f,   -4.0f, 4.0f,   -9.0f, 9.0f,   -11.0f, 11.0f, -13.0f, 13.0f,
+  static const std::vector<float> candidates{0.0f,   -4.0f, 4.0f,   -7.0f, 7.0f, -9.0f, 9.0f,   -11.0f, 11.0f, -13.0f, 13.0f,
                                              -17.0f, 17.0f, -22.0f, 22.0f, -25.0f, 25.0f, -28.0f, 28.0f};
   return candidates;
 }
@@ -139,35 +139,79 @@ float Bot::GroundTarget(const Player& player) {
     spans_.clear();
   }
   BlockedSpans(player, spans_, std::fmax(MIN_LOOK_AHEAD, LOOK_AHEAD_TIME * player.velocity.z), true);
-  return ChooseX(player.position.x, spans_);
+  return ChooseGroundX(player, spans_);
+}
+
+float Bot::ChooseGroundX(const Player& player, const std::vector<Span>& blocked) {
+  const float x = player.position.x;
+  float best = x;
+  float bestCost = 1e9f;
+  for (const float c : Candidates()) {
+    bool free = true;
+    for (const Span& s : blocked) free = free && !(c > s.from && c < s.to);
+    if (!free) continue;
+    float cost = std::fabs(c) + 0.6f * std::fabs(c - x);
+    // Floor all along the line: over a void only the platforms carry the vehicle. A ramp on
+    // the line throws it into the air, to be steered down onto floor from there: a way, when
+    // there is no better one.
+    for (const float d : FLOOR_CHECKS) {
+      const Floor floor = FloorAt(player, d, c, FLOOR_MARGIN, true, OUTER_END);
+      if (floor == Floor::Ramp) {
+        if (FloorAt(player, d + RAMP_RUN, c, FLOOR_MARGIN, false, OUTER_END) == Floor::None) cost += RAMP_FLIGHT_COST;
+        break;
+      }
+      if (floor == Floor::None) cost += MISSING_FLOOR_COST;
+    }
+    if (cost < bestCost) {
+      bestCost = cost;
+      best = c;
+    }
+  }
+  return best;
 }
 
 float Bot::LandingTarget(const Player& player) {
-  // Where the flight comes down to the floor's height, at the speed it has now.
   const float g = std::fmax(std::fabs(PhysicsSettings::GravityY()), 1.0f);
-  const float y = std::fmax(player.position.y, 0.0f);
-  const float vy = player.velocity.y;
-  const float t = (vy + std::sqrt(vy * vy + 2.0f * g * y)) / g;
   const float x = player.position.x;
-  for (float extra = 0.0f; extra <= LANDING_SEARCH; extra += LANDING_STEP) {
-    const float ahead = std::fmax(player.velocity.z, 0.0f) * t + extra;
-    safe_.clear();
-    SafeSpansAt(player, ahead, safe_);
-    float best = x;
-    float bestCost = 1e9f;
-    for (const Span& s : safe_) {
-      const float margin = std::fmin(LANDING_MARGIN, 0.5f * (s.to - s.from) - 0.1f);
-      if (margin < 0.0f) continue;
-      const float c = math::Clamp(x, s.from + margin, s.to - margin);
-      const float cost = std::fabs(c - x) + 0.1f * std::fabs(c);
-      if (cost < bestCost) {
-        bestCost = cost;
-        best = c;
-      }
+  const float y = player.position.y;
+  const float vy = player.velocity.y;
+  const float vz = std::fmax(player.velocity.z, 0.0f);
+  float best = x;
+  float bestCost = 1e9f;
+  for (float c = -LANDING_X_LIMIT; c <= LANDING_X_LIMIT; c += LANDING_X_STEP) {
+    // The flight meets the pipe sooner where its floor curves up into the wall.
+    const float drop = y - player.GetHeightOnSideRampAt(c);
+    const float root = vy * vy + 2.0f * g * drop;
+    if (root < 0.0f) continue;
+    const float t = std::fmax((vy + std::sqrt(root)) / g, 0.0f);
+    // Where the vehicle drifts by itself, and how far the heading can push it aside by then.
+    const float settle = (1.0f - std::exp(-AIR_DRAG * t)) / AIR_DRAG;
+    const float drift = x + player.velocity.x * settle;
+    const float reach = AIR_REACH * AIR_SIDE_SPEED * (t - settle);
+    float cost = std::fabs(c - drift) + 0.1f * std::fabs(c);
+    if (std::fabs(c - drift) > reach) cost += 100.0f;
+    // Down on floor, with some floor after it to roll on.
+    if (!FloorUnder(player, vz * t, c, LANDING_MARGIN)) continue;
+    if (!FloorUnder(player, vz * t + LANDING_RUN_OUT, c, 0.5f * LANDING_MARGIN)) cost += 20.0f;
+    if (cost < bestCost) {
+      bestCost = cost;
+      best = c;
     }
-    if (bestCost < 1e9f) return best;
   }
-  return x;
+  return best;
+}
+
+Bot::Floor Bot::FloorAt(const Player& player, float ahead, float x, float margin, bool ramps, float xLimit) {
+  safe_.clear();
+  SafeSpansAt(player, ahead, safe_, ramps, xLimit);
+  Floor found = Floor::None;
+  for (const Span& s : safe_) {
+    const float m = std::fmin(margin, 0.5f * (s.to - s.from) - 0.1f);
+    if (m < 0.0f || x < s.from + m || x > s.to - m) continue;
+    if (!s.ramp) return Floor::Ground;
+    found = Floor::Ramp;
+  }
+  return found;
 }
 
 bool Bot::EdgeAhead(const Player& player) {
@@ -178,27 +222,27 @@ bool Bot::EdgeAhead(const Player& player) {
   const float lead = std::fmax(player.velocity.z, 0.0f) * JUMP_LEAD_SECONDS;
   for (const float ahead : {lead, lead + EDGE_TOLERANCE}) {
     safe_.clear();
-    SafeSpansAt(player, ahead, safe_, true);
+    SafeSpansAt(player, ahead, safe_, true, OUTER_END);
     for (const Span& s : safe_)
       if (player.position.x > s.from && player.position.x < s.to) return false;
   }
   return true;
 }
 
-void Bot::SafeSpansAt(const Player& player, float ahead, std::vector<Span>& out, bool ramps) {
+void Bot::SafeSpansAt(const Player& player, float ahead, std::vector<Span>& out, bool ramps, float xLimit) {
   const Track* track = player.track;
   const Transform* space = player.pathSpace;
   if (!track || !space) return;
   const float z = player.position.z + ahead;
   for (const TrackPiece* piece : track->allTrackPieces) {
     if (!piece || z < piece->startTrackPosition || z >= piece->endTrackPosition) continue;
-    // The floor lanes that are not holes (in the air the vehicle cannot pass the lower walls).
+    // The floor lanes that are not holes.
     static const float LANE_EDGES[6] = {-OUTER_END, -INNER_END, -FLOOR_HALF, FLOOR_HALF, INNER_END, OUTER_END};
     if (const TrackPieceSkin* skin = piece->trackPieceSkin) {
       for (int lane = 0; lane < 5; ++lane) {
         if (skin->floorSegmentTypes[lane] == Segment::Hole) continue;
-        const float from = math::Clamp(LANE_EDGES[lane], -Pawn::NORMAL_MODE_X_LIMIT, Pawn::NORMAL_MODE_X_LIMIT);
-        const float to = math::Clamp(LANE_EDGES[lane + 1], -Pawn::NORMAL_MODE_X_LIMIT, Pawn::NORMAL_MODE_X_LIMIT);
+        const float from = math::Clamp(LANE_EDGES[lane], -xLimit, xLimit);
+        const float to = math::Clamp(LANE_EDGES[lane + 1], -xLimit, xLimit);
         if (to > from) out.push_back({from, to});
       }
     }
@@ -211,7 +255,7 @@ void Bot::SafeSpansAt(const Player& player, float ahead, std::vector<Span>& out,
       const float from = f.ramp ? local.z : local.z - 0.5f * f.length;
       if (ahead < from || ahead > from + f.length) continue;
       const float half = 0.5f * f.width;
-      out.push_back({local.x - half, local.x + half});
+      out.push_back({local.x - half, local.x + half, f.ramp});
     }
     return;
   }

@@ -11,6 +11,7 @@
 #include "engine/core/math.hpp"
 #include "engine/input/input_state.hpp"
 #include "game/racing/bot/bot_hand.hpp"
+#include "game/racing/pawn.hpp"
 
 namespace velora {
 
@@ -29,9 +30,15 @@ class Bot {
   // In the air the heading pushes the vehicle sideways more slowly than on the ground.
   static constexpr float AIR_GAIN = 1.5f;
   static constexpr float AIR_DAMPING = 0.4f;
-  static constexpr float LANDING_MARGIN = 3.0f;   // from the edge of the floor landed on
-  static constexpr float LANDING_SEARCH = 60.0f;  // past the landing point, for a floor to aim at
-  static constexpr float LANDING_STEP = 10.0f;
+  static constexpr float LANDING_MARGIN = 3.0f;     // from the edge of the floor landed on
+  static constexpr float LANDING_RUN_OUT = 10.0f;   // floor wanted after the landing point
+  static constexpr float LANDING_X_LIMIT = 21.5f;   // candidates across (the flight stops at 21.8)
+  static constexpr float LANDING_X_STEP = 0.5f;
+  // Airborne the sideways speed settles toward AIR_SIDE_SPEED·sin(heading) at AIR_DRAG per second;
+  // AIR_REACH is the share of the full push the bot counts on.
+  static constexpr float AIR_SIDE_SPEED = 100.0f;
+  static constexpr float AIR_DRAG = 3.0f;
+  static constexpr float AIR_REACH = 0.5f;
   // Lining up for a ramp: on its line within this, or far enough ahead for the sideways move.
   static constexpr float RAMP_ON_LINE = 2.0f;
   static constexpr float RAMP_LINE_UP_DISTANCE = 25.0f;  // track units
@@ -42,6 +49,12 @@ class Bot {
   static constexpr float EDGE_GAP = 0.2f;  // beside a blocked span
   static constexpr float JUMP_LEAD_SECONDS = 0.05f;  // before the floor ends under the vehicle
   static constexpr float EDGE_TOLERANCE = 3.0f;      // track units
+  // On the ground: how far ahead a line must have floor under it, and how far inside its edges.
+  static constexpr float FLOOR_CHECKS[4] = {4.0f, 15.0f, 30.0f, 45.0f};
+  static constexpr float FLOOR_MARGIN = 1.0f;
+  static constexpr float MISSING_FLOOR_COST = 100.0f;  // per check without floor
+  static constexpr float RAMP_FLIGHT_COST = 50.0f;     // a ramp with no floor seen past it
+  static constexpr float RAMP_RUN = 30.0f;             // how far past a ramp's start to look
 
   // One frame, between the platform's input and the engine's frame.
   void Drive(InputState& input, float fixedDeltaTime);
@@ -59,6 +72,7 @@ class Bot {
   struct Span {
     float from;
     float to;
+    bool ramp = false;  // floor that throws the vehicle into the air
   };
   // With `edges` the places just beside each blocked span are candidates too.
   static float ChooseX(float x, const std::vector<Span>& blocked, float centre = 0.0f, bool edges = false);
@@ -69,9 +83,19 @@ class Bot {
   float GroundTarget(const Player& player);
   // Where to come down from a jump: the floor or platform nearest under the flight.
   float LandingTarget(const Player& player);
+  // What lies `ahead` at lateral `x`, `margin` inside its edges.
+  enum class Floor { None, Ground, Ramp };
+  Floor FloorAt(const Player& player, float ahead, float x, float margin, bool ramps, float xLimit);
+  bool FloorUnder(const Player& player, float ahead, float x, float margin) {
+    return FloorAt(player, ahead, x, margin, false, Pawn::NORMAL_MODE_X_LIMIT) != Floor::None;
+  }
+  // The free candidate to ride to, with floor under it all along the way ahead.
+  float ChooseGroundX(const Player& player, const std::vector<Span>& blocked);
   // The lateral spans of floor (lanes that are not holes, platforms, pads) `ahead` of the rider.
-  // With `ramps` a ramp counts as floor too (to ride onto, not to land on).
-  void SafeSpansAt(const Player& player, float ahead, std::vector<Span>& out, bool ramps = false);
+  // With `ramps` a ramp counts as floor too (to ride onto, not to land on). Lanes stop at
+  // `xLimit` across (a flight cannot go past NORMAL_MODE_X_LIMIT).
+  void SafeSpansAt(const Player& player, float ahead, std::vector<Span>& out, bool ramps = false,
+                   float xLimit = Pawn::NORMAL_MODE_X_LIMIT);
   // On the floor's level with no floor a moment ahead under the vehicle: time to jump.
   bool EdgeAhead(const Player& player);
   // The floors a content lays over the pipe (ramps, pads, platforms), found once per piece.
