@@ -13,6 +13,7 @@
 #include "game/core/game_initializer.hpp"
 #include "game/racing/physics_settings.hpp"
 #include "game/racing/pawn.hpp"
+#include "game/racing/ride_pawn.hpp"
 #include "game/racing/ride_session.hpp"
 #include "game/services/orvanta.hpp"
 #include "game/track/path_node.hpp"
@@ -42,11 +43,12 @@ struct TrackRideTest : ::testing::Test {
 
 }  // namespace
 
-// Generated levels whose contents a rider that only holds the throttle and keeps to the middle
-// can finish (walls in the middle it goes round). Others ask for steering toward the side
-// lanes (a void with only its walls left, a speed launch over side holes), which the
-// player and the opponents' driver do.
-TEST_F(TrackRideTest, HoldThrottleSteerToCentreRidesGeneratedTracksToTheFinish) {
+// Generated levels a rider that only holds the throttle and keeps to the open floor can finish:
+// the middle where it has floor, round walls in the middle, off the centre where a void leaves
+// only the side lanes or the landings of a jump lie to the sides. Others ask for more (timing a
+// jump across a hole, a speed launch over side holes), which the player and the opponents'
+// driver do.
+TEST_F(TrackRideTest, HoldThrottleKeepingToTheOpenFloorRidesGeneratedTracksToTheFinish) {
   for (const int level : {5, 6, 8, 24}) {
     // As a fresh process: the level's own draws decide the rest.
     Random::Global().Seed(12345);  // the generator's start-up seed
@@ -54,8 +56,9 @@ TEST_F(TrackRideTest, HoldThrottleSteerToCentreRidesGeneratedTracksToTheFinish) 
     PhysicsSettings::Apply();
     Engine engine;
     RideSession ride(engine, level);
-    Pawn* player = ride.player();
+    auto* player = dynamic_cast<RidePawn*>(ride.player());
     ASSERT_NE(player, nullptr) << level;
+    player->followOpenFloor = true;
     const Track& track = *ride.track();
     ride.Start();
     ASSERT_TRUE(player->driving);

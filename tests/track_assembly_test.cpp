@@ -41,28 +41,44 @@ bool RoofShown(const TrackPiece* piece) {
 
 TEST(TrackAssembly, DefaultNormalTrackFollowsTheBuiltInRhythmTwice) {
   TrackFixture f;
-  f.GeneratedLevel(4);  // the level-3 set: no content spans two pieces
+  f.GeneratedLevel(4);  // the level-3 set
   Track& track = *f.Build().track;
-  ASSERT_EQ(track.allTrackPieces.size(), 24u);  // start, intro, 20 letters, outro, finish
   EXPECT_EQ(track.rhythmString, "COOJVcoore");
-  EXPECT_EQ(track.allTrackPieces.front()->shape, Shape::Start);
-  EXPECT_EQ(track.allTrackPieces.back()->shape, Shape::Finish);
-  EXPECT_EQ(track.allTrackPieces.back(), track.finishPiece);
-  EXPECT_EQ(TypeOf(track.allTrackPieces[1]), ContentType::None);
-  EXPECT_EQ(TypeOf(track.allTrackPieces[22]), ContentType::None);
+  const std::vector<TrackPiece*>& pieces = track.allTrackPieces;
+  ASSERT_GE(pieces.size(), 24u);  // start, intro, 20 letters, outro, finish at the least
+  EXPECT_EQ(pieces.front()->shape, Shape::Start);
+  EXPECT_EQ(pieces.back()->shape, Shape::Finish);
+  EXPECT_EQ(pieces.back(), track.finishPiece);
+  EXPECT_EQ(TypeOf(pieces[1]), ContentType::None);
   const std::string rhythm = "COOJVcoore";
   const ContentType expected[] = {ContentType::Coins, ContentType::Obstacles, ContentType::Obstacles, ContentType::BigJump,
                                   ContentType::Void, ContentType::Coins, ContentType::Obstacles, ContentType::Obstacles,
                                   ContentType::Ramps, ContentType::None};
+  // Each letter lays one piece, and a content that spans more goes on over the pieces after it.
+  size_t index = 2;
   for (int k = 0; k < 20; ++k) {
-    const TrackPiece* piece = track.allTrackPieces[static_cast<size_t>(2 + k)];
     SCOPED_TRACE("letter " + std::to_string(k));
+    ASSERT_LT(index, pieces.size() - 2);
+    const TrackPiece* piece = pieces[index];
     EXPECT_EQ(piece->shape, Shape::WidePipe);
     EXPECT_EQ(TypeOf(piece), expected[k % 10]);
     if (TypeOf(piece) == ContentType::None) {  // upper case asks for the plain roof where nothing else rules
       EXPECT_EQ(RoofShown(piece), std::isupper(static_cast<unsigned char>(rhythm[static_cast<size_t>(k % 10)])) != 0);
     }
+    const int span = piece->trackPieceContent ? piece->trackPieceContent->trackLength : 1;
+    // In this set only the big jump spans more: it lands on a piece of its own.
+    EXPECT_EQ(span > 1, expected[k % 10] == ContentType::BigJump);
+    for (int further = 1; further < span; ++further) {
+      ASSERT_LT(index + static_cast<size_t>(further), pieces.size() - 2);
+      const TrackPiece* next = pieces[index + static_cast<size_t>(further)];
+      EXPECT_EQ(next->shape, Shape::WidePipe);
+      EXPECT_EQ(next->trackPieceContent.get(), piece->trackPieceContent.get());
+    }
+    index += static_cast<size_t>(span);
   }
+  // Then the outro and the finish, nothing else.
+  ASSERT_EQ(pieces.size(), index + 2);
+  EXPECT_EQ(TypeOf(pieces[index]), ContentType::None);
   EXPECT_GT(track.length, 2000.0f);
   EXPECT_FLOAT_EQ(track.length, track.pathNodes.back()->position);
 }

@@ -1,5 +1,7 @@
 #include "game/racing/ride_pawn.hpp"
 
+#include <cmath>
+
 #include "engine/core/time.hpp"
 
 namespace velora {
@@ -31,14 +33,50 @@ void RidePawn::Control(float dt) {
     detourUntil_ = position.z + DETOUR_LENGTH;
     stuckTime_ = 0.0f;
   }
-  const float targetX = position.z < detourUntil_ ? detourX_ : 0.0f;
-  if (grounded) {
+  float targetX = position.z < detourUntil_ ? detourX_ : 0.0f;
+  if (followOpenFloor) targetX = grounded ? GroundPlace(targetX) : AirPlace(position.x);
+  if (grounded || followOpenFloor) {
     // A damped pull toward the target: the lateral speed follows 5*a*sin(heading).
     const float pull = -(3.0f * (position.x - targetX) + 0.5f * velocity.x);
     directionTarget = math::Clamp(pull, -MAX_TURN_ANGLE, MAX_TURN_ANGLE);
   } else {
     directionTarget = 0.0f;
   }
+}
+
+float RidePawn::GroundPlace(float fallback) {
+  // The place with the fewest looks ahead that find no floor, nearest the wanted one.
+  const float look = std::fmax(MIN_LOOK, LOOK_SECONDS * velocity.z);
+  float best = fallback;
+  int fewestMisses = -1;
+  float bestDistance = 0.0f;
+  for (float x = -PLACE_LIMIT; x <= PLACE_LIMIT; x += PLACE_STEP) {
+    int misses = 0;
+    for (float ahead = 0.0f; ahead <= look; ahead += LOOK_STEP)
+      if (!floor_.At(*this, ahead, x, FLOOR_MARGIN)) ++misses;
+    const float distance = std::fabs(x - fallback);
+    if (fewestMisses < 0 || misses < fewestMisses || (misses == fewestMisses && distance < bestDistance)) {
+      best = x;
+      fewestMisses = misses;
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
+float RidePawn::AirPlace(float fallback) {
+  // The first floor ahead under the flight, at the place nearest the rider.
+  for (float ahead = AIR_STEP; ahead <= AIR_LOOK; ahead += AIR_STEP) {
+    float best = fallback;
+    bool found = false;
+    for (float x = -PLACE_LIMIT; x <= PLACE_LIMIT; x += PLACE_STEP) {
+      if (!floor_.At(*this, ahead, x, LANDING_MARGIN)) continue;
+      if (!found || std::fabs(x - fallback) < std::fabs(best - fallback)) best = x;
+      found = true;
+    }
+    if (found) return best;
+  }
+  return fallback;
 }
 
 }  // namespace velora

@@ -3,7 +3,10 @@
 // the floor (or hold a given heading). When a wall in the middle holds it up, it goes round
 // on one side and comes back to the centre once past (the sides alternate). The headless
 // runner's --ride and the pawn tests drive it; it takes part in the race like any pawn but
-// makes no driver's decisions.
+// makes no driver's decisions. With `followOpenFloor` it keeps, from the centre outwards, to a
+// place with floor under it all along the way ahead (round holes in the middle, onto a
+// platform), and in the air it steers for the nearest floor it can come down on.
+#include "game/racing/open_floor.hpp"
 #include "game/racing/pawn.hpp"
 
 namespace velora {
@@ -13,10 +16,23 @@ class RidePawn : public ComponentOf<RidePawn, Pawn> {
   float throttle = 1.0f;        // Accelerate multiplier; 0 coasts
   bool steerToCentre = true;    // else directionTarget is `heading`
   float heading = 0.0f;
+  bool followOpenFloor = false;
   // Seconds of crawling against a wall before going round, and how far across and along.
   static constexpr float STUCK_TIME = 0.4f;
   static constexpr float DETOUR_OFFSET = 14.0f;
   static constexpr float DETOUR_LENGTH = 25.0f;
+  // Following the open floor: lateral places tried, how far ahead (at least, and in seconds of
+  // forward speed) and how finely the floor is looked at, and how far inside its edges.
+  static constexpr float PLACE_STEP = 0.5f;
+  static constexpr float PLACE_LIMIT = OpenFloor::INNER_END;
+  static constexpr float MIN_LOOK = 20.0f;
+  static constexpr float LOOK_SECONDS = 0.8f;
+  static constexpr float LOOK_STEP = 4.0f;
+  static constexpr float FLOOR_MARGIN = 2.0f;
+  // In the air: how far ahead a landing is looked for, and how far inside its edges.
+  static constexpr float AIR_LOOK = 160.0f;
+  static constexpr float AIR_STEP = 5.0f;
+  static constexpr float LANDING_MARGIN = 2.0f;
   // Which racer of the track this pawn stands in for, until the player's controls and the
   // opponents' driver exist.
   bool actsAsPlayer = false;
@@ -34,6 +50,11 @@ class RidePawn : public ComponentOf<RidePawn, Pawn> {
   void FixedUpdate() override;
 
  private:
+  // The lateral place to steer for on the ground and in the air, `fallback` without one.
+  float GroundPlace(float fallback);
+  float AirPlace(float fallback);
+
+  OpenFloor floor_;
   float stuckTime_ = 0.0f;
   float detourX_ = 0.0f;      // lateral target while going round
   float detourUntil_ = -1.0f;  // z where the detour ends
