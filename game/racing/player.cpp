@@ -5,12 +5,14 @@
 
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
+#include "engine/physics/collider.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/transform.hpp"
 #include "game/core/game_logic.hpp"
 #include "game/core/the.hpp"
 #include "game/core/var.hpp"
 #include "game/economy/upgrade_button.hpp"
+#include "game/items/item.hpp"
 #include "game/racing/opponent.hpp"
 #include "game/racing/player_rules.hpp"
 #include "game/racing/race_logic.hpp"
@@ -251,6 +253,15 @@ void Player::AddCoins(float amount) {
 void Player::BonusCounterUpdate(float addAmount) {
   if (!InGameplay() || !BonusLevel() || !The::gameLogic) return;
   The::gameLogic->bonusCoinsCollected += addAmount;
+}
+
+// --- Items ---
+
+void Player::OnTriggerEnter(Collider& other) {
+  if (dead) return;
+  Pawn::OnTriggerEnter(other);
+  Item* item = other.gameObject().GetComponent<Item>();
+  if (item && !item->collected) item->Collect(*this);
 }
 
 // --- Track ---

@@ -84,6 +84,8 @@ class Player : public ComponentOf<Player, Pawn> {
   void Update() override;
   void FixedUpdate() override;
   void OnDestroy() override;
+  // Liquids as every pawn meets them, then the items it drives through (not while dead).
+  void OnTriggerEnter(Collider& other) override;
 
  private:
   void ReadPointer();
