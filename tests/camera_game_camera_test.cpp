@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/particle_system.hpp"
@@ -27,15 +28,16 @@ struct ScriptedTarget {
   bool bonus = false;
   CameraOrientation* shopTab = nullptr;
   Transform* background = nullptr;
+  Quat trackRotation{1.0f, 0.0f, 0.0f, 0.0f};  // the track's frame everywhere
 
   void Wire(GameCamera& camera) {
     camera.links.player = [this](CameraPlayerView& out) {
       out = view;
       return present;
     };
-    camera.links.pointAtPosition = [](float position, Vec3& point, Quat& rotation) {
+    camera.links.pointAtPosition = [this](float position, Vec3& point, Quat& rotation) {
       point = Vec3(0.0f, 0.0f, position);
-      rotation = Quat(1.0f, 0.0f, 0.0f, 0.0f);
+      rotation = trackRotation;
       return true;
     };
     camera.links.bonusTrack = [this] { return bonus; };
@@ -351,6 +353,106 @@ TEST_F(GameCameraTest, AnchorReplacesThePlayerAsTarget) {
   camera->GameStateChanged(GameState::Shop);
   Frames(600);
   EXPECT_LT(glm::length(camera->targetPosition - anchor.transform().position()), 1e-3f);
+}
+
+// A pawn stand-in that rides one unit along the track in every physics step.
+class Rider : public ComponentOf<Rider> {
+ public:
+  CameraPlayerView* view = nullptr;
+
+ protected:
+  void FixedUpdate() override {
+    view->pathSpacePosition.z += 1.0f;
+    view->trackPosition += 1.0f;
+  }
+};
+
+TEST_F(GameCameraTest, FollowsThePlayersPoseOfTheSameStep) {
+  target.view.riderHeight = 0.0f;
+  camera->GameStateChanged(GameState::Gameplay);
+  // Enabled after the camera, as the track's pawns are: the camera still poses itself after
+  // the rider's step.
+  GameObject& rider = engine.scene().CreateGameObject("Rider");
+  rider.AddComponent<Rider>().view = &target.view;
+  for (int step = 1; step <= 3; ++step) {
+    SCOPED_TRACE(step);
+    Frames(1);
+    EXPECT_FLOAT_EQ(target.view.pathSpacePosition.z, static_cast<float>(step));
+    EXPECT_NEAR(camera->targetPosition.z, target.view.pathSpacePosition.z, 1e-4f);
+    const Quat r = camera->pathRotation * camera->rotation;
+    const Vec3 pose = camera->targetPosition + camera->offset + camera->animationOffset + camera->shakeOffset +
+                      r * (camera->ambientOffset - Vec3(0.0f, 0.0f, camera->distance));
+    EXPECT_LT(glm::length(camera->transform().position() - pose), 1e-4f);
+  }
+}
+
+TEST_F(GameCameraTest, IdleSwayFollowsScaledGameTime) {
+  target.present = false;
+  camera->GameStateChanged(GameState::MainMenu);
+  struct Case {
+    float timeScale;
+    int frames;
+  };
+  // Frames of 0.01 s: past a quarter and a half turn of the sine, and on into the slow cosine.
+  const Case cases[] = {{1.0f, 157}, {1.0f, 157}, {0.5f, 400}, {1.0f, 600}};
+  for (const Case& c : cases) {
+    Time::SetTimeScale(c.timeScale);
+    Frames(c.frames);
+    const float t = static_cast<float>(Time::time());
+    SCOPED_TRACE(t);
+    EXPECT_NEAR(camera->ambientOffset.y, 0.1f * std::sin(t), 1e-5f);
+    EXPECT_NEAR(camera->ambientOffset.x, 0.05f * std::cos(0.25f * t), 1e-5f);
+    EXPECT_EQ(camera->ambientOffset.z, 0.0f);
+  }
+  Time::SetTimeScale(1.0f);
+}
+
+TEST_F(GameCameraTest, ShaderGlobalsCarryTheCamerasYawAndRoll) {
+  struct Case {
+    Vec3 trackEuler;  // the track's turn ahead of the player
+    float yaw;        // expected "_CameraYaw", degrees 0..360
+  };
+  const Case cases[] = {{Vec3(0.0f, 30.0f, 0.0f), 30.0f}, {Vec3(0.0f, 200.0f, 0.0f), 200.0f},
+                        {Vec3(0.0f, -45.0f, 0.0f), 315.0f}};
+  camera->GameStateChanged(GameState::MainMenu);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.yaw);
+    target.trackRotation = math::Euler(c.trackEuler);
+    Frames(800);
+    EXPECT_NEAR(Material::GetGlobalFloat(GameCamera::CAMERA_YAW), c.yaw, 0.05f);
+    EXPECT_NEAR(Material::GetGlobalFloat(GameCamera::CAMERA_YAW), camera->transform().eulerAngles().y, 1e-3f);
+  }
+  // A shake's roll reaches "_CameraRoll" through the smoothed rotation.
+  camera->Shake(10.0f, 0.0f, 15.0f);
+  Frames(40, 0.025f);
+  EXPECT_NE(camera->shakeRot.z, 0.0f);
+  EXPECT_NEAR(Material::GetGlobalFloat(GameCamera::CAMERA_ROLL), camera->transform().eulerAngles().z, 1e-3f);
+  EXPECT_GT(std::fabs(std::remainder(Material::GetGlobalFloat(GameCamera::CAMERA_ROLL), 360.0f)), 0.01f);
+}
+
+TEST_F(GameCameraTest, ShakesDrawFromTheGamesGeneratorSeededAtTheLevelStart) {
+  Frames(1);  // the fixture's own camera has started and drawn its seed
+  // One shake segment of a fresh camera started with the game's generator at `seed`.
+  auto firstSegment = [this](uint32_t seed) {
+    Random::Global().Seed(seed);
+    GameObject& object = engine.scene().CreateGameObject("Level Camera");
+    GameCamera& levelCamera = object.AddComponent<GameCamera>();
+    levelCamera.cameraOrientations = camera->cameraOrientations;
+    levelCamera.GameStateChanged(GameState::MainMenu);
+    Frames(1);  // its start
+    levelCamera.Shake(1.0f, 0.3f, 15.0f);
+    Frames(4, 0.025f);
+    const std::pair<Vec3, Vec3> shake{levelCamera.shakeRot, levelCamera.shakeOffset};
+    engine.scene().Destroy(&object);
+    Frames(1);
+    return shake;
+  };
+  const auto a = firstSegment(11);
+  const auto again = firstSegment(11);
+  const auto other = firstSegment(12);
+  EXPECT_EQ(a, again) << "the same seed shakes the same";
+  EXPECT_NE(a.first, other.first) << "another level shakes its own way";
+  EXPECT_NE(a.second, other.second);
 }
 
 }  // namespace

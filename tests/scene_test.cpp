@@ -45,6 +45,17 @@ class Destroyer : public ComponentOf<Destroyer> {
 
 class Marker : public ComponentOf<Marker> {};
 
+// Asks for the late fixed step, as a follow camera does.
+class LateRecorder : public ComponentOf<LateRecorder> {
+ public:
+  LateRecorder() { ReceiveLateFixedUpdate(); }
+  std::string id = "late";
+
+ protected:
+  void FixedUpdate() override { journal.push_back(id + ".FixedUpdate"); }
+  void LateFixedUpdate() override { journal.push_back(id + ".LateFixedUpdate"); }
+};
+
 struct SceneTest : ::testing::Test {
   void SetUp() override {
     journal.clear();
@@ -78,6 +89,41 @@ TEST_F(SceneTest, LifecycleRunsInFrameOrder) {
   EXPECT_EQ(Count("r.FixedUpdate"), 4);
   engine.Frame(0.005f);
   EXPECT_EQ(Count("r.FixedUpdate"), 5);
+}
+
+TEST_F(SceneTest, LateFixedStepRunsAfterEveryFixedUpdateOnlyForThoseThatAskAndTheirClones) {
+  // Enabled first, yet its late step comes after a later component's fixed step and the
+  // physics of that step.
+  GameObject& first = engine.scene().CreateGameObject("first");
+  first.AddComponent<LateRecorder>();
+  engine.scene().CreateGameObject("second").AddComponent<Recorder>();
+  engine.AddFixedStepHook([](float) { journal.push_back("physics"); });
+  engine.Frame(0.01f);
+  auto fixedStep = [] {
+    std::vector<std::string> out;
+    for (const std::string& e : journal)
+      if (e.find("Fixed") != std::string::npos || e == "physics") out.push_back(e);
+    return out;
+  };
+  EXPECT_EQ(fixedStep(), (std::vector<std::string>{"late.FixedUpdate", "r.FixedUpdate", "physics", "late.LateFixedUpdate"}));
+
+  // A clone asks too; a switched-off one and a destroyed one stop getting it.
+  GameObject& copy = engine.scene().Instantiate(first);
+  copy.GetComponent<LateRecorder>()->id = "copy";
+  journal.clear();
+  engine.Frame(0.01f);
+  EXPECT_EQ(Count("late.LateFixedUpdate"), 1);
+  EXPECT_EQ(Count("copy.LateFixedUpdate"), 1);
+  copy.SetActive(false);
+  engine.scene().Destroy(&first);
+  engine.Frame(0.01f);
+  journal.clear();
+  engine.Frame(0.01f);
+  EXPECT_EQ(Count("late.LateFixedUpdate"), 0);
+  EXPECT_EQ(Count("copy.LateFixedUpdate"), 0);
+  copy.SetActive(true);
+  engine.Frame(0.01f);
+  EXPECT_EQ(Count("copy.LateFixedUpdate"), 1);
 }
 
 TEST_F(SceneTest, SwitchedOffObjectsGetNoUpdatesAndAwakeWaitsForActivation) {

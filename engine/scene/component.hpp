@@ -2,7 +2,8 @@
 // Base of all behaviour attached to a GameObject. The scene calls the hooks at fixed moments:
 // Awake once when the component first exists in an active object, OnEnable/OnDisable when it
 // starts or stops receiving updates, Start once before its first update, FixedUpdate every fixed
-// step, Update every frame, LateUpdate after all frame updates, OnDestroy once at the end.
+// step, LateFixedUpdate at the end of every fixed step (for components that ask for it),
+// Update every frame, LateUpdate after all frame updates, OnDestroy once at the end.
 #include <memory>
 #include <typeinfo>
 
@@ -20,7 +21,8 @@ class Component {
  public:
   Component() = default;
   // Copies only the component's own settings; the clone is attached by the scene.
-  Component(const Component& other) : enabled_(other.enabled_) {}
+  Component(const Component& other)
+      : enabled_(other.enabled_), receivesLateFixedUpdate_(other.receivesLateFixedUpdate_) {}
   Component& operator=(const Component&) = delete;
   virtual ~Component() = default;
 
@@ -47,6 +49,11 @@ class Component {
   virtual void OnEnable() {}
   virtual void Start() {}
   virtual void FixedUpdate() {}
+  // After every component's FixedUpdate, the physics and the fixed-step sequences of the same
+  // step: what must see the step's final poses (a camera following a pawn). Only components
+  // that called ReceiveLateFixedUpdate() in their constructor get it.
+  virtual void LateFixedUpdate() {}
+  void ReceiveLateFixedUpdate() { receivesLateFixedUpdate_ = true; }
   virtual void Update() {}
   virtual void LateUpdate() {}
   virtual void OnDisable() {}
@@ -67,7 +74,9 @@ class Component {
   bool started_ = false;
   bool destroyed_ = false;
   bool enabledCalled_ = false;  // OnEnable has run without a matching OnDisable
+  bool receivesLateFixedUpdate_ = false;
   int updateSlot_ = -1;         // index in the scene's update list, -1 when not updating
+  int lateFixedSlot_ = -1;      // index in the scene's late fixed-step list, -1 when not in it
   int runningSequences_ = 0;
 };
 

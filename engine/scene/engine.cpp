@@ -45,6 +45,7 @@ void Engine::Frame(float unscaledDelta, bool draw) {
     scene_.RunFixedUpdate();
     for (auto& hook : fixedHooks_) hook(static_cast<float>(step));
     scene_.sequences().Run(SequenceRunner::Phase::FixedStep);
+    scene_.RunLateFixedUpdate();
     t.inFixedStep = false;
     scene_.RunStarts();
   }

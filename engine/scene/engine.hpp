@@ -1,6 +1,6 @@
 #pragma once
 // Runs frames in the fixed order: starts, fixed steps (FixedUpdate, physics hooks, fixed-step
-// sequences), frame updates, frame and timed sequences, late updates, render hooks,
+// sequences, LateFixedUpdate), frame updates, frame and timed sequences, late updates, render hooks,
 // end-of-frame sequences, destruction, pending scene loads.
 #include <functional>
 #include <vector>

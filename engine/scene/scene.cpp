@@ -98,6 +98,10 @@ void Scene::AddToUpdates(Component& component) {
   if (component.updateSlot_ >= 0) return;
   component.updateSlot_ = static_cast<int>(updates_.size());
   updates_.push_back(&component);
+  if (component.receivesLateFixedUpdate_) {
+    component.lateFixedSlot_ = static_cast<int>(lateFixedUpdates_.size());
+    lateFixedUpdates_.push_back(&component);
+  }
   if (!component.started_) pendingStarts_.push_back(&component);
 }
 
@@ -106,6 +110,10 @@ void Scene::RemoveFromUpdates(Component& component) {
   updates_[static_cast<size_t>(component.updateSlot_)] = nullptr;
   component.updateSlot_ = -1;
   ++updateHoles_;
+  if (component.lateFixedSlot_ >= 0) {
+    lateFixedUpdates_[static_cast<size_t>(component.lateFixedSlot_)] = nullptr;
+    component.lateFixedSlot_ = -1;
+  }
 }
 
 void Scene::Destroy(GameObject* object) {
@@ -269,6 +277,14 @@ void Scene::RunFixedUpdate() {
   --iterating_;
 }
 
+void Scene::RunLateFixedUpdate() {
+  ++iterating_;
+  const size_t count = lateFixedUpdates_.size();
+  for (size_t i = 0; i < count; ++i)
+    if (Component* c = lateFixedUpdates_[i]; c && c->started_) c->LateFixedUpdate();
+  --iterating_;
+}
+
 void Scene::RunUpdate() {
   ++iterating_;
   const size_t count = updates_.size();
@@ -308,6 +324,14 @@ void Scene::CompactUpdates() {
   }
   updates_.resize(out);
   updateHoles_ = 0;
+  out = 0;
+  for (size_t i = 0; i < lateFixedUpdates_.size(); ++i) {
+    if (!lateFixedUpdates_[i]) continue;
+    lateFixedUpdates_[out] = lateFixedUpdates_[i];
+    lateFixedUpdates_[out]->lateFixedSlot_ = static_cast<int>(out);
+    ++out;
+  }
+  lateFixedUpdates_.resize(out);
 }
 
 void Scene::FlushDestroyed() {

@@ -67,6 +67,7 @@ class Scene {
   // Frame phases, called by the Engine in this order.
   void RunStarts();
   void RunFixedUpdate();
+  void RunLateFixedUpdate();
   void RunUpdate();
   void RunLateUpdate();
   void RunDelayedDestroys(double now);
@@ -89,6 +90,7 @@ class Scene {
   size_t destroyedSlots_ = 0;
   std::vector<Component*> updates_;  // components receiving hooks; null holes compacted per frame
   size_t updateHoles_ = 0;
+  std::vector<Component*> lateFixedUpdates_;  // the few asking for LateFixedUpdate; null holes too
   std::vector<Component*> pendingStarts_;
   std::vector<GameObject*> pendingDestroy_;
   std::vector<GameObject*> destroyBatch_;

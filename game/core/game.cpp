@@ -15,6 +15,7 @@
 #include "game/services/orvanta_updater.hpp"
 #include "game/track/resource_manager.hpp"
 #include "game/track/track_content.hpp"
+#include "game/ui/game_scene_fade.hpp"
 #include "game/ui/game_view_start.hpp"
 #include "game/ui/loading_ui.hpp"
 #include "game/racing/race_scene.hpp"
@@ -97,6 +98,9 @@ void AddBuiltInSteps() {
   // Stands in for the main menu's start area until the menu screens are in the scene.
   Game::AddSceneSetup(Game::GAME_SCENE, "main menu start", Game::ORDER_LEVEL, [](Scene& scene) {
     scene.CreateGameObject("GameViewStart").AddComponent<GameViewStart>();
+  });
+  Game::AddSceneSetup(Game::GAME_SCENE, "open fade", Game::ORDER_LEVEL, [](Scene& scene) {
+    scene.CreateGameObject("GameSceneFade").AddComponent<GameSceneFade>();
   });
   WorldScene::AddSetupSteps(VELORA_CONTENT_DIR);
   RaceScene::AddSetupSteps();

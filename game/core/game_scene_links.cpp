@@ -5,6 +5,7 @@
 #include "game/racing/pawn_effects.hpp"
 #include "game/racing/player.hpp"
 #include "game/racing/race_logic.hpp"
+#include "game/ui/game_fade.hpp"
 #include "game/world/game_camera.hpp"
 
 namespace velora {
@@ -22,6 +23,9 @@ Opponent* OpponentAt(int index) {
 void GameSceneLinks::CameraGameStateChanged(GameLogic::GameState newState) {
   if (The::camera) The::camera->GameStateChanged(newState);
 }
+
+// The UI root's fade animator joins here when the UI root is in the scene.
+void GameSceneLinks::PlayCloseGameFade() { GameFade::PlayClose(nullptr); }
 
 bool GameSceneLinks::PlayerExists() const { return The::player != nullptr; }
 

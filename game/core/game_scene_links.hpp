@@ -10,6 +10,8 @@ namespace velora {
 class GameSceneLinks final : public NoGameLogicLinks {
  public:
   void CameraGameStateChanged(GameLogic::GameState newState) override;
+  // The close fade before a reload: the game camera moves up and away behind it.
+  void PlayCloseGameFade() override;
   // The racers: the player and the race logic's lists.
   bool PlayerExists() const override;
   void StartPlayer() override;

@@ -7,18 +7,15 @@
 #include "engine/core/time.hpp"
 #include "game/core/game_initializer.hpp"
 #include "game/services/orvanta.hpp"
+#include "game/ui/game_fade.hpp"
 
 namespace velora {
 
 void LoadingUI::Start() { StartSequence(LoadingSequence()); }
 
-void LoadingUI::Trigger(const char* name) {
-  if (fadeAnimator) fadeAnimator->SetTrigger(name);
-}
-
 Sequence LoadingUI::LoadingSequence() {
   loadingBarFill = 0.0f;
-  Trigger("OpenGame");
+  GameFade::PlayOpen(fadeAnimator);
   co_await WaitSeconds{FADE_SECONDS};
 
   // The bar can only finish this phase once the services report full initialisation.
@@ -46,7 +43,7 @@ Sequence LoadingUI::LoadingSequence() {
   loadingBarFill = 1.0f;
   co_await WaitSeconds{FULL_BAR_SECONDS};
 
-  Trigger("CloseGame");
+  GameFade::PlayClose(fadeAnimator);
   co_await WaitSeconds{FADE_SECONDS};
 
   if (initializer && GameInitializer::Instance == initializer) initializer->InitializeGameAfterLoading();

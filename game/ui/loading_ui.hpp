@@ -33,7 +33,6 @@ class LoadingUI : public ComponentOf<LoadingUI> {
   void Start() override;
 
  private:
-  void Trigger(const char* name);
   std::shared_ptr<AsyncOperation> load_;
 };
 

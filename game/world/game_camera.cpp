@@ -53,6 +53,7 @@ void GameCamera::Start() {
     rotation = math::Euler(currentOrientation->rotation);
     targetRotation = rotation;
   }
+  shakeRandom_.Seed(Random::Global().NextUInt());
   speedLines.playing = true;
   if (speedParticles) speedParticles->Play();
 }
@@ -87,7 +88,7 @@ void GameCamera::GameStateChanged(GameState newState) {
 
 float GameCamera::fieldOfView() const { return camera ? camera->fieldOfView : 0.0f; }
 
-void GameCamera::FixedUpdate() { Step(Time::fixedDeltaTime()); }
+void GameCamera::LateFixedUpdate() { Step(Time::fixedDeltaTime()); }
 
 void GameCamera::FollowPlayer(const CameraPlayerView& player, float dt) {
   const float a = 5.0f * dt;

@@ -77,7 +77,8 @@ class GameCamera : public ComponentOf<GameCamera> {
   Vec4 trailClearColor{1.0f, 1.0f, 1.0f, 0.0f};
   SpeedLines speedLines;
 
-  GameCamera() = default;
+  // The camera steps at the end of each physics step, after the pawns have moved in it.
+  GameCamera() { ReceiveLateFixedUpdate(); }
   GameCamera(const GameCamera& other);
 
   void ApplySettings(const CameraSettings& settings);
@@ -99,7 +100,7 @@ class GameCamera : public ComponentOf<GameCamera> {
   bool transitioning() const { return transitionSequence_.IsRunning(); }
   float fieldOfView() const;
 
-  // One physics step of the camera (FixedUpdate calls it).
+  // One physics step of the camera (LateFixedUpdate calls it, once the pawns have moved).
   void Step(float dt);
 
   Sequence ShakeSequence(float duration, float posPower, float rotPower);
@@ -108,7 +109,7 @@ class GameCamera : public ComponentOf<GameCamera> {
  protected:
   void Awake() override;
   void Start() override;
-  void FixedUpdate() override;
+  void LateFixedUpdate() override;
   void OnDestroy() override;
 
  private:
@@ -120,7 +121,9 @@ class GameCamera : public ComponentOf<GameCamera> {
   CameraOrientation* chosen_ = nullptr;
   SequenceHandle shakeSequence_;
   SequenceHandle transitionSequence_;
-  Random shakeRandom_{0x5eed5u};
+  // Seeded from the game's generator when the level starts: each level shakes its own way, and
+  // a run with a given seed shakes the same.
+  Random shakeRandom_;
 };
 
 }  // namespace velora

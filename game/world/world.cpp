@@ -45,12 +45,13 @@ void World::Start() {
   GenerateLevel();
 }
 
+// The crossing itself, not the level complete state: on a bonus level that state comes only
+// after the rider's coins are counted. A finished pawn's place is frozen at its crossing.
 void World::Update() {
-  if (finishSeen_ || !The::gameLogic) return;
-  if (The::gameLogic->CurrentGameState() != GameLogic::GameState::LevelComplete) return;
+  if (finishSeen_ || !track || !track->player || !track->player->raceFinished) return;
   finishSeen_ = true;
-  if (track && track->player && track->player->racePosition == 1)
-    SlowMotion(finishSlowMotionDuration, finishSlowMotionScale);
+  const bool first = track->type == Track::TrackType::Bonus || track->player->racePosition == 1;
+  if (first) SlowMotion(finishSlowMotionDuration, finishSlowMotionScale);
 }
 
 void World::GenerateLevel() {

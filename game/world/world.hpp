@@ -56,7 +56,8 @@ class World : public ComponentOf<World> {
   Transform* garbageHolder = nullptr;            // parent of broken props' pieces
   Curve timeCurve;                               // return from slow motion; empty: smooth
 
-  // The player crossing the finish line in first place slows the game for a moment.
+  // The player crossing the finish line in first place slows the game for a moment; a bonus
+  // level's lone rider always counts as first.
   float finishSlowMotionDuration = 0.6f;
   float finishSlowMotionScale = 0.3f;
 
