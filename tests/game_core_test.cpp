@@ -207,6 +207,21 @@ TEST_F(GameCoreTest, FinishWaitsForTheThrowWindowAndThenForATenthOfASecond) {
   EXPECT_EQ(AnalyticsEvents().size(), 2u);
 }
 
+TEST_F(GameCoreTest, FinishAlsoWaitsForTheThrowOfAGrabBegunInTheWindow) {
+  BootWithRace(2);
+  Logic().StartGame();
+  Logic().LevelFinished();
+  links_.playerFinishGrabPending = true;
+  RunFrames(2);
+  Logic().finishThrowTime = false;
+  RunFrames(60);  // the throw has not happened yet: nothing is decided
+  EXPECT_EQ(AnalyticsEvents().size(), 1u);
+  links_.playerRacePosition = 1;  // the throw moved the player up
+  links_.playerFinishGrabPending = false;
+  RunFrames(8);
+  EXPECT_EQ(AnalyticsEvents(), (std::vector<std::string>{"levelStarted level=1", "levelCompleted level=1 score=0"}));
+}
+
 TEST_F(GameCoreTest, ASecondFinishAndAFinishOutsideARaceAreIgnored) {
   BootWithRace(1);
   Logic().LevelFinished();  // still in the main menu

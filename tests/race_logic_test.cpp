@@ -8,6 +8,7 @@
 #include "engine/scene/game_object.hpp"
 #include "game/core/game_logic.hpp"
 #include "game/core/the.hpp"
+#include "game/core/var.hpp"
 #include "game/racing/place_info_field.hpp"
 #include "game/services/orvanta.hpp"
 #include "game/track/path_node.hpp"
@@ -22,6 +23,47 @@ struct RaceLogicTest : ::testing::Test {
   RaceStage stage;
   void TearDown() override { Input::State().Reset(); }
 };
+
+struct LineGrab {
+  int placeAtLine = 0;
+  bool grabbedAsItCrossed = false;  // the grab began in the frame of the crossing
+  int place = 0;
+  bool forced = false;
+  bool won = false;
+};
+
+// The player rides over the finish line (at 300) into a pawn standing just beyond it, on the
+// piece the line starts, and so grabs it as it crosses, inside the finish window. The places
+// are set by hand; the finish sequence decides the level from the player's own place.
+LineGrab GrabAtTheLine(RaceStage& stage, int playerPlace, bool standingPawnFinished) {
+  GameLogic::SetLinks(nullptr);  // the real scene's links: the finish reads the player itself
+  Var::gameSaveData() = GameSaveData();
+  for (PathNode* node : stage.harness.track->pathNodes)
+    if (node->position == 300.0f) node->nodeType = PathNode::PathNodeType::Finish;
+  Player& player = stage.AddPlayer(Vec3(0, 0, 285));
+  Opponent& standing = stage.AddOpponent(Vec3(0, 0, 300.5f));
+  stage.Setup();
+  stage.Step();  // the ranking starts with the first frame; from here on places are by hand
+  stage.raceLogic->StopAllSequences();
+  standing.isStatic = true;
+  player.SetRacePosition(playerPlace, false);
+  standing.SetRacePosition(playerPlace == 1 ? 2 : 1, false);
+  standing.raceFinished = standingPawnFinished;
+  player.StartRacing();
+  player.velocity.z = 40.0f;
+  for (int i = 0; i < 120 && !player.raceFinished; ++i) stage.Step();
+  LineGrab result;
+  result.placeAtLine = player.racePosition;
+  result.grabbedAsItCrossed = player.raceFinished && player.grabThrowing && player.grabbedOnFinish;
+  stage.StepSeconds(3.0f);
+  result.place = player.racePosition;
+  result.forced = stage.harness.gameLogic->racePositionOnFinishForced;
+  result.won = Var::gameSaveData().levelPack.overallLevel == 1;  // advanced by the won race
+  EXPECT_EQ(stage.harness.gameLogic->CurrentGameState(), GameLogic::GameState::LevelComplete);
+  EXPECT_TRUE(standing.dead);  // thrown
+  Var::gameSaveData() = GameSaveData();
+  return result;
+}
 
 }  // namespace
 
@@ -165,6 +207,24 @@ TEST_F(RaceLogicTest, GrabAtTheFinishMovesThePlayerUpAPlace) {
   stage.harness.gameLogic->finishThrowTime = false;
   player.GrabThrowObject(&opponent);
   EXPECT_FALSE(player.grabThrowing);
+}
+
+TEST_F(RaceLogicTest, SecondAcrossTheLineGrabbingTheWinnerThereWinsTheLevelInFirstPlace) {
+  const LineGrab grab = GrabAtTheLine(stage, 2, true);
+  EXPECT_EQ(grab.placeAtLine, 2);
+  EXPECT_TRUE(grab.grabbedAsItCrossed);
+  EXPECT_EQ(grab.place, 1);
+  EXPECT_TRUE(grab.forced);
+  EXPECT_TRUE(grab.won);  // decided on the place the throw gave, not the one at the line
+}
+
+TEST_F(RaceLogicTest, FirstAcrossTheLineGrabbingThereStaysFirstAndWins) {
+  const LineGrab grab = GrabAtTheLine(stage, 1, false);
+  EXPECT_EQ(grab.placeAtLine, 1);
+  EXPECT_TRUE(grab.grabbedAsItCrossed);
+  EXPECT_EQ(grab.place, 1);
+  EXPECT_FALSE(grab.forced);  // nothing was improved
+  EXPECT_TRUE(grab.won);
 }
 
 TEST_F(RaceLogicTest, ThrowTargetIsTheNearestLivingOpponentClearlyAhead) {

@@ -148,8 +148,11 @@ void GameLogic::GameOver() { SetCurrentGameState(GameState::GameOver); }
 
 Sequence GameLogic::LevelFinishedSequence() {
   // The finish throw window belongs to the player, who clears it; without a player nobody
-  // would, and the race would never be reported.
-  co_await WaitWhile{[this] { return finishThrowTime && links().PlayerExists(); }};
+  // would, and the race would never be reported. A grab begun in the window moves the player
+  // up only when its throw happens, so the result waits for that too.
+  co_await WaitWhile{[this] {
+    return links().PlayerExists() && (finishThrowTime || links().PlayerFinishGrabPending());
+  }};
   co_await WaitSeconds{FINISH_REPORT_DELAY};
 
   const int pawns = links().PawnCount();

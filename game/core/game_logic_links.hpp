@@ -42,6 +42,8 @@ class GameLogicLinks {
   virtual bool PlayerExists() const = 0;
   virtual void StartPlayer() = 0;
   virtual int PlayerRacePosition() const = 0;
+  // A grab begun at the finish whose throw has not yet moved the player up a place.
+  virtual bool PlayerFinishGrabPending() const = 0;
   virtual double PlayerCoins() const = 0;
   virtual int OpponentCount() const = 0;
   virtual void StartOpponentRacing(int opponent, float delay) = 0;
@@ -70,6 +72,7 @@ class NoGameLogicLinks : public GameLogicLinks {
   bool PlayerExists() const override { return false; }
   void StartPlayer() override {}
   int PlayerRacePosition() const override { return 0; }
+  bool PlayerFinishGrabPending() const override { return false; }
   double PlayerCoins() const override { return 0.0; }
   int OpponentCount() const override { return 0; }
   void StartOpponentRacing(int, float) override {}

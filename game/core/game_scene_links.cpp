@@ -35,6 +35,8 @@ void GameSceneLinks::StartPlayer() {
 
 int GameSceneLinks::PlayerRacePosition() const { return The::player ? The::player->racePosition : 0; }
 
+bool GameSceneLinks::PlayerFinishGrabPending() const { return The::player && The::player->grabbedOnFinish; }
+
 double GameSceneLinks::PlayerCoins() const { return The::player ? The::player->coins : 0.0; }
 
 int GameSceneLinks::OpponentCount() const {

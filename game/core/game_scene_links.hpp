@@ -16,6 +16,7 @@ class GameSceneLinks final : public NoGameLogicLinks {
   bool PlayerExists() const override;
   void StartPlayer() override;
   int PlayerRacePosition() const override;
+  bool PlayerFinishGrabPending() const override;
   double PlayerCoins() const override;
   int OpponentCount() const override;
   void StartOpponentRacing(int opponent, float delay) override;

@@ -138,8 +138,11 @@ Sequence Player::ThrowSequence(Pawn* pawn) {
     TurnTowardThrowTarget(frameTime);
   }
   if (grabbedOnFinish) {
-    SetRacePosition(racePosition - 1, true);
-    if (The::gameLogic) The::gameLogic->racePositionOnFinishForced = true;
+    // Up one place, never above the first.
+    if (racePosition > 1) {
+      SetRacePosition(racePosition - 1, true);
+      if (The::gameLogic) The::gameLogic->racePositionOnFinishForced = true;
+    }
     grabbedOnFinish = false;
   }
   const Vec3 throwVelocity = transform().rotation() * Vec3(0.0f, 15.0f, glm::length(velocity) + 50.0f);

@@ -23,6 +23,7 @@ class FakeGameLogicLinks : public GameLogicLinks {
   std::vector<std::string> journal;
   bool playerExists = true;
   int playerRacePosition = 1;
+  bool playerFinishGrabPending = false;
   double playerCoins = 0.0;
   std::vector<int> opponentRacePositions;  // one per opponent
   std::vector<double> opponentCoins;       // set by the finish
@@ -47,6 +48,7 @@ class FakeGameLogicLinks : public GameLogicLinks {
   bool PlayerExists() const override { return playerExists; }
   void StartPlayer() override { journal.push_back("StartPlayer"); }
   int PlayerRacePosition() const override { return playerRacePosition; }
+  bool PlayerFinishGrabPending() const override { return playerFinishGrabPending; }
   double PlayerCoins() const override { return playerCoins; }
   int OpponentCount() const override { return static_cast<int>(opponentRacePositions.size()); }
   void StartOpponentRacing(int opponent, float delay) override;
