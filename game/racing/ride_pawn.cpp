@@ -45,12 +45,23 @@ void RidePawn::Control(float dt) {
 }
 
 float RidePawn::GroundPlace(float fallback) {
-  // The place with the fewest looks ahead that find no floor, nearest the wanted one.
+  // Only places the rider can move to over floor count: the floor just ahead, on from its x.
+  const auto reachable = [this](float x) {
+    for (float ahead = 0.0f; ahead <= REACH_LOOK; ahead += LOOK_STEP)
+      if (!floor_.At(*this, ahead, x, 0.0f)) return false;
+    return true;
+  };
+  float low = position.x;
+  float high = position.x;
+  while (low - PLACE_STEP >= -PLACE_LIMIT && reachable(low - PLACE_STEP)) low -= PLACE_STEP;
+  while (high + PLACE_STEP <= PLACE_LIMIT && reachable(high + PLACE_STEP)) high += PLACE_STEP;
+  // Of those, the place with the fewest looks ahead that find no floor, nearest the wanted one.
   const float look = std::fmax(MIN_LOOK, LOOK_SECONDS * velocity.z);
-  float best = fallback;
+  float best = math::Clamp(fallback, low, high);
   int fewestMisses = -1;
   float bestDistance = 0.0f;
   for (float x = -PLACE_LIMIT; x <= PLACE_LIMIT; x += PLACE_STEP) {
+    if (x < low || x > high) continue;
     int misses = 0;
     for (float ahead = 0.0f; ahead <= look; ahead += LOOK_STEP)
       if (!floor_.At(*this, ahead, x, FLOOR_MARGIN)) ++misses;

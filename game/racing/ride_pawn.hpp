@@ -29,6 +29,7 @@ class RidePawn : public ComponentOf<RidePawn, Pawn> {
   static constexpr float LOOK_SECONDS = 0.8f;
   static constexpr float LOOK_STEP = 4.0f;
   static constexpr float FLOOR_MARGIN = 2.0f;
+  static constexpr float REACH_LOOK = 4.0f;  // floor this far ahead makes a way across
   // In the air: how far ahead a landing is looked for, and how far inside its edges.
   static constexpr float AIR_LOOK = 160.0f;
   static constexpr float AIR_STEP = 5.0f;
