@@ -1,6 +1,6 @@
 // What the world adds to a level load for the picture: background scenery, palette, static
-// batches and sky, on a generated level of each environment (the track and its pawns are
-// built outside the timing). The goal is at most 20 ms.
+// batches and sky, on a generated level of each environment and on a bonus level in the bonus
+// environment (the track and its pawns are built outside the timing). The goal is at most 20 ms.
 //
 // And the frames of a race through that level as the renderer sees them at 540x960: the
 // race camera's framing stepped along the whole track with every piece switched on (more
@@ -36,8 +36,15 @@ using namespace velora;
 
 namespace {
 
-// A save past the tutorials on the first stage of `environment`, as the picture test uses.
-void GeneratedLevelSave(int environment) {
+// The cases: 0 to 2 the first stage of each environment, 3 the bonus level after the first
+// environment's stages, which plays in the bonus environment.
+constexpr int BONUS_CASE = 3;
+
+// A save past the tutorials on the first stage of `environment`, as the picture test uses, or
+// on the bonus level after its stages.
+void GeneratedLevelSave(int levelCase) {
+  const bool bonus = levelCase == BONUS_CASE;
+  const int environment = bonus ? 0 : levelCase;
   Var::GameSaveData& save = Var::gameSaveData();
   save = Var::GameSaveData();
   save.levelPack.overallLevel = 3 + 4 * environment;
@@ -46,6 +53,7 @@ void GeneratedLevelSave(int environment) {
   save.levelPack.basicLevel = 4 * environment;
   save.environmentId = environment;
   save.environmentStageId = 0;
+  save.transitionLevelActive = bonus;
 }
 
 // The registry and the world of the game scene for the saved level.
@@ -81,6 +89,7 @@ void BuildLevelRenderData(benchmark::State& state) {
     for (const StaticBatch* batch : worldBatches) vertices += static_cast<long>(batch->mesh->positions.size());
     scenery = static_cast<long>(world.backgroundProps.size());
     if (!world.track || world.track->allTrackPieces.size() < 5) state.SkipWithError("no generated track was built");
+    if (world.currentEnvironment) state.SetLabel(world.currentEnvironment->name);
     engine.reset();
     state.ResumeTiming();
   }
@@ -88,7 +97,7 @@ void BuildLevelRenderData(benchmark::State& state) {
   state.counters["backgroundProps"] = static_cast<double>(scenery);
   state.counters["batchedVertices"] = static_cast<double>(vertices);
 }
-BENCHMARK(BuildLevelRenderData)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BuildLevelRenderData)->DenseRange(0, BONUS_CASE)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 class NullDevice : public RenderDevice {
  public:
@@ -106,6 +115,7 @@ void RenderRaceFrames(benchmark::State& state) {
   ScenePhysics physics(*engine);
   World& world = SetUpWorld(*engine);
   world.GenerateLevel();
+  if (world.currentEnvironment) state.SetLabel(world.currentEnvironment->name);
   for (TrackPiece* piece : world.track->allTrackPieces) piece->gameObject().SetActive(true);
   Camera& camera = *The::camera->camera;
   camera.fieldOfView = GameCamera::DEFAULT_FOV;
@@ -143,6 +153,6 @@ void RenderRaceFrames(benchmark::State& state) {
   state.counters["meanTriangles"] = triangles / static_cast<double>(frames);
   if (maxDraws > 150 || maxTriangles > 300000) state.SkipWithError("a frame is over the draw budget");
 }
-BENCHMARK(RenderRaceFrames)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RenderRaceFrames)->DenseRange(0, BONUS_CASE)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
