@@ -28,6 +28,7 @@
 #include "engine/physics/scene_physics.hpp"
 #include "game/items/surface.hpp"
 #include "game/track/content_json.hpp"
+#include "game/track/resource_manager.hpp"
 #include "game/track/track.hpp"
 #include "game/track/track_content.hpp"
 #include "game/track/track_piece.hpp"
@@ -623,22 +624,42 @@ TEST_F(PropStage, CenterMassMovesTheBodysCentre) {
   EXPECT_NEAR(glm::distance(object.GetComponent<Rigidbody>()->centerOfMass(), Vec3(0, -0.4f, 0)), 0.0f, 1e-5f);
 }
 
-TEST_F(PropStage, APropWearsTheEnvironmentsModelForItsTypeOrNone) {
-  static const Template crate = Template::Build("CrateModel", [](GameObject& root) {
-    root.AddComponent<PropSkin>();
-    root.transform().localScale = Vec3(3.0f);  // the copy gets unit scale under its holder
-  });
+TEST_F(PropStage, APropWearsTheEnvironmentsModelForItsTypeElseTheRegistrysDefault) {
+  auto model = [](const char* name) {
+    return Template::Build(name, [](GameObject& root) {
+      root.AddComponent<PropSkin>();
+      root.transform().localScale = Vec3(3.0f);  // the copy gets unit scale under its holder
+    });
+  };
+  static const Template crate = model("CrateModel");
+  static const Template defaultCrate = model("DefaultCrateModel");
+  static const Template defaultCone = model("DefaultConeModel");
+  static const Template stray = model("StrayModel");
   Environment environment;
   environment.props.skins[Prop::PropType::Box] = crate.root().GetComponent<PropSkin>();
+  GameObject& registryObject = stage.engine.scene().CreateGameObject("Resources");
+  ResourceManager& registry = registryObject.AddComponent<ResourceManager>();
+  registry.defaultPropGraphics.skins[Prop::PropType::Box] = defaultCrate.root().GetComponent<PropSkin>();
+  registry.defaultPropGraphics.skins[Prop::PropType::Cone] = defaultCone.root().GetComponent<PropSkin>();
+  registry.defaultPropGraphics.skins[Prop::PropType::Unique] = stray.root().GetComponent<PropSkin>();
   GameObject& worldObject = stage.engine.scene().CreateGameObject("World");
   World& world = worldObject.AddComponent<World>();
-  world.currentEnvironment = &environment;
 
   struct Case {
     Prop::PropType type;
-    bool expectModel;
+    bool inEnvironment;     // the level has the environment, else none
+    const char* expected;   // the model's name, or none
   };
-  for (const Case c : {Case{Prop::PropType::Box, true}, Case{Prop::PropType::Cone, false}}) {
+  const Case cases[] = {
+      {Prop::PropType::Box, true, "CrateModel"},          // the environment's own skin
+      {Prop::PropType::Cone, true, "DefaultConeModel"},   // left out there: the default
+      {Prop::PropType::Box, false, "DefaultCrateModel"},  // no environment: the default
+      {Prop::PropType::Barrel, true, nullptr},            // in neither
+      {Prop::PropType::Unique, true, nullptr},            // never a skin, whatever the lists hold
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.type));
+    world.currentEnvironment = c.inEnvironment ? &environment : nullptr;
     GameObject& object = stage.engine.scene().CreateGameObject("Prop");
     object.SetActive(false);
     MeshRenderer& placeholder = object.AddComponent<MeshRenderer>();
@@ -648,12 +669,13 @@ TEST_F(PropStage, APropWearsTheEnvironmentsModelForItsTypeOrNone) {
     object.SetActive(true);
     prop.SetupSkin();
     EXPECT_FALSE(placeholder.enabled());
-    ASSERT_EQ(prop.skin != nullptr, c.expectModel);
-    if (!c.expectModel) continue;
-    const Transform& model = prop.skin->transform();
-    EXPECT_EQ(model.parent(), &object.transform());
-    EXPECT_EQ(model.localScale, Vec3(1.0f));
-    EXPECT_EQ(model.localPosition, Vec3(0.0f));
+    ASSERT_EQ(prop.skin != nullptr, c.expected != nullptr);
+    if (!c.expected) continue;
+    EXPECT_EQ(prop.skin->gameObject().name, c.expected);
+    const Transform& skin = prop.skin->transform();
+    EXPECT_EQ(skin.parent(), &object.transform());
+    EXPECT_EQ(skin.localScale, Vec3(1.0f));
+    EXPECT_EQ(skin.localPosition, Vec3(0.0f));
     // Set up once: a second call keeps the model.
     PropSkin* first = prop.skin;
     prop.SetupSkin();
@@ -671,4 +693,5 @@ TEST_F(PropStage, APropWearsTheEnvironmentsModelForItsTypeOrNone) {
     EXPECT_NE(shade.sharedMaterial, palette);
   }
   stage.engine.scene().DestroyImmediate(&worldObject);  // before its first frame builds a level
+  stage.engine.scene().DestroyImmediate(&registryObject);
 }

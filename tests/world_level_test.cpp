@@ -9,12 +9,15 @@
 #include "game/core/the.hpp"
 #include "game/core/var.hpp"
 #include "game/racing/pawn.hpp"
+#include "game/track/resource_manager.hpp"
 #include "game/track/track.hpp"
 #include "game/track/track_content.hpp"
 #include "game/track/track_piece.hpp"
 #include "engine/scene/game_object.hpp"
 #include "game/world/background_props.hpp"
 #include "game/world/game_camera.hpp"
+#include "game/items/prop.hpp"
+#include "game/world/prop_skin.hpp"
 #include "game/world/world.hpp"
 #include "support/game_fixture.hpp"
 
@@ -106,6 +109,45 @@ TEST_F(WorldLevelTest, BatchesLeaveOutWhatAPieceSwitchedOffForTheLevelButKeepPie
   for (Transform* t = &spare->transform(); t; t = t->parent()) t->gameObject().SetActive(true);
   EXPECT_TRUE(spare->isActiveAndEnabled());
   EXPECT_FALSE(spare->isPartOfStaticBatch());
+}
+
+TEST_F(WorldLevelTest, PropsWithoutTheirOwnLookWearTheEnvironmentsSkinOthersKeepTheirs) {
+  InitServices();
+  ASSERT_TRUE(BootToMainMenu());
+  const World& world = *The::world;
+  ASSERT_NE(world.currentEnvironment, nullptr);
+  const std::string environmentSkin = world.currentEnvironment->name + "/Props/Box";
+  ASSERT_NE(world.currentEnvironment->props.GetByType(Prop::PropType::Box), nullptr)
+      << "the authored environment brings its own crate";
+  int wearing = 0;
+  for (const Prop* prop : world.track->props) {
+    if (!prop || dynamic_cast<const JumpRamp*>(prop)) continue;
+    ASSERT_NE(prop->skin, nullptr) << prop->gameObject().name << " is left without a model";
+    const std::string& model = prop->skin->gameObject().name;
+    if (model == "Model") continue;  // its own look, from the content
+    EXPECT_EQ(prop->type, Prop::PropType::Box);
+    EXPECT_EQ(model, environmentSkin);
+    EXPECT_EQ(prop->skin->transform().parent(), &prop->transform());
+    ++wearing;
+  }
+  EXPECT_GT(wearing, 0) << "the first level has crates that name no look of their own";
+}
+
+TEST(WorldContentTest, EveryPropWithoutItsOwnLookHasADefaultSkin) {
+  const TrackContent& content = TrackContent::Get();
+  int checked = 0;
+  for (const std::vector<Template>* list : {&content.contents, &content.finishLineContents, &content.tutorialContents})
+    for (const Template& t : *list)
+      for (const Prop* prop : t.root().GetComponentsInChildren<Prop>(true)) {
+        if (dynamic_cast<const JumpRamp*>(prop) || prop->gameObject().GetComponentInChildren<PropSkin>(true)) continue;
+        EXPECT_NE(content.defaultPropGraphics.GetByType(prop->type), nullptr) << t.name() << " " << prop->gameObject().name;
+        ++checked;
+      }
+  EXPECT_GT(checked, 0);
+  // The registry receives them.
+  ResourceManager registry;
+  content.FillRegistry(registry);
+  EXPECT_EQ(registry.defaultPropGraphics.skins, content.defaultPropGraphics.skins);
 }
 
 TEST(WorldContentTest, EveryAuthoredStageHasBackgroundScenery) {

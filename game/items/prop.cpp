@@ -12,6 +12,7 @@
 #include "game/core/the.hpp"
 #include "game/core/var.hpp"
 #include "game/racing/pawn.hpp"
+#include "game/track/resource_manager.hpp"
 #include "game/track/track.hpp"
 #include "game/track/track_piece.hpp"
 #include "game/world/environment.hpp"
@@ -72,8 +73,12 @@ void Prop::SetupSkin() {
   Transform& holder = skinHolder ? *skinHolder : transform();
   if (MeshRenderer* placeholder = holder.gameObject().GetComponent<MeshRenderer>()) placeholder->SetEnabled(false);
   if (skin) return;
+  // The environment's skin for the type, else the registry's default one.
   const Environment* environment = The::world ? The::world->currentEnvironment : nullptr;
-  const PropSkin* model = environment ? environment->props.GetByType(type) : nullptr;
+  const Environment::PropGraphics* defaults = The::resources ? &The::resources->defaultPropGraphics : nullptr;
+  const PropSkin* model = environment ? environment->props.GetByType(type, defaults)
+                          : defaults  ? defaults->GetByType(type)
+                                      : nullptr;
   if (!model) return;
   GameObject& made = scene().Instantiate(model->gameObject(), &holder);
   made.transform().localPosition = Vec3(0.0f);

@@ -1,5 +1,6 @@
 #include "game/track/track_content.hpp"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -135,10 +136,16 @@ void BuildProp(GameObject& parent, const ContentNode& node, const Placer& placer
   prop.pawnBlocker = node.Bool("pawnBlocker", false);
   prop.breakable = node.Bool("breakable", true);
   prop.randomYRotation = node.Bool("randomYRotation", false);
-  // The authored look is the prop's model; an environment's prop skins stand in for it.
-  GameObject& model = Child(object, "Model");
-  model.AddComponent<PropSkin>();
-  AddRenderer(model, MeshOf(node, "Box", Vec4(0.8f, 0.5f, 0.2f, 1.0f)));
+  // A prop that names its own mesh or colour keeps that look as its model; the others wear
+  // the level's skin for their type (the environment's, else the registry's default) once the
+  // track sets them up.
+  if (node.Has("mesh") || node.Has("color")) {
+    GameObject& model = Child(object, "Model");
+    model.AddComponent<PropSkin>();
+    AddRenderer(model, MeshOf(node, "Box", Vec4(0.8f, 0.5f, 0.2f, 1.0f)));
+  } else if (prop.type == Prop::PropType::Unique) {
+    node.Fail("mesh", "should be given: a Unique prop has no skin to wear but its own");
+  }
   const bool platform = node.Bool("platform", false);
   // Loose props fly when hit; the others stop a vehicle, and a breakable one waits on a
   // kinematic body for the player to smash it.
@@ -396,7 +403,7 @@ std::vector<ContentSet> ReadSets(const ContentNode& root, const char* key, const
 
 MeshPtr TrackContent::BuildPartsMesh(const ContentNode& d) {
   auto mesh = std::make_shared<Mesh>();
-  mesh->name = d.String("name");
+  mesh->name = d.String("name", "Parts");
   for (const ContentNode& part : d.Items("parts")) {
     const std::string primitive = part.String("mesh");
     const MeshPtr base = PrimitiveMeshes::ByName(primitive);
@@ -411,6 +418,32 @@ MeshPtr TrackContent::BuildPartsMesh(const ContentNode& d) {
 }
 
 namespace {
+// One model per prop type, each under the type's name with a lower-case first letter ("box",
+// "roadBlocker") and made of primitive parts at the prop's unit size (the prop's own size
+// scales it). `Unique` has no field: such a prop only ever wears its own look.
+Environment::PropGraphics ReadPropGraphics(const ContentNode& props, const std::string& prefix,
+                                           std::vector<Template>& templates) {
+  Environment::PropGraphics graphics;
+  if (!props.value().is_object()) props.Fail("", "should be an object of prop skins by prop type");
+  for (auto it = props.value().begin(); it != props.value().end(); ++it) {
+    const std::string field = it.key();
+    std::string typeName = field;
+    if (!typeName.empty()) typeName[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(typeName[0])));
+    Prop::PropType type = Prop::PropType::Unique;
+    if (field.empty() || field[0] != std::tolower(static_cast<unsigned char>(field[0])) ||
+        !Prop::PropTypeFromName(typeName, type) || type == Prop::PropType::Unique)
+      props.Fail(field.c_str(), "names no prop type with a skin (box, barrel, roadBlocker, cone, ...)");
+    const ContentNode skin = props.Child(field.c_str());
+    const MeshPtr mesh = TrackContent::BuildPartsMesh(skin);
+    templates.push_back(Template::Build(prefix + typeName, [&](GameObject& object) {
+      object.AddComponent<PropSkin>();
+      AddRenderer(object, mesh);
+    }));
+    graphics.skins[type] = templates.back().root().GetComponent<PropSkin>();
+  }
+  return graphics;
+}
+
 std::unique_ptr<Environment> LoadEnvironment(const std::string& relative, const TrackPieceLibrary& pieces,
                                              std::vector<Template>& decorationTemplates) {
   const std::string file = "content/" + relative;
@@ -474,6 +507,7 @@ std::unique_ptr<Environment> LoadEnvironment(const std::string& relative, const 
     environment->environmentVariations.push_back(std::move(variation));
   }
   if (environment->environmentVariations.empty()) root.Fail("variations", "should hold at least one variation");
+  if (root.Has("props")) environment->props = ReadPropGraphics(root.Child("props"), environment->name + "/Props/", decorationTemplates);
   return environment;
 }
 
@@ -607,6 +641,11 @@ void TrackContent::Load() {
   for (const std::string& file : registry.Strings("bonusEnvironments"))
     bonusEnvironments.push_back(LoadEnvironment("environments/" + file, *pieces, DecorationTemplates()));
   if (environments.empty()) registry.Fail("environments", "should list at least one environment");
+  // The registry's prop skins for the types an environment leaves out.
+  const std::string defaultPropsFile = "content/track/default_props.json";
+  const nlohmann::json defaultPropsJson = ContentNode::LoadFile("track/default_props.json");
+  defaultPropGraphics =
+      ReadPropGraphics(ContentNode(defaultPropsFile, defaultPropsJson).Child("props"), "DefaultProps/", DecorationTemplates());
   userNames = registry.Strings("userNames");
   for (const std::string& name : registry.Strings("groundLayers")) {
     const std::optional<int> layer = TrackLayers::FromName(name);
@@ -693,6 +732,7 @@ void TrackContent::FillRegistry(ResourceManager& registry, RacerControl control)
   for (int s = 0; s < TrackPieceTypes::SHAPE_COUNT; ++s)
     if (const TrackPiece* piece = pieces->PieceTemplate(static_cast<Shape>(s))) registry.defaultTrackPieces.push_back(piece);
   registry.defaultGeometrySkins = defaultGeometrySkins;
+  registry.defaultPropGraphics = defaultPropGraphics;
   registry.allContent = allContent;
   registry.levels.tutorialLevels = tutorialLevels;
   registry.bonusLevelContentSets = bonusLevelContentSets;

@@ -1,7 +1,8 @@
 #pragma once
 // The authored track data of content/, loaded once per process: the content library (from the
 // files listed in content/contents/library.json), the content sets, the tutorial levels, the
-// environments, the pawn and item templates and the opponent names. A registry is filled from
+// environments with their prop skins, the registry's default prop skins, the pawn and item
+// templates and the opponent names. A registry is filled from
 // it at every level; nothing here is rebuilt per level.
 #include <cstdint>
 #include <memory>
@@ -45,6 +46,7 @@ class TrackContent {
   std::vector<std::unique_ptr<Environment>> environments;
   std::vector<std::unique_ptr<Environment>> bonusEnvironments;
   std::vector<Environment::TrackGeometrySkin> defaultGeometrySkins;
+  Environment::PropGraphics defaultPropGraphics;  // content/track/default_props.json
   Template player;
   Template opponent;
   Template plainPlayer;    // the same racers on the plain control
