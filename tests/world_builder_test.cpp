@@ -7,16 +7,25 @@
 
 #include "engine/core/time.hpp"
 #include "engine/render/material.hpp"
+#include "engine/render/camera.hpp"
 #include "engine/render/mesh_renderer.hpp"
+#include "engine/render/shader_globals.hpp"
 #include "engine/scene/engine.hpp"
 #include "game/core/game_logic.hpp"
 #include "game/core/the.hpp"
 #include "game/world/background_props.hpp"
 #include "game/world/curved_world.hpp"
+#include "game/world/game_camera.hpp"
 #include "game/world/prop_skin.hpp"
 #include "game/items/destruction_effect.hpp"
 #include "game/items/prop.hpp"
 #include "engine/physics/rigidbody.hpp"
+#include "game/items/surface.hpp"
+#include "game/track/resource_manager.hpp"
+#include "game/track/track.hpp"
+#include "game/track/track_links.hpp"
+#include "game/track/track_piece.hpp"
+#include "game/track/track_piece_skin.hpp"
 #include "game/world/world.hpp"
 
 using namespace velora;
@@ -211,6 +220,127 @@ TEST_F(WorldSceneTest, LevelEndingDuringSlowMotionRestoresFullSpeed) {
   engine.scene().Destroy(&world->gameObject());
   Frames(1);
   EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+}
+
+TEST_F(WorldSceneTest, PaletteRecoloursSceneryObstaclesAndPropsAndPiecesTakeTheirTrackMaterial) {
+  using Shape = TrackPieceTypes::TrackShapeType;
+  Frames(1);  // the world's start: an empty track of its own, filled here
+  ASSERT_NE(world->track, nullptr);
+  Track& track = *world->track;
+  const MaterialPtr own = std::make_shared<Material>("Own", "Scenery");
+  const MaterialPtr palette = std::make_shared<Material>("Palette", "Scenery");
+  const MaterialPtr trackMaterial = std::make_shared<Material>("Track", "Scenery");
+  const MaterialPtr defaultTrackMaterial = std::make_shared<Material>("DefaultTrack", "Scenery");
+  auto renderer = [&](GameObject& parent, const char* name, bool on = true, const char* tag = "") -> MeshRenderer& {
+    GameObject& o = engine.scene().CreateGameObject(name, &parent.transform());
+    o.tag = tag;
+    o.SetActive(on);
+    MeshRenderer& r = o.AddComponent<MeshRenderer>();
+    r.sharedMaterial = own;
+    return r;
+  };
+
+  GameObject& scenery = engine.scene().CreateGameObject("Hill");
+  MeshRenderer& hill = renderer(scenery, "HillMesh");
+  world->backgroundProps.push_back(&scenery);
+  // Obstacles and pieces are switched off by the distance culling when the palette is set.
+  GameObject& wall = engine.scene().CreateGameObject("Wall");
+  MeshRenderer& wallFace = renderer(wall, "Face");
+  MeshRenderer& wallShadow = renderer(wall, "Shadow", true, "Shadow");
+  GameObject& farWall = engine.scene().CreateGameObject("FarWall");
+  MeshRenderer& farWallFace = renderer(farWall, "Face", false);
+  for (GameObject* o : {&wall, &farWall}) track.obstacles.push_back(&o->AddComponent<Obstacle>());
+  farWall.SetActive(false);
+  GameObject& crate = engine.scene().CreateGameObject("Crate");
+  MeshRenderer& crateBody = renderer(crate, "Body");
+  Prop& prop = crate.AddComponent<Prop>();
+  track.props.push_back(&prop);
+
+  GameObject& pieces = engine.scene().CreateGameObject("Pieces");
+  pieces.SetActive(false);
+  struct PieceParts {
+    MeshRenderer* road;
+    MeshRenderer* shadow;
+  };
+  auto piece = [&](Shape shape) {
+    GameObject& o = engine.scene().CreateGameObject("Piece", &pieces.transform());
+    TrackPiece& p = o.AddComponent<TrackPiece>();
+    p.shape = shape;
+    GameObject& skinObject = engine.scene().CreateGameObject("Skin", &o.transform());
+    TrackPieceSkin& skin = skinObject.AddComponent<TrackPieceSkin>();
+    GameObject& geometry = engine.scene().CreateGameObject("Geometry", &skinObject.transform());
+    skin.geometryHolder = &geometry.transform();
+    p.trackPieceSkin = &skin;
+    track.allTrackPieces.push_back(&p);
+    return PieceParts{&renderer(geometry, "Road"), &renderer(geometry, "Shadow", true, "Shadow")};
+  };
+  const PieceParts pipe = piece(Shape::WidePipe);
+  const PieceParts spiral = piece(Shape::Spiral);
+
+  ResourceManager& registry = engine.scene().CreateGameObject("Resources").AddComponent<ResourceManager>();
+  registry.defaultGeometrySkins = {{Shape::Spiral, defaultTrackMaterial, nullptr}};
+  TrackLinks links;
+  registry.links = &links;
+  Environment::EnvironmentVariation variation;
+  variation.trackGeometrySkin = {{Shape::WidePipe, trackMaterial, nullptr}};
+  links.currentVariation = &variation;
+  // Only the variation's own track materials count; the defaults' skins bring none here.
+  EXPECT_EQ(registry.GetTrackPieceMaterialFromSkinPool(Shape::WidePipe), trackMaterial);
+  EXPECT_EQ(registry.GetTrackPieceMaterialFromSkinPool(Shape::Spiral), nullptr);
+  links.currentVariation = nullptr;
+  EXPECT_EQ(registry.GetTrackPieceMaterialFromSkinPool(Shape::WidePipe), nullptr);
+  links.currentVariation = &variation;
+  world->currentVariation = &variation;
+
+  for (const bool withPalette : {false, true}) {
+    SCOPED_TRACE(withPalette ? "palette" : "no palette");
+    for (MeshRenderer* r : {&hill, &wallFace, &wallShadow, &farWallFace, &crateBody, pipe.road, pipe.shadow, spiral.road})
+      r->sharedMaterial = own;
+    variation.palette = withPalette ? palette : nullptr;
+    world->SetPalette();
+    const MaterialPtr& scenery = withPalette ? palette : own;
+    EXPECT_EQ(hill.sharedMaterial, scenery);
+    EXPECT_EQ(wallFace.sharedMaterial, scenery);
+    EXPECT_EQ(farWallFace.sharedMaterial, scenery) << "a switched-off obstacle wears it when it comes into view";
+    EXPECT_EQ(crateBody.sharedMaterial, scenery);
+    EXPECT_EQ(wallShadow.sharedMaterial, own);
+    // Pieces take the variation's track material for their shape either way.
+    EXPECT_EQ(pipe.road->sharedMaterial, trackMaterial);
+    EXPECT_EQ(pipe.shadow->sharedMaterial, own);
+    EXPECT_EQ(spiral.road->sharedMaterial, own);
+  }
+  world->currentVariation = nullptr;
+}
+
+TEST_F(WorldSceneTest, SkyboxPublishesItsSkyAndFogAndClipsTheCameraAtTheFogsEnd) {
+  GameObject& cameraObject = engine.scene().CreateGameObject("Main Camera");
+  Camera& engineCamera = cameraObject.AddComponent<Camera>();
+  cameraObject.AddComponent<GameCamera>();
+  struct Case {
+    Skybox sky;
+    float fading;
+  };
+  Skybox plain;  // the defaults: fading on, black bottom, fog from 200 to 300
+  Skybox evening;
+  evening.useSkyFading = false;
+  evening.topColor = Vec4(0.9f, 0.4f, 0.2f, 1.0f);
+  evening.bottomColor = Vec4(0.3f, 0.1f, 0.4f, 1.0f);
+  evening.fogStart = 150.0f;
+  evening.fogEnd = 420.0f;
+  for (const Case& c : {Case{plain, 1.0f}, Case{evening, 0.0f}}) {
+    SCOPED_TRACE(c.sky.fogEnd);
+    c.sky.Setup();
+    EXPECT_EQ(Material::GetGlobalFloat(ShaderGlobals::USE_SKY_FADING, -1.0f), c.fading);
+    EXPECT_EQ(Material::GetGlobalVector(ShaderGlobals::SKY_TOP_COLOR), c.sky.topColor);
+    EXPECT_EQ(Material::GetGlobalVector(ShaderGlobals::SKY_BOTTOM_COLOR), c.sky.bottomColor);
+    EXPECT_EQ(Material::GetGlobalVector(ShaderGlobals::FOG_COLOR), c.sky.bottomColor);
+    EXPECT_EQ(Material::GetGlobalFloat(ShaderGlobals::FOG_START, -1.0f), c.sky.fogStart);
+    EXPECT_EQ(Material::GetGlobalFloat(ShaderGlobals::FOG_END, -1.0f), c.sky.fogEnd);
+    EXPECT_EQ(engineCamera.farClipPlane, c.sky.fogEnd);
+  }
+  EXPECT_EQ(plain.bottomColor, Vec4(0.0f, 0.0f, 0.0f, 1.0f));
+  EXPECT_EQ(plain.fogStart, 200.0f);
+  EXPECT_TRUE(plain.useSkyFading);
 }
 
 TEST_F(WorldSceneTest, CurvedWorldSetsTheGlobalCurvature) {
