@@ -43,13 +43,13 @@ check_budget() {  # NAME REPORT_FILE
   fi
 }
 shoot() {  # NAME TRACK_COLOR OPTIONS...
-  local out="$BUILD/picture_bot_$1.png" folder="$DATA/$1" color="$2" report="$DATA/$1.out"
+  local name="$1" out="$BUILD/picture_bot_$1.png" folder="$DATA/$1" color="$2" report="$DATA/$1.out"
   shift 2
   rm -f "$out"
   mkdir -p "$folder"
   # A bot that never finishes must fail the test, not hang it.
   timeout 50 xvfb-run -a -s "-screen 0 1280x1024x24" "$APP" --bot --screenshot "$out" --data "$folder" "$@" | tee "$report"
-  check_budget "$1" "$report"
+  check_budget "$name" "$report"
   [ -n "$color" ] || color="$(track_color "$folder")"  # the stage the save stood on mid-race
   color="$color;$(speed_lane_color)"  # speed lanes are track too, in their own colour
   "$CHECK" "$out" --width 540 --height 960 --min-colors 8 --max-dominant 0.95 --color "$color" --min-share "${MIN_SHARE:-0.3}"
