@@ -146,6 +146,31 @@ TEST_F(RaceLogicTest, LeaderGetsTheLeastDragAndEveryPlaceChangeDrawsAnew) {
   EXPECT_GT(changed, 15);
 }
 
+TEST_F(RaceLogicTest, AStartingOpponentThatTakesTheLeadDuringTheStartRampEndsWithTheLeastDrag) {
+  OrvantaGameConfig& config = Orvanta::gameConfig();
+  config.opponentMinDrag = 1.1f;
+  config.opponentMaxDrag = 2.0f;
+  Opponent& second = stage.AddOpponent(Vec3(0, 0, 100));
+  Opponent& leader = stage.AddOpponent(Vec3(0, 0, 200));
+  stage.Setup();
+  // As the track starts them: no place yet, so each ramps toward a drawn drag.
+  second.SetZDamping(true);
+  leader.SetZDamping(true);
+  EXPECT_EQ(leader.zDamping, 0.0f);
+  stage.StepSeconds(2.5f);  // ranked meanwhile: the leader's ramp now heads for the least drag
+  EXPECT_EQ(leader.racePosition, 1);
+  EXPECT_NEAR(leader.zDamping, 0.5f * 1.1f, 0.02f);
+  stage.StepSeconds(3.0f);
+  EXPECT_FLOAT_EQ(leader.zDamping, 1.1f);
+  EXPECT_FLOAT_EQ(second.zDamping, second.chosenZDamping);
+  EXPECT_GE(second.zDamping, 1.1f);
+  EXPECT_LE(second.zDamping, 2.0f);
+  // After the ramp a new place takes its drag at once.
+  stage.raceLogic->StopAllSequences();
+  second.SetRacePosition(1, false);
+  EXPECT_FLOAT_EQ(second.zDamping, 1.1f);
+}
+
 TEST_F(RaceLogicTest, OpponentFarBehindThePlayerRunsCheapButKeepsMoving) {
   Player& player = stage.AddPlayer(Vec3(0, 0, 300));
   Opponent& opponent = stage.AddOpponent(Vec3(5, 0, 275));  // 25 behind

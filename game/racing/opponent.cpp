@@ -119,21 +119,23 @@ void Opponent::AvoidObstacle(const Obstacle& obstacle) {
 
 void Opponent::SetZDamping(bool setWithLerp) {
   const OrvantaGameConfig& config = Orvanta::gameConfig();
-  const float value = OpponentRules::PickDrag(racePosition == 1, config.opponentMinDrag, config.opponentMaxDrag,
-                                              Random::Global());
-  zDamping = value;
+  chosenZDamping = OpponentRules::PickDrag(racePosition == 1, config.opponentMinDrag, config.opponentMaxDrag,
+                                           Random::Global());
   if (setWithLerp) {
     zDamping = 0.0f;
-    StartSequence(ZDampingRamp(value));
+    zDampingRamp_.Stop();
+    zDampingRamp_ = StartSequence(ZDampingRamp());
+  } else if (!zDampingRamp_.IsRunning()) {
+    zDamping = chosenZDamping;
   }
 }
 
-Sequence Opponent::ZDampingRamp(float target) {
+Sequence Opponent::ZDampingRamp() {
   float t = 0.0f;
   while (t < 1.0f) {
     co_await WaitFrame{};
     t += Time::deltaTime() / 5.0f;
-    zDamping = math::Lerp(0.0f, target, t);
+    zDamping = math::Lerp(0.0f, chosenZDamping, t);
   }
 }
 

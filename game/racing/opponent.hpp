@@ -33,12 +33,14 @@ class Opponent : public ComponentOf<Opponent, Pawn> {
 
   float randomDirection = 0.0f;
   float zDamping = 1.0f;
+  float chosenZDamping = 1.0f;  // the drag picked for the current place; the start ramp grows toward it
   bool obstacleInTheWay = false;
 
   Opponent() = default;
   Opponent(const Opponent& other);
 
-  // A new drag for the current place; with the ramp it grows from 0 over 5 s.
+  // A new drag for the current place; with the ramp it grows from 0 over 5 s, toward whatever
+  // drag the place calls for at each moment (a pick during the ramp is taken over by it).
   void SetZDamping(bool setWithLerp) override;
   bool IsOpponent() const override { return true; }
   void DriverAI(float dt);
@@ -59,7 +61,9 @@ class Opponent : public ComponentOf<Opponent, Pawn> {
  private:
   void UpdateLabel();
   float PlayerZ() const;
-  Sequence ZDampingRamp(float target);
+  Sequence ZDampingRamp();
+
+  SequenceHandle zDampingRamp_;
 };
 
 }  // namespace velora
