@@ -93,3 +93,23 @@ TEST(RaceLogicRulesParking, HeadingAndThrottleTowardTheSpot) {
   EXPECT_FLOAT_EQ(RaceLogicRules::ParkingThrottle(3.5f), 0.75f);
   EXPECT_FLOAT_EQ(RaceLogicRules::ParkingThrottle(2.0f), 0.0f);
 }
+
+TEST(RaceLogicRulesResults, CoinsArePlainDecimalsToAFloatsSevenDigits) {
+  struct Case {
+    float coins;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0.0f, "0"},
+      {41.0f, "41"},
+      {41.5f, "41.5"},
+      {0.25f, "0.25"},
+      {1000000.0f, "1000000"},      // never "1e+06"
+      {12345678.0f, "12345678"},    // the whole part in full past seven digits
+      {1234.5678f, "1234.568"},     // seven significant digits
+      {999999.94f, "999999.9"},
+      {13.000001f, "13"},           // float noise is not shown
+      {3.0e9f, "3000000000"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RaceLogicRules::CoinText(c.coins), c.text) << c.text;
+}

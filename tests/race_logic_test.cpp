@@ -282,6 +282,18 @@ TEST_F(RaceLogicTest, ResultsRowShowsPlaceNameAndCoins) {
   EXPECT_EQ(row.placeText, "2<size=30>nd</size>");
   EXPECT_EQ(row.nameText, "Ada");
   EXPECT_EQ(row.coinText, "41");
+  // A plain decimal number however large, fractions kept to what the float holds.
+  struct Case {
+    float coins;
+    const char* text;
+  };
+  float threeCoins = 0.0f;
+  for (int i = 0; i < 3; ++i) threeCoins += 1.1f;  // three coins at the coin bonus of its second level
+  for (const Case& c : {Case{1000000.0f, "1000000"}, Case{41.5f, "41.5"}, Case{threeCoins, "3.3"}}) {
+    opponent.coins = c.coins;
+    row.Setup(&opponent);
+    EXPECT_EQ(row.coinText, c.text) << c.coins;
+  }
   EXPECT_EQ(opponent.gameObject().name, "Opponent Ada");
   Orvanta::resetForTests();
 }

@@ -1,7 +1,5 @@
 #include "game/racing/place_info_field.hpp"
 
-#include <sstream>
-
 #include "game/racing/pawn.hpp"
 #include "game/racing/race_logic_rules.hpp"
 
@@ -12,9 +10,7 @@ void PlaceInfoField::Setup(Pawn* pawn) {
   if (!pawn) return;
   placeText = RaceLogicRules::PlaceText(pawn->racePosition, RaceLogicRules::RESULTS_PLACE_SUFFIX_SIZE);
   nameText = pawn->pawnName;
-  std::ostringstream coins;  // "41", or "41.5" for a fraction
-  coins << pawn->coins;
-  coinText = coins.str();
+  coinText = RaceLogicRules::CoinText(pawn->coins);
 }
 
 }  // namespace velora

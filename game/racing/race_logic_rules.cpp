@@ -1,6 +1,8 @@
 #include "game/racing/race_logic_rules.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/anim/animator_controller.hpp"
 #include "engine/core/random.hpp"
@@ -28,6 +30,24 @@ std::vector<std::string> RaceLogicRules::PlaceStrings(int count) {
   std::vector<std::string> strings;
   for (int n = 1; n <= count; ++n) strings.push_back(PlaceText(n, PLACE_SUFFIX_SIZE));
   return strings;
+}
+
+std::string RaceLogicRules::CoinText(float coins) {
+  constexpr int SIGNIFICANT_DIGITS = 7;  // what a float holds; past them is rounding noise
+  constexpr int MAX_DECIMALS = 20;
+  if (!std::isfinite(coins)) return "0";
+  const double value = coins;
+  const int wholeDigits = value == 0.0 ? 1 : static_cast<int>(std::floor(std::log10(std::fabs(value)))) + 1;
+  const int decimals = std::clamp(SIGNIFICANT_DIGITS - wholeDigits, 0, MAX_DECIMALS);
+  char text[64];  // the largest float has 39 whole digits
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  std::string result(text);
+  if (result.find('.') != std::string::npos) {
+    result.erase(result.find_last_not_of('0') + 1);
+    if (result.back() == '.') result.pop_back();
+  }
+  if (result == "-0") result = "0";
+  return result;
 }
 
 Vec3 RaceLogicRules::ParkingTarget(bool player, float centerZ, Random& random) {

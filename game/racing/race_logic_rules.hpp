@@ -38,6 +38,10 @@ class RaceLogicRules {
   static std::string PlaceText(int place, int suffixSize);
   // The place texts of places 1..count, index = place - 1.
   static std::vector<std::string> PlaceStrings(int count);
+  // Coins of the results list as a plain decimal number, never with an exponent: to the seven
+  // significant digits a float holds ("1000000", "41.5", and "3.3" for three coins of 1.1),
+  // the whole part always in full; no trailing zeros.
+  static std::string CoinText(float coins);
 
   // The parking spot in path space beyond the finish piece's centre at `centerZ`: on the
   // centre line for the player, scattered 6..30 beyond and -8..8 across for an opponent.
