@@ -59,8 +59,10 @@ int PlayerRules::AddCombo(int comboAmount, int n, int maxCombo) {
 }
 
 int PlayerRules::FlipReward(float coinBonusValue, int initialFlipCoinReward, int comboAmount) {
-  // nearbyint follows the default rounding mode: to nearest, halves to even.
-  const double amount = static_cast<double>(coinBonusValue) * (initialFlipCoinReward * comboAmount);
+  // nearbyint follows the default rounding mode: to nearest, halves to even. The product is
+  // taken in float, as the coin bonus is: 1.3 * 15 is then the half 19.5 (in double the float
+  // 1.3 makes it 19.4999993, which would round down).
+  const float amount = coinBonusValue * static_cast<float>(initialFlipCoinReward * comboAmount);
   return static_cast<int>(std::nearbyint(amount));
 }
 
