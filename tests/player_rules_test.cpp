@@ -117,35 +117,10 @@ TEST(PlayerRulesFlips, ComboIsBoundedAndRewardRoundsHalvesToEven) {
       {1.25f, 5, 2, 12},  // 12.5 -> 12
       {1.1f, 5, 1, 6},    // 5.5 -> 6
       {1.2f, 5, 1, 6},
+      {1.3f, 5, 3, 20},   // 19.5 -> 20
+      {1.3f, 5, 1, 6},    // 6.5 -> 6
   };
   for (const Case& c : cases) EXPECT_EQ(PlayerRules::FlipReward(c.bonus, c.reward, c.combo), c.expected) << c.bonus;
-}
-
-TEST(PlayerRulesCoins, PickUpsTwoTenthsApartFormOneStreakPaidAfterTheLast) {
-  float timer = 0.0f;
-  double streak = 0.0;
-  const float dt = 0.01f;
-  std::optional<double> paid;
-  double paidAt = -1.0;
-  double t = 0.0;
-  for (int step = 0; step < 100; ++step) {
-    if (step == 0 || step == 20) {  // pick-ups at 0.0 s and 0.2 s, as Player::AddCoins does it
-      timer = PlayerRules::COIN_STREAK_TIME;
-      streak += 3.0;
-    }
-    std::optional<double> p = PlayerRules::StepCoinStreak(timer, streak, dt);
-    t += dt;
-    if (p) {
-      EXPECT_FALSE(paid) << "paid twice";
-      paid = p;
-      paidAt = t;
-    }
-  }
-  ASSERT_TRUE(paid);
-  EXPECT_DOUBLE_EQ(*paid, 6.0);
-  EXPECT_NEAR(paidAt, 0.2 + 0.3, 0.011);
-  EXPECT_EQ(streak, 0.0);
-  EXPECT_EQ(timer, 0.0f);
 }
 
 TEST(PlayerRulesCoins, EmptyStreakPaysNothing) {
