@@ -291,10 +291,12 @@ TEST_F(CollisionTest, RespawnBehindWhereThePawnDied) {
     EXPECT_EQ(pawn.velocity, Vec3(0));
     EXPECT_EQ(pawn.direction, 0.0f);
     EXPECT_FALSE(pawn.grounded);
-    // It lands on the floor in the next step and drives on.
+    // It lands on the floor in the next step, drawn there (not where the wreck fell), and drives on.
     local.Step(1);
     EXPECT_TRUE(pawn.grounded);
     EXPECT_EQ(pawn.physicsMode, Mode::HalfPipe);
+    EXPECT_LT(glm::distance(pawn.transform().position(), local.WorldAt(pawn.position.z, Vec3(pawn.position.x, 0, 0))), 0.5f)
+        << c.player;
     local.StepSeconds(0.5f);
     EXPECT_GT(pawn.position.z, c.expectedZ + 10.0f);
   }

@@ -66,8 +66,11 @@ TEST_F(TrackRideTest, HoldThrottleKeepingToTheOpenFloorRidesGeneratedTracksToThe
     double worst = 0;
     const double limit = 4.0 * track.length / Orvanta::gameConfig().pawnSpeedBase + 30.0;
     while (!ride.finished() && ride.elapsed() < limit) {
+      const bool aliveBefore = !player->dead;
       ride.Frame(dt);
-      if (player->dead) continue;
+      // A pawn comes back to life after the frame's physics step, its transform still the
+      // wreck's until the next step puts it on the track: it is read once that step has run.
+      if (!aliveBefore || player->dead) continue;
       // Alive, the pawn stays inside the pipe around the centre line: never out of the world.
       const Track::PathPoint at = track.GetPointAtPosition(player->position.z);
       worst = std::fmax(worst, glm::distance(player->transform().position(), at.position));
