@@ -47,9 +47,16 @@ struct TrackRideTest : ::testing::Test {
 // the middle where it has floor, round walls in the middle, off the centre where a void leaves
 // only the side lanes or the landings of a jump lie to the sides. Others ask for more (timing a
 // jump across a hole, a speed launch over side holes), which the player and the opponents'
-// driver do.
+// driver do. One ride falls off on purpose: the rider comes back inside the pipe and still gets
+// to the finish.
 TEST_F(TrackRideTest, HoldThrottleKeepingToTheOpenFloorRidesGeneratedTracksToTheFinish) {
-  for (const int level : {5, 6, 8, 24}) {
+  struct Case {
+    int level;
+    double fallAt;  // seconds into the race the rider is made to fall off; never when negative
+  };
+  for (const Case c : {Case{5, -1.0}, Case{6, -1.0}, Case{8, -1.0}, Case{24, -1.0}, Case{5, 6.0}}) {
+    const int level = c.level;
+    SCOPED_TRACE(c.fallAt);
     // As a fresh process: the level's own draws decide the rest.
     Random::Global().Seed(12345);  // the generator's start-up seed
     Time::Reset();
@@ -65,7 +72,12 @@ TEST_F(TrackRideTest, HoldThrottleKeepingToTheOpenFloorRidesGeneratedTracksToThe
     const float dt = Time::fixedDeltaTime();
     double worst = 0;
     const double limit = 4.0 * track.length / Orvanta::gameConfig().pawnSpeedBase + 30.0;
+    bool fell = false;
     while (!ride.finished() && ride.elapsed() < limit) {
+      if (!fell && c.fallAt >= 0.0 && ride.elapsed() >= c.fallAt) {
+        player->Death(Vec3(0.0f), Pawn::DeathType::Fallout);
+        fell = true;
+      }
       const bool aliveBefore = !player->dead;
       ride.Frame(dt);
       // A pawn comes back to life after the frame's physics step, its transform still the
@@ -76,7 +88,7 @@ TEST_F(TrackRideTest, HoldThrottleKeepingToTheOpenFloorRidesGeneratedTracksToThe
       worst = std::fmax(worst, glm::distance(player->transform().position(), at.position));
     }
     EXPECT_TRUE(ride.finished()) << "level " << level << " stopped at " << player->raceProgress;
-    EXPECT_EQ(ride.deaths(), 0) << level;
+    EXPECT_EQ(ride.deaths(), c.fallAt >= 0.0 ? 1 : 0) << level;
     EXPECT_LT(worst, Pawn::SIDE_RAMP_DIAMETER) << level;
     EXPECT_EQ(player->previousPathNode->nodeType, PathNode::PathNodeType::Finish) << level;
     EXPECT_NEAR(player->raceProgress, player->previousPathNode->position / track.length, 0.01f) << level;
