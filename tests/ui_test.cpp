@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "engine/input/input.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/material.hpp"
+#include "engine/render/shader_globals.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/ui/canvas.hpp"
@@ -532,4 +535,100 @@ TEST_F(UiPointerTest, AnInputFieldTakesTypedTextWhileFocused) {
   h.TapCanvas(Vec2(900, 1500));
   EXPECT_FALSE(field.focused());
   EXPECT_EQ(ended.size(), 2u);
+}
+
+// ---------------------------------------------------------------------------------------------
+// World canvases: panels standing in the 3D world, drawn where the camera sees them.
+
+TEST(UiWorldCanvasTest, StandsWhereTheCameraSeesItsObjectShrinksWithDistanceAndDrawsUnderOverlays) {
+  Material::SetGlobalFloat(ShaderGlobals::WORLD_CURVATURE, 0.0f);
+  UiHarness h;
+  GameObject& eye = h.scene().CreateGameObject("Eye");
+  Camera& camera = eye.AddComponent<Camera>();
+  camera.fieldOfView = 90.0f;  // 48 pixels per world unit 10 ahead on a 960-pixel-high screen
+  Canvas& overlay = UiFactory::CreateCanvas(h.scene(), "Overlay", -10);
+  UiImage& hud = UiFactory::CreateImage(*overlay.gameObject().GetComponent<RectTransform>(), "Hud", Vec4(0, 1, 0, 1));
+  hud.gameObject().GetComponent<RectTransform>()->Pin(Vec2(0, 0), Vec2(100, 100));
+
+  GameObject& panel = h.scene().CreateGameObject("Label");
+  RectTransform& rect = panel.AddComponent<RectTransform>();
+  rect.sizeDelta = Vec2(200, 100);
+  rect.pivot = Vec2(0.5f, 0.0f);
+  Canvas& world = panel.AddComponent<Canvas>();
+  world.renderMode = Canvas::RenderMode::WorldSpace;
+  world.worldScale = 0.01f;
+  UiFactory::CreateImage(rect, "Back", Vec4(1, 0, 0, 1));
+
+  struct Case {
+    const char* name;
+    Vec3 position;
+    float curvature;
+    float maxScale;
+    bool drawn;
+    float left, top, right, bottom;  // pixels, origin top-left
+  };
+  const Case cases[] = {
+      // 200 × 100 canvas units of 0.01 at 10 ahead: 96 × 48 pixels standing on the centre.
+      {"ahead", Vec3(0, 0, 10), 0.0f, 0.0f, true, 222, 432, 318, 480},
+      {"twice as far", Vec3(0, 0, 20), 0.0f, 0.0f, true, 246, 456, 294, 480},
+      // A world unit to the right 10 ahead is 48 pixels to the right.
+      {"to the right", Vec3(1, 0, 10), 0.0f, 0.0f, true, 270, 432, 366, 480},
+      // The curvature bends it down by 0.01 × 10² = 1 unit, as the world around it is drawn.
+      {"bent", Vec3(0, 0, 10), 0.01f, 0.0f, true, 222, 480, 318, 528},
+      // Near the camera the size stops growing at the cap: 0.3 pixels per canvas unit.
+      {"capped", Vec3(0, 0, 2), 0.0f, 0.3f, true, 240, 450, 300, 480},
+      {"behind", Vec3(0, 0, -5), 0.0f, 0.0f, false, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Material::SetGlobalFloat(ShaderGlobals::WORLD_CURVATURE, c.curvature);
+    world.maxWorldScaleFactor = c.maxScale;
+    panel.transform().SetPosition(c.position);
+    h.Run(1);
+    const UiDrawList& list = h.ui.drawList();
+    ASSERT_EQ(list.quadCount(), c.drawn ? 2u : 1u);
+    const auto& v = list.vertices();
+    if (c.drawn) {
+      // The world panel first, under the overlay whatever their sorting orders.
+      EXPECT_EQ(v[0].color, Vec4(1, 0, 0, 1));
+      EXPECT_NEAR(v[0].position.x, c.left, 0.01f);
+      EXPECT_NEAR(v[0].position.y, c.top, 0.01f);
+      EXPECT_NEAR(v[2].position.x, c.right, 0.01f);
+      EXPECT_NEAR(v[2].position.y, c.bottom, 0.01f);
+    }
+    EXPECT_EQ(v[c.drawn ? 4 : 0].color, Vec4(0, 1, 0, 1));
+  }
+  Material::SetGlobalFloat(ShaderGlobals::WORLD_CURVATURE, 0.0f);
+}
+
+TEST(UiWorldCanvasTest, FartherWorldCanvasesDrawFirstAndTextShadowsFadeWithTheirText) {
+  UiHarness h;
+  h.scene().CreateGameObject("Eye").AddComponent<Camera>();
+  auto label = [&](const char* name, float z) -> UiText& {
+    GameObject& panel = h.scene().CreateGameObject(name);
+    RectTransform& rect = panel.AddComponent<RectTransform>();
+    rect.sizeDelta = Vec2(400, 200);
+    Canvas& canvas = panel.AddComponent<Canvas>();
+    canvas.renderMode = Canvas::RenderMode::WorldSpace;
+    panel.AddComponent<CanvasGroup>().alpha = 0.5f;
+    panel.transform().SetPosition(Vec3(0, 0, z));
+    UiText& text = UiFactory::CreateText(rect, "Text", "1", 100.0f, TextAnchor::MiddleCenter, Vec4(1, 1, 1, 1));
+    text.shadowColor = Vec4(0, 0, 0, 0.8f);
+    text.shadowDistance = Vec2(10, -10);
+    return text;
+  };
+  label("Near", 10.0f);
+  label("Far", 30.0f);
+  h.Run(1);
+  const auto& v = h.ui.drawList().vertices();
+  ASSERT_EQ(h.ui.drawList().quadCount(), 4u);  // a shadow and a glyph each
+  // The far label first; its glyphs are smaller on screen.
+  const float farWidth = v[6].position.x - v[4].position.x;
+  const float nearWidth = v[14].position.x - v[12].position.x;
+  EXPECT_NEAR(farWidth * 3.0f, nearWidth, 0.05f);
+  // Shadow under the glyph, fading with the group; moved right and down.
+  EXPECT_EQ(v[0].color, Vec4(0, 0, 0, 0.4f));
+  EXPECT_EQ(v[4].color, Vec4(1, 1, 1, 0.5f));
+  EXPECT_GT(v[0].position.x, v[4].position.x);
+  EXPECT_GT(v[0].position.y, v[4].position.y);
 }

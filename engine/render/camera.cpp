@@ -1,7 +1,12 @@
 #include "engine/render/camera.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/render/material.hpp"
+#include "engine/render/shader_globals.hpp"
 #include "engine/scene/scene.hpp"
 
 namespace velora {
@@ -23,6 +28,19 @@ Vec3 Camera::WorldToViewportPoint(const Vec3& world) const {
   const float depth = glm::dot(world - transform().position(), transform().forward());
   if (std::abs(clip.w) < 1e-6f) return Vec3(0.5f, 0.5f, depth);
   return Vec3(clip.x / clip.w * 0.5f + 0.5f, clip.y / clip.w * 0.5f + 0.5f, depth);
+}
+
+Vec3 Camera::CurvedWorldPoint(const Vec3& world) const {
+  const float down = Material::GetGlobalFloat(ShaderGlobals::WORLD_CURVATURE, 0.0f);
+  const float sideways = Material::GetGlobalFloat(ShaderGlobals::WORLD_CURVATURE_SIDEWAYS, 0.0f);
+  const Transform& t = transform();
+  const float d = glm::dot(world - t.position(), t.forward());
+  return world + (t.right() * sideways - t.up() * down) * (d * d);
+}
+
+float Camera::PixelsPerUnitAt(float depth, float screenHeight) const {
+  const float halfHeight = std::tan(0.5f * fieldOfView * math::DEG2RAD) * std::max(depth, nearClipPlane);
+  return 0.5f * screenHeight / halfHeight;
 }
 
 Camera* Camera::main() {

@@ -19,6 +19,12 @@ class Camera : public ComponentOf<Camera> {
   Mat4 ProjectionMatrix() const;
   // Viewport coordinates: (0,0) bottom-left, (1,1) top-right, z = distance in front.
   Vec3 WorldToViewportPoint(const Vec3& world) const;
+  // Where the renderer draws `world`: moved by the world's curvature bend (the global shader
+  // values) the way the scenery shaders move every vertex.
+  Vec3 CurvedWorldPoint(const Vec3& world) const;
+  // Screen pixels per world unit for a flat thing facing the camera `depth` in front of it, on
+  // a screen `screenHeight` pixels high.
+  float PixelsPerUnitAt(float depth, float screenHeight) const;
 
   static Camera* main();  // the first enabled camera tagged "MainCamera", else any enabled one
 };

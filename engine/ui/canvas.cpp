@@ -1,7 +1,9 @@
 #include "engine/ui/canvas.hpp"
 
+#include <algorithm>
 #include <cmath>
 
+#include "engine/render/camera.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/ui/rect_transform.hpp"
 
@@ -29,12 +31,33 @@ float Canvas::ScaleFor(const Vec2& screenPixels) const {
   return std::exp2(std::log2(w) * (1.0f - t) + std::log2(h) * t);
 }
 
-void Canvas::Layout(const Vec2& screenPixels) {
+void Canvas::Layout(const Vec2& screenPixels, const Camera* camera) {
   screen_ = glm::max(screenPixels, Vec2(1.0f));
-  scale_ = ScaleFor(screen_);
-  size_ = screen_ / scale_;
-  const UiRect root{0.0f, 0.0f, size_.x, size_.y};
-  if (RectTransform* rt = gameObject().GetComponent<RectTransform>()) rt->SetLaidOutRect(root);
+  RectTransform* rt = gameObject().GetComponent<RectTransform>();
+  UiRect root;
+  if (!worldSpace()) {
+    visible_ = true;
+    scale_ = ScaleFor(screen_);
+    size_ = screen_ / scale_;
+    root = UiRect{0.0f, 0.0f, size_.x, size_.y};
+  } else {
+    const Vec3 point = camera ? camera->WorldToViewportPoint(camera->CurvedWorldPoint(transform().position())) : Vec3(0.0f);
+    depth_ = point.z;
+    visible_ = camera && point.z > camera->nearClipPlane;
+    if (!visible_) return;
+    scale_ = std::max(worldScale, 0.0f) * camera->PixelsPerUnitAt(point.z, screen_.y);
+    if (maxWorldScaleFactor > 0.0f) scale_ = std::min(scale_, maxWorldScaleFactor);
+    if (scale_ <= 0.0f) {
+      visible_ = false;
+      return;
+    }
+    size_ = screen_ / scale_;
+    const Vec2 extent = rt ? rt->sizeDelta : Vec2(0.0f);
+    const Vec2 pivot = rt ? rt->pivot : Vec2(0.5f);
+    const Vec2 at(point.x * size_.x, point.y * size_.y);
+    root = UiRect{at.x - pivot.x * extent.x, at.y - pivot.y * extent.y, extent.x, extent.y};
+  }
+  if (rt) rt->SetLaidOutRect(root);
   LayoutChildren(transform(), root);
 }
 

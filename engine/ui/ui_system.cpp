@@ -4,6 +4,7 @@
 
 #include "engine/input/input.hpp"
 #include "engine/platform/platform.hpp"
+#include "engine/render/camera.hpp"
 #include "engine/scene/engine.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/scene.hpp"
@@ -61,12 +62,19 @@ void UiSystem::Collect(Scene& scene, const Vec2& screenPixels) {
   hits_.clear();
   selectables_.clear();
   canvases_.clear();
-  for (Canvas* canvas : scene.FindObjectsOfType<Canvas>())
-    if (canvas->enabled() && IsRootCanvas(*canvas)) canvases_.push_back(canvas);
-  std::stable_sort(canvases_.begin(), canvases_.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  const Camera* camera = Camera::main();
+  for (Canvas* canvas : scene.FindObjectsOfType<Canvas>()) {
+    if (!canvas->enabled() || !IsRootCanvas(*canvas)) continue;
+    canvas->Layout(screenPixels, camera);
+    if (canvas->visible()) canvases_.push_back(canvas);
+  }
+  // World canvases lie under the overlays, the farther ones under the nearer.
+  std::stable_sort(canvases_.begin(), canvases_.end(), [](const Canvas* a, const Canvas* b) {
+    if (a->worldSpace() != b->worldSpace()) return a->worldSpace();
+    if (a->worldSpace()) return a->depth() > b->depth();
+    return a->sortingOrder < b->sortingOrder;
+  });
   for (Canvas* canvas : canvases_) {
-    canvas->Layout(screenPixels);
     drawList_.SetCanvas(canvas->scaleFactor(), canvas->screenSize().y);
     const UiRect screen{0.0f, 0.0f, canvas->size().x, canvas->size().y};
     Walk(canvas->gameObject(), *canvas, screen, 1.0f, true, true);

@@ -23,7 +23,17 @@ TextLayout::Result UiText::Layout(const UiRect& rect) const {
 
 void UiText::Populate(UiDrawList& out, const UiRect& rect, const Vec4& c, const UiRect& clip) const {
   if (!font || text.empty()) return;
-  for (const TextLayout::Glyph& g : Layout(rect).glyphs) out.AddQuad(*font->atlas(), g.quad, g.uv, c, clip);
+  const TextLayout::Result layout = Layout(rect);
+  if (shadowColor.w > 0.0f && color.w > 0.0f) {
+    const Vec4 shadow(shadowColor.x, shadowColor.y, shadowColor.z, shadowColor.w * c.w / color.w);
+    for (const TextLayout::Glyph& g : layout.glyphs) {
+      UiRect quad = g.quad;
+      quad.x += shadowDistance.x;
+      quad.y += shadowDistance.y;
+      out.AddQuad(*font->atlas(), quad, g.uv, shadow, clip);
+    }
+  }
+  for (const TextLayout::Glyph& g : layout.glyphs) out.AddQuad(*font->atlas(), g.quad, g.uv, c, clip);
 }
 
 }  // namespace velora

@@ -23,6 +23,10 @@ class UiText : public ComponentOf<UiText, UiGraphic> {
   bool richText = true;
   bool wrap = true;
   float lineSpacing = 1.0f;
+  // A drop shadow drawn under the text, `shadowDistance` canvas units away (+y up); its alpha
+  // fades with the text's. None while its alpha is 0.
+  Vec4 shadowColor{0.0f};
+  Vec2 shadowDistance{4.0f, -4.0f};
 
   TextLayout::Settings settings() const;
   // The layout in `rect`; empty without a font.

@@ -6,6 +6,8 @@
 #include "engine/core/time.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/transform.hpp"
+#include "engine/ui/canvas_group.hpp"
+#include "engine/ui/ui_text.hpp"
 #include "game/core/game_logic.hpp"
 #include "game/core/the.hpp"
 #include "game/core/var.hpp"
@@ -16,6 +18,8 @@
 #include "game/racing/race_logic.hpp"
 #include "game/services/orvanta.hpp"
 #include "game/track/path_node.hpp"
+#include "game/track/racer_model.hpp"
+#include "game/track/scene_search.hpp"
 #include "game/track/track.hpp"
 #include "game/track/track_piece.hpp"
 #include "game/track/track_links.hpp"
@@ -33,6 +37,19 @@ GameLogic::GameState CurrentState() {
 
 Opponent::Opponent(const Opponent& other)
     : ComponentOf<Opponent, Pawn>(other), type(other.type), racePlaceCanvas(nullptr), labelColor(other.labelColor) {}
+
+void Opponent::Awake() {
+  Pawn::Awake();
+  if (!racePlaceCanvas) {
+    Transform* label = FindInTree(transform(), RacerModel::PLACE_LABEL_NAME);
+    racePlaceCanvas = label ? &label->gameObject() : nullptr;
+  }
+  if (!racePlaceCanvas) return;
+  racePlaceCanvasGroup = racePlaceCanvas->GetComponent<CanvasGroup>();
+  const Transform& label = racePlaceCanvas->transform();
+  if (Transform* place = FindInTree(label, RacerModel::PLACE_TEXT_NAME)) racePlaceLabel = place->gameObject().GetComponent<UiText>();
+  if (Transform* name = FindInTree(label, RacerModel::NAME_TEXT_NAME)) nameLabel = name->gameObject().GetComponent<UiText>();
+}
 
 void Opponent::Start() {
   Pawn::Start();
@@ -74,6 +91,7 @@ void Opponent::UpdateLabel() {
       if (racePlaceCanvas) racePlaceCanvas->SetActive(true);
     }
     labelAlpha = OpponentRules::LabelAlpha(distance);
+    RefreshLabelWidgets();
     if (racePlaceCanvas) {
       // Above the crown for the leader.
       const float h = racePosition == 1 ? 1.3f : 0.7f;
@@ -85,6 +103,14 @@ void Opponent::UpdateLabel() {
     labelShown = false;
     if (racePlaceCanvas) racePlaceCanvas->SetActive(false);
   }
+}
+
+void Opponent::RefreshLabelWidgets() {
+  if (racePlaceCanvasGroup) racePlaceCanvasGroup->alpha = labelAlpha;
+  for (UiText* text : {racePlaceLabel, nameLabel})
+    if (text) text->color = labelColor;
+  if (racePlaceLabel && racePlaceLabel->text != racePlaceText) racePlaceLabel->text = racePlaceText;
+  if (nameLabel && nameLabel->text != nameText) nameLabel->text = nameText;
 }
 
 void Opponent::DriverAI(float dt) {

@@ -11,8 +11,10 @@
 
 namespace velora {
 
+class CanvasGroup;
 class GameObject;
 class Obstacle;
+class UiText;
 
 class Opponent : public ComponentOf<Opponent, Pawn> {
  public:
@@ -22,7 +24,10 @@ class Opponent : public ComponentOf<Opponent, Pawn> {
 
   // Template values.
   OpponentType type = OpponentType::Normal;
-  GameObject* racePlaceCanvas = nullptr;  // the label's object
+  GameObject* racePlaceCanvas = nullptr;  // the label's object (a world canvas)
+  CanvasGroup* racePlaceCanvasGroup = nullptr;  // its fade
+  UiText* racePlaceLabel = nullptr;             // its place and name texts
+  UiText* nameLabel = nullptr;
 
   // The label as it stands: texts, colour, alpha and whether it is shown.
   std::string racePlaceText;
@@ -55,11 +60,14 @@ class Opponent : public ComponentOf<Opponent, Pawn> {
   float GetBaseAcceleration() const override;
 
  protected:
+  void Awake() override;
   void Start() override;
   void FixedUpdate() override;
 
  private:
   void UpdateLabel();
+  // The label's texts, colour and alpha as the fields give them.
+  void RefreshLabelWidgets();
   float PlayerZ() const;
   Sequence ZDampingRamp();
 

@@ -12,8 +12,11 @@
 #include "game/core/game_logic.hpp"
 #include "game/core/the.hpp"
 #include "game/racing/pawn_effects.hpp"
+#include "game/racing/pawn_skeleton.hpp"
 #include "game/racing/physics_settings.hpp"
 #include "game/services/orvanta.hpp"
+#include "game/shop/char_skin.hpp"
+#include "game/shop/pawn_skin.hpp"
 #include "game/track/path_node.hpp"
 #include "game/track/scene_search.hpp"
 #include "game/track/track.hpp"
@@ -30,6 +33,7 @@ Pawn::Pawn(const Pawn& other)
 
 void Pawn::Awake() {
   if (!graphicsHolder) graphicsHolder = FindInTree(transform(), "Graphics");
+  if (!infoPoint) infoPoint = FindInTree(transform(), "InfoPoint");
   if (!body) body = gameObject().GetComponent<Rigidbody>();
   if (!collider) collider = gameObject().GetComponent<Collider>();
   // The path-space frame lives outside the pawn's own tree so that moving it never moves the
@@ -38,7 +42,17 @@ void Pawn::Awake() {
     GameObject& space = scene().CreateGameObject("PathSpace");
     pathSpace = &space.transform();
   }
+  WearTemplateSkin();
   GenerateRewardObject();
+}
+
+void Pawn::WearTemplateSkin() {
+  if (!vehicleSkin) vehicleSkin = gameObject().GetComponentInChildren<PawnSkin>(true);
+  if (!vehicleSkin) return;
+  vehicleSkin->Setup(this);
+  if (!charSkins.empty()) return;
+  charSkins = vehicleSkin->SeatedCharacters();
+  AttachCharSkins();
 }
 
 void Pawn::Start() {
@@ -92,6 +106,21 @@ void Pawn::UpdateGraphics(float dt) {
   } else {
     pitch = math::LerpAngle(pitch, 0.0f, dt);
     lean = 0.0f;
+  }
+  PlaceInfoPoint();
+}
+
+void Pawn::PlaceInfoPoint() {
+  if (!infoPoint || !vehicleSkin) return;
+  const Vec3& offset = vehicleSkin->infoPointOffset;
+  const CharSkin* rider = charSkins.empty() ? nullptr : charSkins.front();
+  const Transform* head = rider && rider->skeleton ? rider->skeleton->bones.headCenter : nullptr;
+  if (vehicleSkin->headInfoPoint && head) {
+    // On the rider's head, flips included, but upright in the vehicle's frame.
+    const Quat holder = graphicsHolder ? graphicsHolder->rotation() : transform().rotation();
+    infoPoint->SetPositionAndRotation(head->position() + holder * offset, holder);
+  } else {
+    infoPoint->SetPositionAndRotation(transform().position() + offset, Quat(1.0f, 0.0f, 0.0f, 0.0f));
   }
 }
 

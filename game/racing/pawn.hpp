@@ -269,6 +269,11 @@ class Pawn : public ComponentOf<Pawn> {
   void PipeTracking();
   void HoleRules(float dt);
   void RefreshTransform();
+  // The vehicle skin the pawn's template carries (until skins are put on from the inventory):
+  // bound with its riders.
+  void WearTemplateSkin();
+  // The crown's and the label's anchor: above the first rider's head, or above the pawn.
+  void PlaceInfoPoint();
   void SetCharactersBool(const char* parameter, bool value);
   void SetCharactersTrigger(const char* parameter);
   Quat PathSpaceRotation() const;

@@ -11,6 +11,7 @@
 #include "game/core/the.hpp"
 #include "game/items/prop.hpp"
 #include "game/racing/opponent.hpp"
+#include "game/racing/pawn_skeleton.hpp"
 #include "game/racing/player.hpp"
 #include "game/racing/player_rules.hpp"
 #include "game/racing/race_logic.hpp"
@@ -32,9 +33,16 @@ Transform* FirstCharacter(const Pawn& pawn) {
   return nullptr;
 }
 
-// Where the grabbed thing is held: the player's hands. Without a skeleton the hands are taken
-// a little to either side of the info point.
+// Where the grabbed thing is held: the hands of the player's first rider. Without a skeleton
+// the hands are taken a little to either side of the info point.
 void Hands(const Pawn& player, Vec3& left, Vec3& right) {
+  const CharSkin* rider = player.charSkins.empty() ? nullptr : player.charSkins.front();
+  if (const PawnSkeleton* skeleton = rider ? rider->skeleton : nullptr;
+      skeleton && skeleton->bones.handL && skeleton->bones.handR) {
+    left = skeleton->bones.handL->position();
+    right = skeleton->bones.handR->position();
+    return;
+  }
   const Transform& anchor = player.infoPoint ? *player.infoPoint : player.transform();
   const Vec3 side = player.transform().right();
   left = anchor.position() - 0.5f * side;

@@ -24,6 +24,7 @@
 #include "game/track/collision_mesh.hpp"
 #include "game/track/content_json.hpp"
 #include "game/track/primitive_meshes.hpp"
+#include "game/track/racer_model.hpp"
 #include "game/racing/opponent.hpp"
 #include "game/racing/player.hpp"
 #include "game/racing/ride_pawn.hpp"
@@ -663,10 +664,10 @@ void TrackContent::Load() {
   const ContentNode racers = registry.Child("racers");
   auto racer = [&](const char* key, bool isOpponent, RacerControl control) {
     const ContentNode node = racers.Child(key);
-    // A model of parts (body, wheels, rider) at its own size, or one primitive scaled to `size`.
-    const bool parts = node.Has("parts");
-    const MeshPtr mesh = parts ? BuildPartsMesh(node) : MeshOf(node, "Box", Vec4(1.0f));
-    const Vec3 size = parts ? Vec3(1.0f) : node.Vector3("size", Vec3(3.0f, 2.0f, 5.0f));
+    // A vehicle of parts with its rider at its own size, or one primitive scaled to `size`.
+    const bool vehicle = node.Has("vehicle");
+    const MeshPtr mesh = vehicle ? nullptr : MeshOf(node, "Box", Vec4(1.0f));
+    const Vec3 size = vehicle ? Vec3(1.0f) : node.Vector3("size", Vec3(3.0f, 2.0f, 5.0f));
     return Template::Build(isOpponent ? "Opponent" : "Player", [&](GameObject& object) {
       // Living pawns are kinematic: their colliders meet triggers and push what flies.
       Rigidbody& rigidbody = object.AddComponent<Rigidbody>();
@@ -682,15 +683,20 @@ void TrackContent::Load() {
       } else {
         object.AddComponent<Player>();
       }
-      GameObject& body = Child(object, "Graphics");
-      body.transform().localScale = size;
-      AddRenderer(body, mesh);
+      GameObject& graphics = Child(object, "Graphics");
+      graphics.transform().localScale = size;
+      if (vehicle)
+        RacerModel::BuildVehicle(object, graphics, node, VertexColorMaterial());
+      else
+        AddRenderer(graphics, mesh);
+      if (isOpponent && node.Has("label")) RacerModel::BuildPlaceLabel(graphics, node.Child("label"));
     });
   };
   player = racer("player", false, RacerControl::Game);
   opponent = racer("opponent", true, RacerControl::Game);
   plainPlayer = racer("player", false, RacerControl::Plain);
   plainOpponent = racer("opponent", true, RacerControl::Plain);
+  crown = RacerModel::BuildCrown(registry.Child("crown"), VertexColorMaterial());
   const ContentNode coinNode = items.Child("coin");
   const MeshPtr coinMesh = MeshOf(coinNode, "Disc", Vec4(1.0f, 0.82f, 0.1f, 1.0f));
   coin = Template::Build("Coin", [&](GameObject& object) {
@@ -721,6 +727,7 @@ void TrackContent::FillRegistry(ResourceManager& registry, RacerControl control)
   const bool plain = control == RacerControl::Plain;
   registry.templates.player = plain ? plainPlayer : player;
   registry.templates.opponent = plain ? plainOpponent : opponent;
+  registry.templates.crownPawnReward = crown;
   registry.templates.coin = coin;
   registry.templates.key = key;
   registry.templates.powerUps = powerUps;

@@ -51,6 +51,7 @@ class TrackContent {
   Template opponent;
   Template plainPlayer;    // the same racers on the plain control
   Template plainOpponent;
+  Template crown;  // over the race leader
   Template coin;
   Template key;
   std::vector<Template> powerUps;
