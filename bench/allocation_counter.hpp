@@ -1,8 +1,9 @@
 #pragma once
 // Counts every heap allocation of the program (ours through the global operator new, the
 // physics library's through its own allocator hook), so a benchmark can report whether its
-// step allocates once warm. Replaces the global operator new: include it from exactly one file
-// of a benchmark program.
+// step allocates once warm. Blocks handed out again from freed ones (the physics library's,
+// coroutine frames) reach no heap; they are counted apart so that the churn stays visible.
+// Replaces the global operator new: include it from exactly one file of a benchmark program.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -11,6 +12,7 @@
 #include <new>
 
 #include "engine/physics/physics_memory.hpp"
+#include "engine/sequence/sequence.hpp"
 
 // The replacements below pair malloc with free; GCC cannot see that across inlining.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
@@ -19,16 +21,37 @@ namespace velora::bench {
 
 inline std::atomic<uint64_t> newCount{0};
 
+struct AllocationCounts {
+  uint64_t news = 0;            // global operator new
+  uint64_t physics = 0;         // the physics library's blocks from the system heap
+  uint64_t physicsReused = 0;   // its freed blocks handed out again
+  uint64_t framesReused = 0;    // sequence frames handed out again
+
+  static AllocationCounts Now() {
+    return {newCount.load(), physics_memory::AllocationCount(), physics_memory::ReuseCount(),
+            Sequence::ReusedFrameCount()};
+  }
+  AllocationCounts operator-(const AllocationCounts& earlier) const {
+    return {news - earlier.news, physics - earlier.physics, physicsReused - earlier.physicsReused,
+            framesReused - earlier.framesReused};
+  }
+};
+
 // Counts from its creation; Report() adds the allocations per iteration as counters.
 struct AllocationProbe {
-  uint64_t news = newCount.load();
-  uint64_t physics = physics_memory::AllocationCount();
+  AllocationCounts start = AllocationCounts::Now();
+
+  AllocationCounts Since() const { return AllocationCounts::Now() - start; }
 
   void Report(benchmark::State& state) const {
-    state.counters["allocs_new"] =
-        benchmark::Counter(static_cast<double>(newCount.load() - news), benchmark::Counter::kAvgIterations);
-    state.counters["allocs_physics"] = benchmark::Counter(
-        static_cast<double>(physics_memory::AllocationCount() - physics), benchmark::Counter::kAvgIterations);
+    const AllocationCounts made = Since();
+    const auto perIteration = [](uint64_t count) {
+      return benchmark::Counter(static_cast<double>(count), benchmark::Counter::kAvgIterations);
+    };
+    state.counters["allocs_new"] = perIteration(made.news);
+    state.counters["allocs_physics"] = perIteration(made.physics);
+    state.counters["reused_physics"] = perIteration(made.physicsReused);
+    state.counters["reused_frames"] = perIteration(made.framesReused);
   }
 };
 

@@ -1,7 +1,10 @@
 // One fixed step of twenty pawns riding a generated level with its props and colliders: the
 // pawns' own step (path space, pipe, platform ray, wall rays, pawn contacts, speed limit),
 // and the whole fixed step with the physics world behind it. Allocations are counted through
-// the global operator new and the physics library's own allocator hook.
+// the global operator new and the physics library's own allocator hook, in the steady state
+// after a warm-up of a few runs down the level; what the warm-up took (lists, the physics
+// library's solver and island arrays and the kept sequence frames growing to their most) is
+// reported beside it as warmup_* totals.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -25,6 +28,7 @@
 
 #include "allocation_counter.hpp"
 
+using velora::bench::AllocationCounts;
 using velora::bench::AllocationProbe;
 
 namespace {
@@ -34,6 +38,7 @@ using namespace velora;
 constexpr int PAWNS = 20;
 constexpr int LEVEL = 6;          // a generated level the plain control rides to the end
 constexpr int RESET_EVERY = 1200;  // steps (10 s of race) before the field is put back
+constexpr int WARM_UP_STEPS = 3 * RESET_EVERY;
 
 // The level with the player and nineteen more riders spread over its first pieces.
 class Field {
@@ -55,7 +60,12 @@ class Field {
     ride_->Start();
     for (Pawn* pawn : pawns_) pawn->StartRacing();
     PutBack();
-    for (int i = 0; i < 240; ++i) ride_->Frame(Time::fixedDeltaTime());  // warm: every list has grown
+    const AllocationProbe probe;
+    for (int i = 1; i <= WARM_UP_STEPS; ++i) {
+      Frame();
+      if (i % RESET_EVERY == 0) PutBack();
+    }
+    warmUp_ = probe.Since();
   }
   ~Field() { GameInitializer::initialized = false; }
 
@@ -83,8 +93,11 @@ class Field {
   void Frame() { ride_->Frame(Time::fixedDeltaTime()); }
 
   int count() const { return static_cast<int>(pawns_.size()); }
+  // What the warm-up allocated, all steps together.
+  const AllocationCounts& warmUp() const { return warmUp_; }
 
  private:
+  AllocationCounts warmUp_;
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<RideSession> ride_;
   std::vector<Pawn*> pawns_;
@@ -114,6 +127,9 @@ void RunField(benchmark::State& state) {
   }
   probe.Report(state);
   state.counters["pawns"] = field.count();
+  state.counters["warmup_steps"] = WARM_UP_STEPS;
+  state.counters["warmup_allocs_new"] = static_cast<double>(field.warmUp().news);
+  state.counters["warmup_allocs_physics"] = static_cast<double>(field.warmUp().physics);
 }
 
 void BM_PawnFixedStep(benchmark::State& state) { RunField<&Field::PawnStep>(state); }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "engine/core/log.hpp"
@@ -740,6 +741,36 @@ TEST(PhysicsDynamicsTest, CentreOfMassFollowsCollidersUntilSet) {
   body->ResetCenterOfMass();
   EXPECT_NEAR(body->centerOfMass().z, 1.0f, 1e-4);
   EXPECT_NEAR(body->position().x, 5.0f, 1e-4);
+}
+
+// Rebuilding a body after a collider is switched works from scratch lists shared by the
+// world: each body's centre of mass comes from its own colliders and their masses alone.
+TEST(PhysicsDynamicsTest, SwitchingCollidersRebuildsEachBodyFromItsOwnColliders) {
+  PhysicsWorld world;
+  world.SetGravity({0, 0, 0});
+  auto twoBoxes = [&world](float secondAt, float secondSize) {
+    PhysicsBody* body = world.CreateBody(BodyDesc{});
+    ColliderDesc piece;
+    piece.shape = ColliderShape::Box(Vec3(1));
+    world.AddCollider(*body, piece);
+    piece.center = {0, 0, secondAt};
+    piece.shape = ColliderShape::Box(Vec3(secondSize));
+    return std::make_pair(body, world.AddCollider(*body, piece));
+  };
+  const auto [heavy, heavyEnd] = twoBoxes(9.0f, 2.0f);  // masses 1 and 8: centre at z = 8
+  const auto [light, lightEnd] = twoBoxes(2.0f, 1.0f);  // equal masses: centre at z = 1
+  EXPECT_NEAR(heavy->centerOfMass().z, 8.0f, 1e-4);
+  EXPECT_NEAR(light->centerOfMass().z, 1.0f, 1e-4);
+
+  lightEnd->SetEnabled(false);
+  EXPECT_NEAR(light->centerOfMass().z, 0.0f, 1e-4);
+  lightEnd->SetEnabled(true);
+  EXPECT_NEAR(light->centerOfMass().z, 1.0f, 1e-4);
+  heavyEnd->SetEnabled(false);
+  EXPECT_NEAR(heavy->centerOfMass().z, 0.0f, 1e-4);
+  heavyEnd->SetEnabled(true);
+  EXPECT_NEAR(heavy->centerOfMass().z, 8.0f, 1e-4);
+  EXPECT_NEAR(light->centerOfMass().z, 1.0f, 1e-4);
 }
 
 TEST(PhysicsDynamicsTest, BodiesOutOfTheSimulationNeitherMoveNorTouch) {

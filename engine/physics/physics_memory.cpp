@@ -2,38 +2,58 @@
 
 #include <LinearMath/btAlignedAllocator.h>
 
-#include <atomic>
 #include <cstdlib>
+#include <cstring>
 
-#include "engine/physics/detail/counting_allocator.hpp"
+#include "engine/core/block_recycler.hpp"
+#include "engine/physics/detail/recycling_allocator.hpp"
 
-namespace velora::physics_memory {
+namespace velora {
 namespace {
 
-std::atomic<uint64_t> allocations{0};
+// The library frees without a size: each block starts with the size it was asked for.
+constexpr std::size_t HEADER = BlockRecycler::ALIGNMENT;
+static_assert(HEADER >= sizeof(std::size_t));
 
-void* CountingAlloc(size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size);
+// Never destroyed: library objects in static storage may still free into it at exit.
+BlockRecycler& Recycler() {
+  static BlockRecycler* const recycler = new BlockRecycler(&std::malloc, &std::free);
+  return *recycler;
 }
 
-// Bullet's own default frees with free(), so blocks from before the switch free alike.
-void PlainFree(void* block) { std::free(block); }
+void* RecycledAlloc(std::size_t size) {
+  auto* block = static_cast<unsigned char*>(Recycler().Take(size + HEADER));
+  if (!block) return nullptr;
+  std::memcpy(block, &size, sizeof size);
+  return block + HEADER;
+}
+
+void RecycledFree(void* memory) {
+  if (!memory) return;
+  unsigned char* block = static_cast<unsigned char*>(memory) - HEADER;
+  std::size_t size = 0;
+  std::memcpy(&size, block, sizeof size);
+  Recycler().Give(block, size + HEADER);
+}
 
 }  // namespace
 
-uint64_t AllocationCount() { return allocations.load(std::memory_order_relaxed); }
+namespace physics_memory {
 
-}  // namespace velora::physics_memory
+uint64_t AllocationCount() { return Recycler().freshCount(); }
+uint64_t ReuseCount() { return Recycler().reusedCount(); }
 
-namespace velora::physics_detail {
+}  // namespace physics_memory
 
-void InstallCountingAllocator() {
+namespace physics_detail {
+
+void InstallRecyclingAllocator() {
   static const bool installed = [] {
-    btAlignedAllocSetCustom(&physics_memory::CountingAlloc, &physics_memory::PlainFree);
+    btAlignedAllocSetCustom(&RecycledAlloc, &RecycledFree);
     return true;
   }();
   (void)installed;
 }
 
-}  // namespace velora::physics_detail
+}  // namespace physics_detail
+}  // namespace velora

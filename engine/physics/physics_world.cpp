@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/log.hpp"
-#include "engine/physics/detail/counting_allocator.hpp"
+#include "engine/physics/detail/recycling_allocator.hpp"
 #include "engine/physics/detail/shape_factory.hpp"
 #include "engine/physics/detail/world_bullet.hpp"
 
@@ -52,7 +52,7 @@ void Forget(std::vector<ContactEvent>& events, const PhysicsCollider& collider) 
 }
 
 std::unique_ptr<physics_detail::WorldBullet> MakeBulletWorld() {
-  physics_detail::InstallCountingAllocator();
+  physics_detail::InstallRecyclingAllocator();
   return std::make_unique<physics_detail::WorldBullet>();
 }
 
@@ -60,6 +60,10 @@ std::unique_ptr<physics_detail::WorldBullet> MakeBulletWorld() {
 
 PhysicsWorld::PhysicsWorld() : bullet_(MakeBulletWorld()) {
   bullet_->world.setGravity(ToBt(gravity_));
+  triggerEvents_.reserve(INITIAL_EVENTS);
+  contactEvents_.reserve(INITIAL_EVENTS);
+  pendingTriggerEvents_.reserve(INITIAL_EVENTS);
+  pendingContactEvents_.reserve(INITIAL_EVENTS);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -158,6 +162,11 @@ PhysicsCollider* PhysicsWorld::AddCollider(PhysicsBody& body, const ColliderDesc
   collider.bullet().shape = physics_detail::CreateShape(desc.shape);
   collider.bullet().shape->setUserPointer(&collider);
   body.colliders_.push_back(std::move(owned));
+  const size_t most = body.colliders_.size();
+  if (bullet_->rebuildSolids.capacity() < most) {
+    bullet_->rebuildSolids.reserve(2 * most);
+    bullet_->rebuildMasses.reserve(2 * most);
+  }
   AttachCollider(collider);
   return &collider;
 }
@@ -245,7 +254,8 @@ void PhysicsWorld::RebuildBody(PhysicsBody& body) {
 
   btCompoundShape& compound = b.compound;
   while (compound.getNumChildShapes() > 0) compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
-  std::vector<const PhysicsCollider*> solids;
+  std::vector<const PhysicsCollider*>& solids = bullet_->rebuildSolids;
+  solids.clear();
   uint32_t layerBits = 0;
   for (const auto& collider : body.colliders_) {
     const ColliderBullet& c = collider->bullet();
@@ -266,7 +276,8 @@ void PhysicsWorld::RebuildBody(PhysicsBody& body) {
     com = LocalOf(*solids[0]);
     shape->calculateLocalInertia(b.mass, inertia);
   } else {
-    std::vector<btScalar> masses;
+    std::vector<btScalar>& masses = bullet_->rebuildMasses;
+    masses.clear();
     float totalVolume = 0.0f;
     for (const PhysicsCollider* collider : solids) {
       compound.addChildShape(LocalOf(*collider), collider->bullet().shape.get());

@@ -6,6 +6,7 @@
 // that step (contacts also report Stay while they last), plus the exits caused by colliders
 // disabled or destroyed since the previous Step. The lists are replaced by the next Step.
 // Destroying a collider while reading them is safe: its pointers in the lists become null.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -118,6 +119,10 @@ class PhysicsWorld {
   bool queriesHitTriggers_ = true;
   bool queriesHitBackfaces_ = false;
   uint32_t nextColliderId_ = 1;
+
+  // Room for this many events of each kind before the lists grow (a race of twenty riders
+  // reports a few dozen at most).
+  static constexpr std::size_t INITIAL_EVENTS = 64;
 
   std::vector<TriggerEvent> triggerEvents_;
   std::vector<ContactEvent> contactEvents_;

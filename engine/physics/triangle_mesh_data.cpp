@@ -1,6 +1,7 @@
 #include "engine/physics/triangle_mesh_data.hpp"
 
 #include "engine/physics/detail/bullet_objects.hpp"
+#include "engine/physics/detail/recycling_allocator.hpp"
 
 namespace velora {
 
@@ -22,6 +23,7 @@ TriangleMeshData::TriangleMeshData(std::vector<Vec3> vertices, std::vector<uint3
     : vertices_(std::move(vertices)), indices_(std::move(indices)) {
   static_assert(sizeof(Vec3) == 3 * sizeof(btScalar), "vertices are handed to Bullet as they are");
   static_assert(sizeof(uint32_t) == sizeof(int), "indices are handed to Bullet as they are");
+  physics_detail::InstallRecyclingAllocator();  // meshes may be read before any world exists
   bullet_ = std::make_unique<physics_detail::MeshBullet>(
       static_cast<int>(triangleCount()), reinterpret_cast<int*>(indices_.data()),
       static_cast<int>(vertices_.size()), reinterpret_cast<btScalar*>(vertices_.data()));

@@ -1,13 +1,38 @@
 #include "engine/sequence/sequence.hpp"
 
 #include <exception>
+#include <new>
 #include <string>
 
+#include "engine/core/block_recycler.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/scene/component.hpp"
 
 namespace velora {
+namespace {
+
+void* ObtainFrame(std::size_t size) { return ::operator new(size); }
+void ReleaseFrame(void* block) { ::operator delete(block); }
+
+// Never destroyed: sequences of scenes in static storage may end after it at exit.
+BlockRecycler& FrameRecycler() {
+  static BlockRecycler* const recycler = new BlockRecycler(&ObtainFrame, &ReleaseFrame);
+  return *recycler;
+}
+
+}  // namespace
+
+void* Sequence::promise_type::operator new(std::size_t size) {
+  if (void* frame = FrameRecycler().Take(size)) return frame;
+  throw std::bad_alloc();
+}
+
+void Sequence::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+  FrameRecycler().Give(frame, size);
+}
+
+uint64_t Sequence::ReusedFrameCount() { return FrameRecycler().reusedCount(); }
 
 void Sequence::promise_type::unhandled_exception() {
   try {
@@ -68,6 +93,11 @@ void SequenceHandle::Stop() {
   if (runner) runner->Stop(*this);
 }
 
+SequenceRunner::SequenceRunner() {
+  entries_.reserve(INITIAL_SLOTS);
+  freeSlots_.reserve(INITIAL_SLOTS);
+}
+
 SequenceRunner::~SequenceRunner() { StopAll(); }
 
 SequenceHandle SequenceRunner::Start(Sequence sequence, Component* owner) {
@@ -80,6 +110,7 @@ SequenceHandle SequenceRunner::Start(Sequence sequence, Component* owner) {
   } else {
     slot = static_cast<uint32_t>(entries_.size());
     entries_.emplace_back();
+    freeSlots_.reserve(entries_.capacity());
   }
   Entry& e = entries_[slot];
   e.handle = h;

@@ -11,6 +11,7 @@
 //   a SequenceHandle     until the sequence behind it ends
 // Sequences are started by a Component (Component::StartSequence) and end silently when the
 // owning object is switched off or destroyed, or when stopped through their handle.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -41,6 +42,10 @@ class Sequence {
     coro::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception();
+    // Frames are kept when a sequence ends and handed to the next one that fits: sequences
+    // start and end all through a race, inside the fixed step too.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
   };
   using Handle = coro::coroutine_handle<promise_type>;
 
@@ -59,6 +64,9 @@ class Sequence {
     return h;
   }
   bool valid() const { return static_cast<bool>(handle_); }
+
+  // Frames handed out again from ended sequences (new ones come from the global operator new).
+  static uint64_t ReusedFrameCount();
 
   struct Awaiter {
     Sequence* child;
@@ -125,7 +133,7 @@ class SequenceRunner {
   enum class Phase { FixedStep, Frame, EndOfFrame };
   enum class WaitKind { None, Frame, EndOfFrame, FixedStep, ScaledTime, RealTime, While, Until, Sequence };
 
-  SequenceRunner() = default;
+  SequenceRunner();
   ~SequenceRunner();
   SequenceRunner(const SequenceRunner&) = delete;
   SequenceRunner& operator=(const SequenceRunner&) = delete;
@@ -165,8 +173,11 @@ class SequenceRunner {
   void Finish(uint32_t slot);
   bool Ready(const Entry& entry, Phase phase) const;
 
+  // Room for this many sequences at once before the lists grow.
+  static constexpr std::size_t INITIAL_SLOTS = 128;
+
   std::vector<Entry> entries_;
-  std::vector<uint32_t> freeSlots_;
+  std::vector<uint32_t> freeSlots_;  // as much room as entries_, so freeing a slot never allocates
   int running_ = 0;
   uint64_t tick_ = 1;
 };

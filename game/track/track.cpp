@@ -337,6 +337,9 @@ Pawn* Track::SpawnPawn(const Template& pawn, const Vec3& position) {
   entrant->track = this;
   entrant->SetPositionOnTrack(position);
   links->race.pawns.push_back(entrant);
+  // Any piece may come to hold every racer; room made now keeps the fixed step from allocating.
+  for (TrackPiece* piece : allTrackPieces)
+    if (piece) piece->pawns.reserve(links->race.pawns.size());
   if (entrant->IsOpponent()) {
     links->race.opponents.push_back(entrant);
     std::string name = "Big Chungus";

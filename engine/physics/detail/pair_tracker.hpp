@@ -2,6 +2,7 @@
 // Engine-private: turns Bullet's contact manifolds into collider pairs, step after step, and
 // reports what began, lasted and ended. Every list keeps its capacity, so a warm world
 // allocates nothing here.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -25,6 +26,15 @@ struct PairRecord {
 
 class PairTracker {
  public:
+  // Room for this many touching pairs before the lists grow (a race of twenty riders keeps a
+  // few dozen).
+  static constexpr std::size_t INITIAL_PAIRS = 64;
+
+  PairTracker() {
+    previous_.reserve(INITIAL_PAIRS);
+    current_.reserve(INITIAL_PAIRS);
+  }
+
   // Reads the touching pairs of this step (points within contactOffset or pushed apart).
   void Gather(btDispatcher& dispatcher, float contactOffset);
   // Appends the events of this step and keeps the pairs for the next.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/physics/detail/bullet_objects.hpp"
+#include "engine/physics/detail/recycling_allocator.hpp"
 #include "engine/physics/triangle_mesh_data.hpp"
 
 namespace velora::physics_detail {
@@ -34,6 +35,7 @@ const char* ShapeProblem(const ColliderShape& shape) {
 }
 
 std::unique_ptr<btCollisionShape> CreateShape(const ColliderShape& shape) {
+  InstallRecyclingAllocator();
   switch (shape.type) {
     case ColliderShape::Type::Box: {
       const btVector3 half = ToBt(shape.size * 0.5f);

@@ -2,6 +2,8 @@
 // Engine-private: the Bullet world behind PhysicsWorld.
 #include <btBulletDynamicsCommon.h>
 
+#include <vector>
+
 #include "engine/physics/detail/bullet_objects.hpp"
 #include "engine/physics/detail/pair_tracker.hpp"
 #include "engine/physics/layer_matrix.hpp"
@@ -39,6 +41,10 @@ struct WorldBullet {
   PairFilter filter;
   PairTracker pairs;
   btAlignedObjectArray<const btCollisionObject*> fanCandidates;  // scratch of PhysicsWorld::RaycastFan
+  // Scratch of PhysicsWorld::RebuildBody, grown as colliders are added so that switching a
+  // body kinematic or a collider off in the fixed step allocates nothing.
+  std::vector<const PhysicsCollider*> rebuildSolids;
+  std::vector<btScalar> rebuildMasses;
   btSphereShape querySphereShape{1.0f};
   btCollisionObject querySphere;
 };
