@@ -123,7 +123,7 @@ TEST_F(PawnPresentationTest, ARacerFromContentFlipsItsWholeModelAboutTheFlipPivo
 
 TEST_F(PawnPresentationTest, TheLeadersCrownSitsOnItsInfoPointAboveTheRidersHead) {
   StartRace();
-  RunFrames(12);  // a ranking pass
+  RunFrames(20);  // every starter has started and a ranking pass has run
   Pawn* leader = nullptr;
   for (Pawn* pawn : The::raceLogic->pawns) {
     ASSERT_NE(pawn->infoPoint, nullptr);
@@ -132,6 +132,9 @@ TEST_F(PawnPresentationTest, TheLeadersCrownSitsOnItsInfoPointAboveTheRidersHead
   }
   ASSERT_NE(leader, nullptr);
   ASSERT_NE(&ThePlayer(), leader);  // the player starts last
+  // The field's leader, one of the starters here, wears the crown from the start.
+  ASSERT_TRUE(leader->gameObject().activeInHierarchy());
+  EXPECT_TRUE(leader->rewardObjectShown());
 
   // The player takes the lead: the crown moves to its head, and the old leader's goes.
   Player& player = ThePlayer();

@@ -128,6 +128,7 @@ void Pawn::StartRacing() {
   if (!The::gameLogic || The::gameLogic->CurrentGameState() != GameLogic::GameState::Gameplay) return;
   driving = true;
   StartMoving();
+  CrownStartingLeader();
 }
 
 void Pawn::StartRacing(float delay) {

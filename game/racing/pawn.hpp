@@ -208,6 +208,8 @@ class Pawn : public ComponentOf<Pawn> {
 
   // --- Race (pawn_race.cpp). ---
   bool rewardObjectShown() const;
+  // The crown for a pawn that leads a field of racers as it starts racing.
+  void CrownStartingLeader();
   void Win();
   void Lose();
   // A random name from the registry's list, sometimes with a number.

@@ -68,6 +68,12 @@ void Pawn::ToggleRewardObject(bool toggle) {
   rewardDisableSequence = runner->StartSequence(HideRewardObjectAfter(RaceLogicRules::CROWN_HIDE_DELAY));
 }
 
+void Pawn::CrownStartingLeader() {
+  // Places taken before the race show no crown, so the leader of a field gets it as it starts.
+  const bool field = The::raceLogic && The::raceLogic->pawns.size() > 1;
+  if (field && racePosition == 1 && !rewardObjectShown()) ToggleRewardObject(true);
+}
+
 bool Pawn::rewardObjectShown() const { return rewardObject && rewardObject->activeSelf(); }
 
 Sequence Pawn::HideRewardObjectAfter(float delay) {
