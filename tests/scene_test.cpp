@@ -45,6 +45,16 @@ class Destroyer : public ComponentOf<Destroyer> {
 
 class Marker : public ComponentOf<Marker> {};
 
+// Switches another object on and off with its own object, from inside the activation hooks.
+class Switcher : public ComponentOf<Switcher> {
+ public:
+  GameObject* other = nullptr;
+
+ protected:
+  void OnEnable() override { other->SetActive(true); }
+  void OnDisable() override { other->SetActive(false); }
+};
+
 // Asks for the late fixed step, as a follow camera does.
 class LateRecorder : public ComponentOf<LateRecorder> {
  public:
@@ -147,6 +157,30 @@ TEST_F(SceneTest, SwitchedOffObjectsGetNoUpdatesAndAwakeWaitsForActivation) {
   child.SetActive(true);
   engine.Frame(0.01f);
   EXPECT_EQ(r.updates, 1);
+}
+
+TEST_F(SceneTest, HooksThatSwitchOtherObjectsLeaveTheOuterSwitchWhole) {
+  Scene& scene = engine.scene();
+  GameObject& a = scene.CreateGameObject("a");
+  GameObject& aChild = scene.CreateGameObject("a child", &a.transform());
+  GameObject& b = scene.CreateGameObject("b");
+  GameObject& bChild = scene.CreateGameObject("b child", &b.transform());
+  a.SetActive(false);
+  b.SetActive(false);
+  a.AddComponent<Switcher>().other = &b;
+  a.AddComponent<Recorder>().id = "a";
+  aChild.AddComponent<Recorder>().id = "a1";
+  b.AddComponent<Recorder>().id = "b";
+  bChild.AddComponent<Recorder>().id = "b1";
+
+  a.SetActive(true);
+  EXPECT_EQ(journal, (std::vector<std::string>{"b.Awake", "b.OnEnable", "b1.Awake", "b1.OnEnable", "a.Awake",
+                                               "a.OnEnable", "a1.Awake", "a1.OnEnable"}));
+  journal.clear();
+  a.SetActive(false);
+  EXPECT_EQ(journal, (std::vector<std::string>{"b.OnDisable", "b1.OnDisable", "a.OnDisable", "a1.OnDisable"}));
+  EXPECT_FALSE(bChild.activeInHierarchy());
+  EXPECT_FALSE(aChild.activeInHierarchy());
 }
 
 TEST_F(SceneTest, DestroyDuringUpdateIsDeferredAndSafe) {

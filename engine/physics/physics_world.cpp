@@ -124,6 +124,7 @@ PhysicsBody* PhysicsWorld::CreateBody(const BodyDesc& desc) {
     RebuildBody(body);
   }
   bodies_.push_back(std::move(owned));
+  bullet_->ReserveForObjects(++objectsMade_);
   return &body;
 }
 
@@ -162,6 +163,7 @@ PhysicsCollider* PhysicsWorld::AddCollider(PhysicsBody& body, const ColliderDesc
   collider.bullet().shape = physics_detail::CreateShape(desc.shape);
   collider.bullet().shape->setUserPointer(&collider);
   body.colliders_.push_back(std::move(owned));
+  bullet_->ReserveForObjects(++objectsMade_);
   const size_t most = body.colliders_.size();
   if (bullet_->rebuildSolids.capacity() < most) {
     bullet_->rebuildSolids.reserve(2 * most);

@@ -32,6 +32,9 @@ class PhysicsWorld {
   static constexpr float MAX_QUERY_DISTANCE = 1.0e6f;
   // Surfaces closer than this count as touching for events.
   static constexpr float CONTACT_OFFSET = 0.01f;
+  // Room for this many events of each kind before the event lists grow (a race of twenty
+  // riders reports a few dozen at most).
+  static constexpr std::size_t INITIAL_EVENTS = 64;
 
   enum class TriggerQuery { UseGlobal, Ignore, Collide };
 
@@ -119,10 +122,7 @@ class PhysicsWorld {
   bool queriesHitTriggers_ = true;
   bool queriesHitBackfaces_ = false;
   uint32_t nextColliderId_ = 1;
-
-  // Room for this many events of each kind before the lists grow (a race of twenty riders
-  // reports a few dozen at most).
-  static constexpr std::size_t INITIAL_EVENTS = 64;
+  int objectsMade_ = 0;  // bodies and colliders ever made: the most Bullet objects at once
 
   std::vector<TriggerEvent> triggerEvents_;
   std::vector<ContactEvent> contactEvents_;

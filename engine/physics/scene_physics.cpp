@@ -29,6 +29,8 @@ void Deliver(Collider& receiver, const Alive& alive, const Send& send) {
 ScenePhysics::ScenePhysics(Engine& engine)
     : hookTarget_(std::make_shared<ScenePhysics*>(this)), previous_(current) {
   current = this;
+  endedTriggers_.reserve(PhysicsWorld::INITIAL_EVENTS);
+  endedContacts_.reserve(PhysicsWorld::INITIAL_EVENTS);
   std::shared_ptr<ScenePhysics*> target = hookTarget_;
   engine.AddFixedStepHook([target](float dt) {
     if (*target) (*target)->Step(dt);

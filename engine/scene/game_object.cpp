@@ -33,8 +33,13 @@ void GameObject::OnParentChanged() { RefreshActiveInHierarchy(); }
 void GameObject::RefreshActiveInHierarchy() {
   // First settle the flags of the whole subtree, then run the hooks, so a hook that searches
   // its children already sees their new state.
-  std::vector<GameObject*> changed;
-  std::vector<GameObject*> stack{this};
+  Scene& scene = *scene_;
+  if (scene.activationChanges_.size() == scene.activationDepth_) scene.activationChanges_.emplace_back();
+  std::vector<GameObject*>& changed = scene.activationChanges_[scene.activationDepth_];
+  changed.clear();
+  std::vector<GameObject*>& stack = scene.activationWalk_;
+  stack.clear();
+  stack.push_back(this);
   while (!stack.empty()) {
     GameObject* o = stack.back();
     stack.pop_back();
@@ -47,6 +52,11 @@ void GameObject::RefreshActiveInHierarchy() {
     for (auto it = o->transform_.children().rbegin(); it != o->transform_.children().rend(); ++it)
       stack.push_back(&(*it)->gameObject());
   }
+  struct Nested {
+    size_t& depth;
+    explicit Nested(size_t& d) : depth(d) { ++depth; }
+    ~Nested() { --depth; }
+  } nested(scene.activationDepth_);
   for (GameObject* o : changed) {
     if (o->activeInHierarchy_)
       o->Activate();

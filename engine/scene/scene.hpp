@@ -1,6 +1,7 @@
 #pragma once
 // The object world of one running game: owns every GameObject, calls the component hooks in
 // the frame order, runs the sequences, defers destruction to the end of the frame.
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -100,6 +101,13 @@ class Scene {
   };
   std::vector<Delayed> delayedDestroy_;
   std::vector<Component*> iterationScratch_;
+  // Lists of GameObject::RefreshActiveInHierarchy, kept warm: switching an object on or off
+  // or moving it to another parent in the fixed step allocates nothing. The walk runs no hooks
+  // and needs one list; the changed objects need one per nesting depth (a hook may switch
+  // others in turn), in a deque so a deeper list added never moves the ones in use.
+  std::vector<GameObject*> activationWalk_;
+  std::deque<std::vector<GameObject*>> activationChanges_;
+  size_t activationDepth_ = 0;
   SequenceRunner sequences_;
   int iterating_ = 0;
 };

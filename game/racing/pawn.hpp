@@ -214,6 +214,10 @@ class Pawn : public ComponentOf<Pawn> {
   void Lose();
   // A random name from the registry's list, sometimes with a number.
   static std::string GenerateRandomPawnName();
+  // Makes, all at once and at load, the frames of the sequences every one of `pawns` may start
+  // in the fixed step (respawn, crown hiding, parking) and lets them go unstarted: the kept
+  // frames then serve the race however many riders die or finish together.
+  static void MakeSequenceFramesReady(const std::vector<Pawn*>& pawns);
 
   // --- Motion (path space, modes, jumps). ---
   void SetPositionOnTrack(const Vec3& newPosition);

@@ -1,6 +1,7 @@
 // Pawn: the race part of every pawn: places, the leader's crown, crossing the finish line with
 // the win or lose animation, driving to a parking spot, random names.
 #include <cmath>
+#include <vector>
 
 #include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
@@ -75,6 +76,18 @@ void Pawn::CrownStartingLeader() {
 }
 
 bool Pawn::rewardObjectShown() const { return rewardObject && rewardObject->activeSelf(); }
+
+void Pawn::MakeSequenceFramesReady(const std::vector<Pawn*>& pawns) {
+  std::vector<Sequence> frames;
+  frames.reserve(3 * pawns.size());
+  for (Pawn* pawn : pawns) {
+    if (!pawn) continue;
+    // A sequence runs nothing until it is started: making and dropping one only makes its frame.
+    frames.push_back(pawn->RespawnSequence());
+    frames.push_back(pawn->HideRewardObjectAfter(0.0f));
+    frames.push_back(pawn->ParkingSequence());
+  }
+}
 
 Sequence Pawn::HideRewardObjectAfter(float delay) {
   co_await WaitSeconds{delay};

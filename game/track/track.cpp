@@ -340,6 +340,7 @@ Pawn* Track::SpawnPawn(const Template& pawn, const Vec3& position) {
   // Any piece may come to hold every racer; room made now keeps the fixed step from allocating.
   for (TrackPiece* piece : allTrackPieces)
     if (piece) piece->pawns.reserve(links->race.pawns.size());
+  Pawn::MakeSequenceFramesReady(links->race.pawns);
   if (entrant->IsOpponent()) {
     links->race.opponents.push_back(entrant);
     std::string name = "Big Chungus";

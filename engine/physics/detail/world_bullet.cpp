@@ -2,6 +2,7 @@
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
 #include <algorithm>
 
@@ -80,5 +81,13 @@ WorldBullet::WorldBullet() {
 }
 
 WorldBullet::~WorldBullet() = default;
+
+void WorldBullet::ReserveForObjects(int count) {
+  if (count <= reservedObjects) return;
+  reservedObjects = std::max(count, 2 * reservedObjects);
+  // Sized again by the next step to the objects in the world; the room stays.
+  world.getSimulationIslandManager()->getUnionFind().allocate(reservedObjects);
+  solver.ReserveBodies(reservedObjects + 1);  // and the fixed body contacts with statics use
+}
 
 }  // namespace velora::physics_detail

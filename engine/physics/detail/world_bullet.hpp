@@ -22,6 +22,13 @@ class VeloraDynamicsWorld : public btDiscreteDynamicsWorld {
   void integrateTransforms(btScalar timeStep) override;
 };
 
+// Bullet's solver with room made ahead for its per-body list, which it otherwise grows to the
+// exact count whenever an island holds more bodies than any before.
+class ReservingSolver : public btSequentialImpulseConstraintSolver {
+ public:
+  void ReserveBodies(int count) { m_tmpSolverBodyPool.reserve(count); }
+};
+
 // Which object pairs Bullet should consider at all.
 class PairFilter : public btOverlapFilterCallback {
  public:
@@ -36,9 +43,14 @@ struct WorldBullet {
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
+  ReservingSolver solver;
   VeloraDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   PairFilter filter;
+  // Makes room in the lists Bullet sizes by its objects each step (the island union find and
+  // the solver's bodies) for as many objects as bodies and colliders were made, growing them
+  // here as the world is built rather than in a step.
+  void ReserveForObjects(int count);
+  int reservedObjects = 0;
   PairTracker pairs;
   btAlignedObjectArray<const btCollisionObject*> fanCandidates;  // scratch of PhysicsWorld::RaycastFan
   // Scratch of PhysicsWorld::RebuildBody, grown as colliders are added so that switching a
