@@ -2,9 +2,9 @@
 // pawns' own step (path space, pipe, platform ray, wall rays, pawn contacts, speed limit),
 // and the whole fixed step with the physics world behind it. Allocations are counted through
 // the global operator new and the physics library's own allocator hook, in the steady state
-// after a warm-up of a few runs down the level; what the warm-up took (lists, the physics
-// library's solver and island arrays and the kept sequence frames growing to their most) is
-// reported beside it as warmup_* totals.
+// after a warm-up of a few runs down the level; what the warm-up took (the physics library's
+// solver, island and pair arrays growing to their most) is reported beside it as warmup_*
+// totals, and the blocks handed out again from freed ones as reused_* per step.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -38,7 +38,7 @@ using namespace velora;
 constexpr int PAWNS = 20;
 constexpr int LEVEL = 6;          // a generated level the plain control rides to the end
 constexpr int RESET_EVERY = 1200;  // steps (10 s of race) before the field is put back
-constexpr int WARM_UP_STEPS = 3 * RESET_EVERY;
+constexpr int WARM_UP_STEPS = 3 * RESET_EVERY;  // the physics library's arrays grow within the first run
 
 // The level with the player and nineteen more riders spread over its first pieces.
 class Field {
