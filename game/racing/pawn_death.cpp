@@ -107,6 +107,7 @@ void Pawn::DetatchCharSkins() {
     t.SetParent(nullptr, true);
     t.localScale = rider->originalScale;
     if (rider->body) {
+      rider->body->SetEnabled(true);
       rider->body->SetKinematic(false);
       rider->body->SetUseGravity(true);
     }
@@ -122,6 +123,8 @@ void Pawn::AttachCharSkins() {
     if (rider->body) {
       rider->body->SetKinematic(true);
       rider->body->SetUseGravity(false);
+      // Carried by the vehicle's own body: out of the physics world until it falls off.
+      rider->body->SetEnabled(false);
     }
     Transform& t = rider->transform();
     if (rider->parentHolder) t.SetParent(rider->parentHolder, false);
