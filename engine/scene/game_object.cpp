@@ -31,6 +31,10 @@ void GameObject::SetActive(bool active) {
 void GameObject::OnParentChanged() { RefreshActiveInHierarchy(); }
 
 void GameObject::RefreshActiveInHierarchy() {
+  // An object whose own state stays leaves its subtree as it is (a rider moved from its seat
+  // to the scene's root): nothing to walk, nothing to allocate.
+  const Transform* own = transform_.parent();
+  if ((activeSelf_ && (!own || own->gameObject().activeInHierarchy_) && !destroyRequested_) == activeInHierarchy_) return;
   // First settle the flags of the whole subtree, then run the hooks, so a hook that searches
   // its children already sees their new state.
   Scene& scene = *scene_;
