@@ -6,6 +6,7 @@
 #include "game/core/game_logic.hpp"
 #include "game/core/the.hpp"
 #include "game/racing/player.hpp"
+#include "game/shop/char_skin.hpp"
 #include "game/world/game_camera.hpp"
 #include "support/game_fixture.hpp"
 
@@ -53,6 +54,20 @@ TEST_F(CameraInLevelTest, MovesInBehindTheOpenFadeAndOutBehindTheCloseFade) {
   ASSERT_NE(The::camera, nullptr);
   EXPECT_TRUE(The::camera->transitioning());
   EXPECT_EQ(The::camera->animationOffset, Vec3(0.0f, 10.0f, 0.0f));
+}
+
+TEST_F(CameraInLevelTest, ReadsTheHeightOfThePlayersFirstSeat) {
+  ASSERT_TRUE(BootToMainMenu());
+  ASSERT_NE(The::camera, nullptr);
+  ASSERT_NE(The::player, nullptr);
+  ASSERT_FALSE(The::player->charSkins.empty());
+  const CharSkin* rider = The::player->charSkins.front();
+  ASSERT_NE(rider->parentHolder, nullptr);
+  const float seat = rider->parentHolder->localPosition.y;
+  ASSERT_NE(seat, 0.0f) << "the content's seat height is what this test reads";
+  CameraPlayerView view;
+  ASSERT_TRUE(The::camera->links.ReadPlayer(view));
+  EXPECT_FLOAT_EQ(view.riderHeight, seat);
 }
 
 TEST_F(CameraInLevelTest, FollowsWhereThePlayerIsAfterTheSameStep) {

@@ -11,6 +11,7 @@
 #include "game/core/game.hpp"
 #include "game/core/the.hpp"
 #include "game/racing/pawn.hpp"
+#include "game/shop/char_skin.hpp"
 #include "game/track/track.hpp"
 #include "game/world/background_props.hpp"
 #include "game/world/camera_settings.hpp"
@@ -23,7 +24,7 @@ namespace velora {
 namespace {
 
 // The camera follows the player's pawn the track placed: its path-space frame, place in the
-// pipe, speeds and contact with the floor. The rider's height comes with the vehicle skins.
+// pipe, speeds, contact with the floor and the height of its first rider's seat.
 bool ReadPlacedPlayer(CameraPlayerView& out) {
   const Track* track = The::world ? The::world->track : nullptr;
   if (!track || !track->player) return false;
@@ -47,6 +48,8 @@ bool ReadPlacedPlayer(CameraPlayerView& out) {
   out.grounded = pawn.grounded;
   out.floorObjectFound = pawn.floorObjectFound;
   out.fallenFromFloorObject = pawn.fallenFromFloorObject;
+  const CharSkin* rider = pawn.charSkins.empty() ? nullptr : pawn.charSkins.front();
+  out.riderHeight = rider && rider->parentHolder ? rider->parentHolder->localPosition.y : 0.0f;
   return true;
 }
 
