@@ -12,21 +12,14 @@
 #include "game/items/item.hpp"
 #include "game/track/track.hpp"
 #include "game/track/track_content.hpp"
+#include "support/fresh_save.hpp"
 #include "support/race_stage.hpp"
 
 using namespace velora;
 
 namespace {
 
-double CoinBalance() {
-  for (const Currency& c : Var::gameSaveData().currency)
-    if (c.currencyType == CurrencyUI::CurrencyType::Coins) return c.amount;
-  return 0.0;
-}
-
 struct PlayerItemsTest : ::testing::Test {
-  PlayerItemsTest() { Var::gameSaveData() = GameSaveData(); }
-  ~PlayerItemsTest() override { Var::gameSaveData() = GameSaveData(); }
 
   // An item from the content's template, standing on the track's centre line at `z`, as high
   // as the content's coin lines put coins.
@@ -37,6 +30,7 @@ struct PlayerItemsTest : ::testing::Test {
   static Collider& VolumeOf(GameObject& item) { return *item.GetComponent<Collider>(); }
 
   RaceStage stage;
+  FreshSave freshSave;
 };
 
 struct Ride {

@@ -7,21 +7,14 @@
 #include "engine/core/time.hpp"
 #include "game/core/game_logic.hpp"
 #include "game/core/var.hpp"
+#include "support/fresh_save.hpp"
 #include "support/race_stage.hpp"
 
 using namespace velora;
 
 namespace {
 
-double CoinBalance() {
-  for (const Currency& c : Var::gameSaveData().currency)
-    if (c.currencyType == CurrencyUI::CurrencyType::Coins) return c.amount;
-  return 0.0;
-}
-
 struct PlayerRewardsTest : ::testing::Test {
-  PlayerRewardsTest() { Var::gameSaveData() = GameSaveData(); }
-  ~PlayerRewardsTest() override { Var::gameSaveData() = GameSaveData(); }
 
   // Steps whose time adds up to `seconds`, rounded to whole steps.
   int Steps(float seconds) const { return static_cast<int>(std::lround(seconds / stage.harness.dt())); }
@@ -35,6 +28,7 @@ struct PlayerRewardsTest : ::testing::Test {
   }
 
   RaceStage stage;
+  FreshSave freshSave;
 };
 
 }  // namespace
