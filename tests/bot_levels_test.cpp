@@ -2,6 +2,7 @@
 // runner does: main menu, race, level complete, reload, next level.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -81,9 +82,15 @@ TEST_P(BotLevelsTest, FinishesEveryRaceOfTheFirstThirtyLevelsAndWinsMostOfTheFir
     ASSERT_TRUE(The::gameLogic && The::gameLogic->CurrentGameState() == GameLogic::GameState::MainMenu)
         << "the next level's main menu did not open";
   }
-  ASSERT_GE(static_cast<int>(results.size()), FIRST);
+  // Each of the first ten levels counts by its first race; bonus levels, which cannot be lost,
+  // and the retries of a lost level do not count toward the wins.
+  std::set<int> firstTries;
   int wonInFirst = 0;
-  for (int i = 0; i < FIRST; ++i) wonInFirst += results[i].outcome == BotSession::Outcome::Won ? 1 : 0;
+  for (const BotSession::LevelResult& r : results) {
+    if (r.bonus || r.level > FIRST || !firstTries.insert(r.level).second) continue;
+    wonInFirst += r.outcome == BotSession::Outcome::Won ? 1 : 0;
+  }
+  EXPECT_EQ(static_cast<int>(firstTries.size()), FIRST);
   EXPECT_GE(wonInFirst, WON_IN_FIRST);
   // The wins were saved: the progression stands where the won races took it.
   int won = 0;
