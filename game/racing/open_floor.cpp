@@ -15,13 +15,6 @@ namespace velora {
 
 namespace {
 using Segment = TrackPieceContentTypes::TrackPieceSegmentType;
-constexpr float LANE_EDGES[6] = {-OpenFloor::OUTER_END, -OpenFloor::INNER_END, -OpenFloor::FLOOR_HALF,
-                                 OpenFloor::FLOOR_HALF,  OpenFloor::INNER_END,  OpenFloor::OUTER_END};
-constexpr bool Near(float a, float b) { return a - b < 0.01f && b - a < 0.01f; }
-// The lane bounds are the pawn's own.
-static_assert(Near(OpenFloor::FLOOR_HALF, Pawn::SIDE_RAMP_START));
-static_assert(Near(OpenFloor::INNER_END, Pawn::SIDE_RAMP_START + 0.25f * (Pawn::RAMP_START_TO_TOP_DISTANCE - Pawn::SIDE_RAMP_START)));
-static_assert(Near(OpenFloor::OUTER_END, Pawn::SIDE_RAMP_START + 0.5f * (Pawn::RAMP_START_TO_TOP_DISTANCE - Pawn::SIDE_RAMP_START)));
 }  // namespace
 
 bool OpenFloor::At(const Pawn& rider, float ahead, float x, float margin) {
@@ -35,7 +28,7 @@ bool OpenFloor::At(const Pawn& rider, float ahead, float x, float margin) {
   }
   const Transform* space = rider.pathSpace;
   if (!space) return false;
-  for (const Patch& patch : Patches(*piece)) {
+  for (const ContentFloor& patch : Patches(*piece)) {
     if (!patch.surface->gameObject().activeInHierarchy()) continue;
     const Vec3 local = space->InverseTransformDirection(patch.surface->transform().position() - space->position());
     // A ramp rises from where it stands; platforms and pads are centred on theirs.
@@ -56,25 +49,29 @@ const TrackPiece* OpenFloor::PieceAt(const Pawn& rider, float z) const {
   return nullptr;
 }
 
-const std::vector<OpenFloor::Patch>& OpenFloor::Patches(const TrackPiece& piece) {
+const std::vector<OpenFloor::ContentFloor>& OpenFloor::Patches(const TrackPiece& piece) {
   // A content spanning pieces is one object: its floors serve all of them.
   if (patchesOf_ == &piece) return patches_;
   patchesOf_ = &piece;
   patches_.clear();
-  if (!piece.trackPieceContent) return patches_;
-  found_.clear();
-  piece.trackPieceContent->gameObject().GetComponentsInChildren(found_, true);
-  for (const Surface* surface : found_) {
+  ReadContentFloors(piece, patches_, found_);
+  return patches_;
+}
+
+void OpenFloor::ReadContentFloors(const TrackPiece& piece, std::vector<ContentFloor>& out, std::vector<Surface*>& scratch) {
+  if (!piece.trackPieceContent) return;
+  scratch.clear();
+  piece.trackPieceContent->gameObject().GetComponentsInChildren(scratch, true);
+  for (const Surface* surface : scratch) {
     if (!surface->useAsFloor) continue;
-    Patch patch{surface, surface->isJumpRamp, 0.0f, 0.0f};
+    ContentFloor floor{surface, surface->isJumpRamp, surface->type == Surface::SurfaceType::SpeedBoost, 0.0f, 0.0f};
     for (const Transform* child : surface->transform().children())
       if (child->gameObject().name == "Model") {
-        patch.length = std::fabs(child->lossyScale().z);
-        patch.width = std::fabs(child->lossyScale().x);
+        floor.length = std::fabs(child->lossyScale().z);
+        floor.width = std::fabs(child->lossyScale().x);
       }
-    patches_.push_back(patch);
+    out.push_back(floor);
   }
-  return patches_;
 }
 
 }  // namespace velora

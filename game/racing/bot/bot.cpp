@@ -23,9 +23,9 @@ using Segment = TrackPieceContentTypes::TrackPieceSegmentType;
 
 // Path-space x bounds of the floor lanes in the pipe: the floor strip, then the lower wall
 // quarter in its inner and outer halves (see the pipe tracking of the pawn).
-constexpr float FLOOR_HALF = 6.8f;
-constexpr float INNER_END = 6.8f + 0.25f * (Pawn::RAMP_START_TO_TOP_DISTANCE - 6.8f);
-constexpr float OUTER_END = 6.8f + 0.5f * (Pawn::RAMP_START_TO_TOP_DISTANCE - 6.8f);
+constexpr float FLOOR_HALF = OpenFloor::FLOOR_HALF;
+constexpr float INNER_END = OpenFloor::INNER_END;
+constexpr float OUTER_END = OpenFloor::OUTER_END;
 
 }  // namespace
 
@@ -237,7 +237,7 @@ void Bot::SafeSpansAt(const Player& player, float ahead, std::vector<Span>& out,
   for (const TrackPiece* piece : track->allTrackPieces) {
     if (!piece || z < piece->startTrackPosition || z >= piece->endTrackPosition) continue;
     // The floor lanes that are not holes.
-    static const float LANE_EDGES[6] = {-OUTER_END, -INNER_END, -FLOOR_HALF, FLOOR_HALF, INNER_END, OUTER_END};
+    const auto& LANE_EDGES = OpenFloor::LANE_EDGES;
     if (const TrackPieceSkin* skin = piece->trackPieceSkin) {
       for (int lane = 0; lane < 5; ++lane) {
         if (skin->floorSegmentTypes[lane] == Segment::Hole) continue;
@@ -266,18 +266,7 @@ const std::vector<Bot::FloorSurface>& Bot::FloorSurfaces(const TrackPiece& piece
   if (slot.piece == &piece) return slot.surfaces;
   slot.piece = &piece;
   slot.surfaces.clear();
-  if (!piece.trackPieceContent) return slot.surfaces;
-  for (Surface* surface : piece.trackPieceContent->gameObject().GetComponentsInChildren<Surface>(true)) {
-    if (!surface->useAsFloor) continue;
-    float length = 0.0f;
-    float width = 0.0f;
-    for (const Transform* child : surface->transform().children())
-      if (child->gameObject().name == "Model") {
-        length = std::fabs(child->lossyScale().z);
-        width = std::fabs(child->lossyScale().x);
-      }
-    slot.surfaces.push_back({surface, surface->isJumpRamp, surface->type == Surface::SurfaceType::SpeedBoost, length, width});
-  }
+  OpenFloor::ReadContentFloors(piece, slot.surfaces, surfaceSearch_);
   return slot.surfaces;
 }
 

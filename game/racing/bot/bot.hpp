@@ -11,6 +11,7 @@
 #include "engine/core/math.hpp"
 #include "engine/input/input_state.hpp"
 #include "game/racing/bot/bot_hand.hpp"
+#include "game/racing/open_floor.hpp"
 #include "game/racing/pawn.hpp"
 
 namespace velora {
@@ -99,13 +100,7 @@ class Bot {
   // On the floor's level with no floor a moment ahead under the vehicle: time to jump.
   bool EdgeAhead(const Player& player);
   // The floors a content lays over the pipe (ramps, pads, platforms), found once per piece.
-  struct FloorSurface {
-    const Surface* surface;
-    bool ramp;
-    bool speed;
-    float length;  // along the track
-    float width;   // across it
-  };
+  using FloorSurface = OpenFloor::ContentFloor;
   const std::vector<FloorSurface>& FloorSurfaces(const TrackPiece& piece);
   // A jump ramp ahead that leads across a gap: its lateral place in the rider's frame.
   // `distance` is how far ahead it starts.
@@ -129,6 +124,7 @@ class Bot {
     std::vector<FloorSurface> surfaces;
   };
   CachedPiece cache_[2];
+  std::vector<Surface*> surfaceSearch_;
   unsigned nextSlot_ = 0;
 };
 
