@@ -238,6 +238,38 @@ TEST_F(RenderTest, FrameValuesComeFromTheGlobalsTheCameraAndTheLight) {
   EXPECT_FALSE(device.frame.fogEnabled);
 }
 
+TEST_F(RenderTest, TheSkyPictureGoesWithTheSkyAndGoesWhenItIsCleared) {
+  const TexturePtr clouds = Texture::FromImage(Image(8, 4), "clouds");
+  Material::SetGlobalTexture(ShaderGlobals::SKY_TEXTURE, clouds);
+  Render();
+  EXPECT_EQ(device.frame.skyTexture, nullptr) << "no sky is drawn without its colours, so no picture either";
+  Material::SetGlobalVector(ShaderGlobals::SKY_TOP_COLOR, Vec4(0.5f, 0.6f, 0.9f, 1));
+  Render();
+  EXPECT_EQ(device.frame.skyTexture, clouds);
+  Material::SetGlobalTexture(ShaderGlobals::SKY_TEXTURE, nullptr);
+  Render();
+  EXPECT_TRUE(device.frame.drawSky);
+  EXPECT_EQ(device.frame.skyTexture, nullptr);
+}
+
+TEST(TextureTest, AFileIsReadOnFirstUseAndAMissingOneIsReportedOnce) {
+  const std::string folder = Storage::UseTemporaryDataFolder();
+  Image picture(4, 2);
+  picture.SetPixel(3, 1, Vec4(1, 0.5f, 0, 1));
+  const std::string path = folder + "/sky.png";
+  const TexturePtr early = Texture::FromFile(path);  // made before the file exists: nothing read yet
+  ASSERT_TRUE(picture.WritePng(path));
+  EXPECT_EQ(early->image().width, 4);
+  EXPECT_EQ(early->image().PixelRGBA(3, 1), picture.PixelRGBA(3, 1));
+
+  const TexturePtr missing = Texture::FromFile(folder + "/none.png");
+  const int before = Log::ErrorCount("none.png");
+  EXPECT_TRUE(missing->image().empty());
+  EXPECT_TRUE(missing->image().empty());
+  EXPECT_EQ(Log::ErrorCount("none.png"), before + 1);
+  EXPECT_NE(early->id(), missing->id());
+}
+
 TEST_F(RenderTest, MaterialValuesOverrideTheGlobalCurvatureAndUiIsNeverBentOrFogged) {
   Material::SetGlobalFloat(ShaderGlobals::WORLD_CURVATURE, 0.0003f);
   Material::SetGlobalFloat(ShaderGlobals::WORLD_CURVATURE_SIDEWAYS, 0.0001f);

@@ -327,7 +327,9 @@ TEST_F(WorldSceneTest, SkyboxPublishesItsSkyAndFogAndClipsTheCameraAtTheFogsEnd)
   evening.bottomColor = Vec4(0.3f, 0.1f, 0.4f, 1.0f);
   evening.fogStart = 150.0f;
   evening.fogEnd = 420.0f;
-  for (const Case& c : {Case{plain, 1.0f}, Case{evening, 0.0f}}) {
+  evening.texture = Texture::FromImage(Image(4, 2), "evening");
+  // The evening's picture is published first, so the plain sky after it must clear it.
+  for (const Case& c : {Case{evening, 0.0f}, Case{plain, 1.0f}}) {
     SCOPED_TRACE(c.sky.fogEnd);
     c.sky.Setup();
     EXPECT_EQ(Material::GetGlobalFloat(ShaderGlobals::USE_SKY_FADING, -1.0f), c.fading);
@@ -337,6 +339,7 @@ TEST_F(WorldSceneTest, SkyboxPublishesItsSkyAndFogAndClipsTheCameraAtTheFogsEnd)
     EXPECT_EQ(Material::GetGlobalFloat(ShaderGlobals::FOG_START, -1.0f), c.sky.fogStart);
     EXPECT_EQ(Material::GetGlobalFloat(ShaderGlobals::FOG_END, -1.0f), c.sky.fogEnd);
     EXPECT_EQ(engineCamera.farClipPlane, c.sky.fogEnd);
+    EXPECT_EQ(Material::GetGlobalTexture(ShaderGlobals::SKY_TEXTURE), c.sky.texture);
   }
   EXPECT_EQ(plain.bottomColor, Vec4(0.0f, 0.0f, 0.0f, 1.0f));
   EXPECT_EQ(plain.fogStart, 200.0f);
@@ -350,6 +353,9 @@ TEST_F(WorldSceneTest, CurvedWorldSetsTheGlobalCurvature) {
   EXPECT_FLOAT_EQ(Material::GetGlobalFloat(CurvedWorld::WORLD_CURVATURE, -1.0f), -1.0f);
   o.SetActive(true);
   EXPECT_FLOAT_EQ(Material::GetGlobalFloat(CurvedWorld::WORLD_CURVATURE), 0.0005f);
+  // Added to a live object it wakes at once, so the value must come with it.
+  engine.scene().CreateGameObject("Live").AddComponent<CurvedWorld>(0.0007f);
+  EXPECT_FLOAT_EQ(Material::GetGlobalFloat(CurvedWorld::WORLD_CURVATURE), 0.0007f);
 }
 
 }  // namespace

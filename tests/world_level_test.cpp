@@ -11,6 +11,7 @@
 #include "game/racing/pawn.hpp"
 #include "game/track/resource_manager.hpp"
 #include "game/track/track.hpp"
+#include "game/track/content_json.hpp"
 #include "game/track/track_content.hpp"
 #include "game/track/track_piece.hpp"
 #include "engine/scene/game_object.hpp"
@@ -168,6 +169,55 @@ TEST(WorldContentTest, EveryAuthoredStageHasBackgroundScenery) {
         EXPECT_TRUE(renderer->isStatic);
         EXPECT_GT(renderer->mesh->triangleCount(), 0u);
       }
+    }
+  }
+}
+
+TEST(WorldContentTest, EveryStageNamesASkyPanoramaThatDecodes) {
+  const TrackContent& content = TrackContent::Get();
+  std::vector<const Environment*> all;
+  for (const auto& e : content.environments) all.push_back(e.get());
+  for (const auto& e : content.bonusEnvironments) all.push_back(e.get());
+  for (const Environment* environment : all)
+    for (const Environment::EnvironmentVariation& variation : environment->environmentVariations) {
+      SCOPED_TRACE(environment->name + "/" + variation.Name);
+      ASSERT_NE(variation.skybox.texture, nullptr);
+      const Image& image = variation.skybox.texture->image();
+      ASSERT_FALSE(image.empty());
+      EXPECT_EQ(image.width, 2 * image.height) << "a panorama spans 360 degrees across and 180 down";
+    }
+  // Stages that share a picture share one texture, so it is uploaded once.
+  const auto& meadow = content.environments.front()->environmentVariations;
+  ASSERT_GE(meadow.size(), 2u);
+  EXPECT_EQ(meadow[0].skybox.texture, meadow[1].skybox.texture);
+}
+
+TEST(WorldContentTest, AContentFileReferenceStaysInsideTheContentFolder) {
+  const struct {
+    const char* value;
+    const char* message;  // empty: accepted
+  } cases[] = {
+      {"world/sky/meadow.png", ""},
+      {"world/sky/nothing.png", "names no file: content/world/sky/nothing.png"},
+      {"/etc/passwd.png", "should be a path inside the content folder"},
+      {"../content/world/sky/meadow.png", "should be a path inside the content folder"},
+      {"world/../../x.png", "should be a path inside the content folder"},
+      {"world\\sky\\meadow.png", "should be a path inside the content folder"},
+      {"world/sky/meadow.json", "ending in .png"},
+      {".png", "ending in .png"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    const nlohmann::json json = {{"texture", c.value}};
+    const ContentNode node("test", json, "skybox");
+    try {
+      const std::string path = node.File("texture", ".png");
+      EXPECT_STREQ(c.message, "");
+      EXPECT_TRUE(path.ends_with(c.value));
+    } catch (const ContentError& error) {
+      EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
+      EXPECT_NE(std::string(c.message), "") << error.what();
+      EXPECT_NE(std::string(error.what()).find("test: field 'skybox.texture'"), std::string::npos) << error.what();
     }
   }
 }

@@ -44,6 +44,14 @@ TEST_F(ProgressionHudTest, ThreeStagesMakeFourMarkersWithTheReachedOnesComplete)
   }
 }
 
+TEST_F(ProgressionHudTest, ZeroStagesStillShowTheFinalMarkerCentred) {
+  EnvironmentProgressionHudUI& hud = Hud();
+  hud.Setup(-1, 0);
+  ASSERT_EQ(hud.envProgressionLevels.size(), 1u);
+  EXPECT_TRUE(hud.envProgressionLevels[0].finalLevel);
+  EXPECT_FLOAT_EQ(hud.envProgressionLevels[0].anchoredX, 0.0f);
+}
+
 TEST_F(ProgressionHudTest, FirstShowWritesTheTitleAndLaterShowsKeepIt) {
   Var::gameSaveData().levelPack.overallLevel = 6;
   EnvironmentProgressionHudUI& hud = Hud();

@@ -10,6 +10,10 @@ std::map<std::string, Vec4>& GlobalVectors() {
   static std::map<std::string, Vec4> values;
   return values;
 }
+std::map<std::string, TexturePtr>& GlobalTextures() {
+  static std::map<std::string, TexturePtr> values;
+  return values;
+}
 }  // namespace
 
 Material::Material(std::string materialName, std::string shaderName)
@@ -37,9 +41,20 @@ Vec4 Material::GetGlobalVector(const std::string& property, const Vec4& fallback
 }
 bool Material::HasGlobalFloat(const std::string& property) { return GlobalFloats().count(property) != 0; }
 bool Material::HasGlobalVector(const std::string& property) { return GlobalVectors().count(property) != 0; }
+void Material::SetGlobalTexture(const std::string& property, TexturePtr texture) {
+  if (texture)
+    GlobalTextures()[property] = std::move(texture);
+  else
+    GlobalTextures().erase(property);
+}
+TexturePtr Material::GetGlobalTexture(const std::string& property) {
+  auto it = GlobalTextures().find(property);
+  return it != GlobalTextures().end() ? it->second : nullptr;
+}
 void Material::ClearGlobals() {
   GlobalFloats().clear();
   GlobalVectors().clear();
+  GlobalTextures().clear();
 }
 
 }  // namespace velora

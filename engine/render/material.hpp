@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/math.hpp"
+#include "engine/render/texture.hpp"
 
 namespace velora {
 
@@ -36,6 +37,9 @@ class Material {
   static Vec4 GetGlobalVector(const std::string& property, const Vec4& fallback = Vec4(0.0f));
   static bool HasGlobalFloat(const std::string& property);
   static bool HasGlobalVector(const std::string& property);
+  // None clears the value.
+  static void SetGlobalTexture(const std::string& property, TexturePtr texture);
+  static TexturePtr GetGlobalTexture(const std::string& property);  // none when unset
   static void ClearGlobals();
 
  private:

@@ -7,6 +7,7 @@
 #include "engine/core/math.hpp"
 #include "engine/render/image.hpp"
 #include "engine/render/mesh.hpp"
+#include "engine/render/texture.hpp"
 
 namespace velora {
 
@@ -36,6 +37,8 @@ struct FrameUniforms {
   Vec4 fogColor{0.5f, 0.5f, 0.5f, 1.0f};
   bool drawSky = false;
   SkyGradient sky;
+  // Laid over the gradient by its alpha, in the sky and in fog that fades into the sky; or none.
+  TexturePtr skyTexture;
   Vec4 clearColor{0.0f, 0.0f, 0.0f, 1.0f};
   int viewportWidth = 1;
   int viewportHeight = 1;

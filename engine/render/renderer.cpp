@@ -145,6 +145,7 @@ void Renderer::SetUpFrame(Scene& scene, const Camera* camera, int width, int hei
     f.sky.top = Material::GetGlobalVector(ShaderGlobals::SKY_TOP_COLOR);
     f.sky.bottom = Material::GetGlobalVector(ShaderGlobals::SKY_BOTTOM_COLOR, Vec4(0, 0, 0, 1));
     f.sky.horizon = Material::GetGlobalVector(ShaderGlobals::SKY_HORIZON_COLOR, f.sky.bottom);
+    f.skyTexture = Material::GetGlobalTexture(ShaderGlobals::SKY_TEXTURE);
   }
   f.fogColor = Material::GetGlobalVector(ShaderGlobals::FOG_COLOR, f.drawSky ? f.sky.horizon : f.clearColor);
   frame_ = f;

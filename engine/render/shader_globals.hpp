@@ -18,6 +18,9 @@ struct ShaderGlobals {
   static constexpr const char* SKY_TOP_COLOR = "_SkyTopColor";
   static constexpr const char* SKY_HORIZON_COLOR = "_SkyHorizonColor";  // bottom colour when unset
   static constexpr const char* SKY_BOTTOM_COLOR = "_SkyBottomColor";
+  // A panorama laid over the sky gradient by its alpha (a texture value): wrapped once around
+  // the horizon, the top row overhead, the middle row on the horizon, the bottom row below.
+  static constexpr const char* SKY_TEXTURE = "_SkyTexture";
   static constexpr const char* AMBIENT_COLOR = "_AmbientColor";
   // Material values.
   static constexpr const char* COLOR = "_Color";

@@ -1,5 +1,7 @@
 #include "game/track/content_json.hpp"
 
+#include <algorithm>
+
 #include "engine/storage/storage.hpp"
 
 namespace velora {
@@ -50,6 +52,24 @@ std::vector<ContentNode> ContentNode::Items(const char* key) const {
   for (size_t i = 0; i < array->size(); ++i)
     items.emplace_back(file_, (*array)[i], Field(key) + "[" + std::to_string(i) + "]");
   return items;
+}
+
+std::string ContentNode::File(const char* key, const char* extension) const {
+  const std::string relative = String(key);
+  const std::string_view suffix(extension);
+  const bool endsWell = relative.size() > suffix.size() && relative.ends_with(suffix);
+  bool climbs = false;
+  for (size_t start = 0; start <= relative.size();) {
+    const size_t end = std::min(relative.find('/', start), relative.size());
+    if (relative.compare(start, end - start, "..") == 0) climbs = true;
+    start = end + 1;
+  }
+  if (!endsWell || relative.front() == '/' || relative.find('\\') != std::string::npos || climbs)
+    Fail(key, "should be a path inside the content folder ending in " + std::string(suffix) + " (\"world/sky/clouds" +
+                  std::string(suffix) + "\")");
+  const std::string path = ContentPath(relative);
+  if (!Storage::Exists(path)) Fail(key, "names no file: content/" + relative);
+  return path;
 }
 
 std::string ContentNode::String(const char* key) const {

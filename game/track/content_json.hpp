@@ -40,6 +40,10 @@ class ContentNode {
   Vec3 Vector3(const char* key, std::optional<Vec3> fallback = std::nullopt) const;
   Vec4 Color(const char* key, std::optional<Vec4> fallback = std::nullopt) const;  // [r, g, b] or [r, g, b, a]
   std::vector<std::string> Strings(const char* key) const;
+  // A file the content refers to, by a path relative to the content folder ending in
+  // `extension` (".png"): its full path. Fails for a path that is absolute, climbs out of the
+  // folder ("..") or names no file.
+  std::string File(const char* key, const char* extension) const;
 
   [[noreturn]] void Fail(const char* key, const std::string& problem) const;
   const std::string& file() const { return file_; }

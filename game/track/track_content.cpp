@@ -445,6 +445,14 @@ Environment::PropGraphics ReadPropGraphics(const ContentNode& props, const std::
   return graphics;
 }
 
+// One texture per file, however many variations name it, so the device uploads it once.
+TexturePtr SkyTexture(const std::string& path) {
+  static std::map<std::string, TexturePtr> loaded;
+  TexturePtr& texture = loaded[path];
+  if (!texture) texture = Texture::FromFile(path);
+  return texture;
+}
+
 std::unique_ptr<Environment> LoadEnvironment(const std::string& relative, const TrackPieceLibrary& pieces,
                                              std::vector<Template>& decorationTemplates) {
   const std::string file = "content/" + relative;
@@ -457,9 +465,10 @@ std::unique_ptr<Environment> LoadEnvironment(const std::string& relative, const 
     variation.Name = v.String("name");
     if (v.Has("skybox")) {
       const ContentNode sky = v.Child("skybox");
+      if (sky.Has("texture")) variation.skybox.texture = SkyTexture(sky.File("texture", ".png"));
       variation.skybox.useSkyFading = sky.Bool("useSkyFading", true);
-      variation.skybox.topColor = sky.Color("topColor");
-      variation.skybox.bottomColor = sky.Color("bottomColor");
+      variation.skybox.topColor = sky.Color("topColor", Skybox{}.topColor);
+      variation.skybox.bottomColor = sky.Color("bottomColor", Skybox{}.bottomColor);
       variation.skybox.fogStart = sky.Float("fogStart", 200.0f);
       variation.skybox.fogEnd = sky.Float("fogEnd", 300.0f);
     }

@@ -8,6 +8,7 @@
 
 #include "engine/core/math.hpp"
 #include "engine/render/material.hpp"
+#include "engine/render/texture.hpp"
 #include "engine/scene/component.hpp"
 #include "game/items/prop.hpp"
 #include "game/track/track_piece_types.hpp"
@@ -25,14 +26,15 @@ class EnvironmentProp : public ComponentOf<EnvironmentProp> {
 };
 
 struct Skybox {
+  TexturePtr texture;  // a panorama over the colours, or none
   bool useSkyFading = true;
   Vec4 topColor{0.5f, 0.5f, 0.5f, 1.0f};
   Vec4 bottomColor{0.0f, 0.0f, 0.0f, 1.0f};
   float fogStart = 200.0f;
   float fogEnd = 300.0f;
 
-  // Publishes the sky colours and the fog range to every shader and clips the game camera's
-  // view at the end of the fog.
+  // Publishes the sky picture, colours and fog range to every shader and clips the game
+  // camera's view at the end of the fog.
   void Setup() const;
 };
 

@@ -30,7 +30,6 @@ void EnvironmentProgressionHudUI::Show(int count, int current) {
 
 void EnvironmentProgressionHudUI::Setup(int n, int current) {
   envProgressionLevels.clear();
-  if (n < 0) return;
   for (int i = 0; i <= n + 1; ++i) {
     EnvironmentProgressionLevel marker = i <= n ? envProgressionLevelTemplate : finalLevelTemplate;
     marker.finalLevel = i > n;

@@ -17,6 +17,8 @@ void Skybox::Setup() const {
   Material::SetGlobalVector(ShaderGlobals::FOG_COLOR, bottomColor);
   Material::SetGlobalFloat(ShaderGlobals::FOG_START, fogStart);
   Material::SetGlobalFloat(ShaderGlobals::FOG_END, fogEnd);
+  // None clears it, so a sky without a picture does not show the last level's.
+  Material::SetGlobalTexture(ShaderGlobals::SKY_TEXTURE, texture);
   if (The::camera && The::camera->camera) The::camera->camera->farClipPlane = fogEnd;
 }
 

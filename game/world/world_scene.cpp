@@ -113,7 +113,7 @@ void WorldScene::Build(Scene& scene, const std::string& contentFolder) {
   background.AddComponent<BackgroundProps>().CreateAnchors(settings.backgroundAnchors);
 
   GameObject& worldObject = scene.CreateGameObject("World");
-  worldObject.AddComponent<CurvedWorld>().curvature = settings.curvature;
+  worldObject.AddComponent<CurvedWorld>(settings.curvature);
   World& world = worldObject.AddComponent<World>();
   world.environmentObjectHolder = &scene.CreateGameObject("EnvironmentObjectHolder", &worldObject.transform()).transform();
   world.garbageHolder = &scene.CreateGameObject("GarbageHolder").transform();

@@ -84,11 +84,17 @@ struct GlRenderDevice::Impl {
   struct SceneryUniforms {
     GLint model, normalMatrix, viewProjection, cameraPosition, cameraForward, cameraUp, cameraRight, curvature;
     GLint color, lit, lightDirection, lightColor, ambient, fogMode, fogRange, skyFading, fogColor;
-    GLint skyTop, skyHorizon, skyBottom;
+    GLint skyTop, skyHorizon, skyBottom, skyTextured, skyTexture;
   } u{};
   struct SkyUniforms {
-    GLint inverseViewProjection, cameraPosition, skyTop, skyHorizon, skyBottom;
+    GLint inverseViewProjection, cameraPosition, skyTop, skyHorizon, skyBottom, skyTextured, skyTexture;
   } s{};
+  GLuint skyTexture = 0;
+  uint32_t skyTextureId = 0;  // the Texture whose pixels skyTexture holds; 0: none yet
+
+  // Binds the frame's sky picture to unit 0, uploading it when it is another one than last
+  // frame's. False when there is none to sample.
+  bool BindSkyTexture(const TexturePtr& texture);
 
   // Cached state, so runs of similar draws do not repeat GL calls.
   int blend = -1;
@@ -110,10 +116,17 @@ GlRenderDevice::GlRenderDevice() : impl_(std::make_unique<Impl>()) {
          at("uCameraForward"), at("uCameraUp"),    at("uCameraRight"),    at("uCurvature"),
          at("uColor"),        at("uLit"),          at("uLightDirection"), at("uLightColor"),
          at("uAmbient"),      at("uFogMode"),      at("uFogRange"),       at("uSkyFading"),
-         at("uFogColor"),     at("uSkyTop"),       at("uSkyHorizon"),     at("uSkyBottom")};
+         at("uFogColor"),     at("uSkyTop"),       at("uSkyHorizon"),     at("uSkyBottom"),
+         at("uSkyTextured"),  at("uSkyTexture")};
   auto sky = [&](const char* name) { return glGetUniformLocation(d.sky, name); };
   d.s = {sky("uInverseViewProjection"), sky("uCameraPosition"), sky("uSkyTop"), sky("uSkyHorizon"),
-         sky("uSkyBottom")};
+         sky("uSkyBottom"), sky("uSkyTextured"), sky("uSkyTexture")};
+  // Both programs sample the sky from texture unit 0.
+  glUseProgram(d.scenery);
+  glUniform1i(d.u.skyTexture, 0);
+  glUseProgram(d.sky);
+  glUniform1i(d.s.skyTexture, 0);
+  glUseProgram(0);
   glGenVertexArrays(1, &d.skyVao);
   d.stream = MakeBuffers();
   glBindVertexArray(0);
@@ -129,6 +142,7 @@ GlRenderDevice::~GlRenderDevice() {
   d.cache.Clear(Release);
   if (d.stream.vao) Release(d.stream);
   if (d.skyVao) glDeleteVertexArrays(1, &d.skyVao);
+  if (d.skyTexture) glDeleteTextures(1, &d.skyTexture);
   if (d.scenery) glDeleteProgram(d.scenery);
   if (d.sky) glDeleteProgram(d.sky);
 }
@@ -148,6 +162,7 @@ void GlRenderDevice::BeginFrame(const FrameUniforms& frame) {
   if (!ok()) return;
 
   const Mat4 viewProjection = frame.projection * frame.view;
+  const int skyTextured = frame.drawSky && d.BindSkyTexture(frame.skyTexture) ? 1 : 0;
   if (frame.drawSky) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
@@ -159,6 +174,7 @@ void GlRenderDevice::BeginFrame(const FrameUniforms& frame) {
     glUniform4fv(d.s.skyTop, 1, &frame.sky.top[0]);
     glUniform4fv(d.s.skyHorizon, 1, &frame.sky.horizon[0]);
     glUniform4fv(d.s.skyBottom, 1, &frame.sky.bottom[0]);
+    glUniform1i(d.s.skyTextured, skyTextured);
     glBindVertexArray(d.skyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
   }
@@ -180,6 +196,36 @@ void GlRenderDevice::BeginFrame(const FrameUniforms& frame) {
   glUniform4fv(d.u.skyTop, 1, &frame.sky.top[0]);
   glUniform4fv(d.u.skyHorizon, 1, &frame.sky.horizon[0]);
   glUniform4fv(d.u.skyBottom, 1, &frame.sky.bottom[0]);
+  glUniform1i(d.u.skyTextured, skyTextured);
+}
+
+bool GlRenderDevice::Impl::BindSkyTexture(const TexturePtr& texture) {
+  if (!texture) return false;
+  if (texture->id() != skyTextureId) {
+    skyTextureId = texture->id();
+    const Image& image = texture->image();
+    if (image.empty()) {
+      if (skyTexture) glDeleteTextures(1, &skyTexture);
+      skyTexture = 0;
+      return false;
+    }
+    if (!skyTexture) glGenTextures(1, &skyTexture);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, skyTexture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // Rows go up top row first, so texture row 0 is the picture's top: overhead.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    // No mipmaps: the heading wraps from 1 back to 0 on one column of the screen, and a mip
+    // chosen across that jump would draw a seam.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  }
+  if (!skyTexture) return false;
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, skyTexture);
+  return true;
 }
 
 void GlRenderDevice::Draw(const DrawCommand& c) {

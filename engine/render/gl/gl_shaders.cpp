@@ -2,15 +2,25 @@
 
 namespace velora::gl_shaders {
 
-// The sky gradient is shared by the sky and by fog that fades into the sky.
+// The sky gradient, with the sky panorama over it by its alpha, is shared by the sky and by fog
+// that fades into the sky. The panorama wraps once around the horizon by heading; its rows run
+// from overhead (top) through the horizon (middle) to straight down (bottom).
 #define VELORA_SKY_COLOR                                                         \
   "uniform vec4 uSkyTop;\n"                                                      \
   "uniform vec4 uSkyHorizon;\n"                                                  \
   "uniform vec4 uSkyBottom;\n"                                                   \
+  "uniform int uSkyTextured;\n"                                                  \
+  "uniform sampler2D uSkyTexture;\n"                                             \
   "vec3 SkyColor(vec3 direction) {\n"                                            \
-  "  float e = direction.y;\n"                                                   \
-  "  if (e >= 0.0) return mix(uSkyHorizon.rgb, uSkyTop.rgb, sqrt(clamp(e, 0.0, 1.0)));\n" \
-  "  return mix(uSkyHorizon.rgb, uSkyBottom.rgb, clamp(-e * 4.0, 0.0, 1.0));\n"  \
+  "  float e = clamp(direction.y, -1.0, 1.0);\n"                                 \
+  "  vec3 c = e >= 0.0 ? mix(uSkyHorizon.rgb, uSkyTop.rgb, sqrt(max(e, 0.0)))\n"           \
+  "                    : mix(uSkyHorizon.rgb, uSkyBottom.rgb, clamp(-e * 4.0, 0.0, 1.0));\n" \
+  "  if (uSkyTextured == 1) {\n"                                                 \
+  "    vec2 uv = vec2(atan(direction.x, direction.z) * 0.15915494 + 0.5, 0.5 - asin(e) * 0.31830989);\n" \
+  "    vec4 t = texture(uSkyTexture, uv);\n"                                     \
+  "    c = mix(c, t.rgb, t.a);\n"                                                \
+  "  }\n"                                                                        \
+  "  return c;\n"                                                                \
   "}\n"
 
 const char* const SCENERY_VERTEX = R"(#version 300 es

@@ -1,0 +1,37 @@
+#include "engine/render/texture.hpp"
+
+#include "engine/core/log.hpp"
+
+namespace velora {
+namespace {
+uint32_t NextId() {
+  static uint32_t next = 0;
+  return ++next;
+}
+}  // namespace
+
+Texture::Texture(std::string name, std::string path) : name_(std::move(name)), path_(std::move(path)), id_(NextId()) {}
+
+std::shared_ptr<const Texture> Texture::FromFile(std::string path) {
+  std::string name = path;
+  return std::shared_ptr<const Texture>(new Texture(std::move(name), std::move(path)));
+}
+
+std::shared_ptr<const Texture> Texture::FromImage(Image image, std::string name) {
+  auto* texture = new Texture(std::move(name), "");
+  texture->image_ = std::move(image);
+  return std::shared_ptr<const Texture>(texture);
+}
+
+const Image& Texture::image() const {
+  if (!image_) {
+    image_ = Image::LoadPng(path_);
+    if (!image_) {
+      Log::Error("Texture: " + path_ + " is missing or is not a PNG picture");
+      image_ = Image();
+    }
+  }
+  return *image_;
+}
+
+}  // namespace velora

@@ -1,0 +1,37 @@
+#pragma once
+// A picture the 3D renderer samples (the sky). A texture made from a file reads and decodes the
+// PNG only when a device first asks for its pixels, so runs that draw nothing (headless, most
+// tests) never pay for it. Its pixels never change afterwards; devices key their GPU copy by `id`.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/render/image.hpp"
+
+namespace velora {
+
+class Texture {
+ public:
+  // Pixels from the PNG file at `path`, read on first use.
+  static std::shared_ptr<const Texture> FromFile(std::string path);
+  // Pixels in hand; `name` is what errors and tools call it.
+  static std::shared_ptr<const Texture> FromImage(Image image, std::string name);
+
+  const std::string& name() const { return name_; }
+  uint32_t id() const { return id_; }
+  // The pixels; empty, with one error logged naming the file, when it is missing or no PNG.
+  const Image& image() const;
+
+ private:
+  Texture(std::string name, std::string path);
+
+  std::string name_;
+  std::string path_;  // empty once the pixels are in hand
+  uint32_t id_;
+  mutable std::optional<Image> image_;
+};
+
+using TexturePtr = std::shared_ptr<const Texture>;
+
+}  // namespace velora
