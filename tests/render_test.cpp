@@ -252,6 +252,26 @@ TEST_F(RenderTest, TheSkyPictureGoesWithTheSkyAndGoesWhenItIsCleared) {
   EXPECT_EQ(device.frame.skyTexture, nullptr);
 }
 
+TEST(MaterialGlobalsTest, ANameKeepsItsNumberAndValuesSetEitherWayAreOne) {
+  const ShaderPropertyId roll = Material::PropertyToID("_TestRoll");
+  const ShaderPropertyId yaw = Material::PropertyToID("_TestYaw");
+  EXPECT_NE(roll.index, yaw.index);
+  Material::SetGlobalFloat(roll, 12.5f);
+  Material::SetGlobalVector(yaw, Vec4(1, 2, 3, 0));
+  EXPECT_FLOAT_EQ(Material::GetGlobalFloat("_TestRoll"), 12.5f);
+  EXPECT_EQ(Material::GetGlobalVector("_TestYaw"), Vec4(1, 2, 3, 0));
+  EXPECT_FALSE(Material::HasGlobalVector("_TestRoll")) << "a float and a vector of one name are apart";
+  Material::SetGlobalFloat("_TestRoll", 3.0f);
+  EXPECT_FLOAT_EQ(Material::GetGlobalFloat("_TestRoll"), 3.0f);
+
+  Material::ClearGlobals();
+  EXPECT_FALSE(Material::HasGlobalFloat("_TestRoll"));
+  EXPECT_EQ(Material::PropertyToID("_TestRoll").index, roll.index) << "numbers held in statics stay valid";
+  Material::SetGlobalFloat(roll, 7.0f);
+  EXPECT_FLOAT_EQ(Material::GetGlobalFloat("_TestRoll"), 7.0f);
+  Material::ClearGlobals();
+}
+
 TEST(TextureTest, AFileIsReadOnFirstUseAndAMissingOneIsReportedOnce) {
   const std::string folder = Storage::UseTemporaryDataFolder();
   Image picture(4, 2);

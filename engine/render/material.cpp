@@ -1,18 +1,26 @@
 #include "engine/render/material.hpp"
 
+#include <functional>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
 namespace velora {
 namespace {
-std::map<std::string, float>& GlobalFloats() {
-  static std::map<std::string, float> values;
-  return values;
-}
-std::map<std::string, Vec4>& GlobalVectors() {
-  static std::map<std::string, Vec4> values;
-  return values;
-}
-std::map<std::string, TexturePtr>& GlobalTextures() {
-  static std::map<std::string, TexturePtr> values;
-  return values;
+// Every global lives at its name's number, so setting one by number is an index.
+struct NameHash {
+  using is_transparent = void;  // found by a string_view without making a string
+  size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+struct Globals {
+  std::unordered_map<std::string, uint32_t, NameHash, std::equal_to<>> ids;
+  std::vector<std::optional<float>> floats;
+  std::vector<std::optional<Vec4>> vectors;
+  std::vector<TexturePtr> textures;
+};
+Globals& TheGlobals() {
+  static Globals globals;
+  return globals;
 }
 }  // namespace
 
@@ -29,32 +37,49 @@ Vec4 Material::GetVector(const std::string& property, const Vec4& fallback) cons
   return it != vectors_.end() ? it->second : fallback;
 }
 
-void Material::SetGlobalFloat(const std::string& property, float value) { GlobalFloats()[property] = value; }
+ShaderPropertyId Material::PropertyToID(std::string_view property) {
+  Globals& g = TheGlobals();
+  if (const auto it = g.ids.find(property); it != g.ids.end()) return ShaderPropertyId{it->second};
+  const auto index = static_cast<uint32_t>(g.ids.size());
+  g.ids.emplace(std::string(property), index);
+  g.floats.emplace_back();
+  g.vectors.emplace_back();
+  g.textures.emplace_back();
+  return ShaderPropertyId{index};
+}
+
+void Material::SetGlobalFloat(ShaderPropertyId property, float value) { TheGlobals().floats[property.index] = value; }
+void Material::SetGlobalVector(ShaderPropertyId property, const Vec4& value) {
+  TheGlobals().vectors[property.index] = value;
+}
+
+void Material::SetGlobalFloat(const std::string& property, float value) { SetGlobalFloat(PropertyToID(property), value); }
 float Material::GetGlobalFloat(const std::string& property, float fallback) {
-  auto it = GlobalFloats().find(property);
-  return it != GlobalFloats().end() ? it->second : fallback;
+  return TheGlobals().floats[PropertyToID(property).index].value_or(fallback);
 }
-void Material::SetGlobalVector(const std::string& property, const Vec4& value) { GlobalVectors()[property] = value; }
+void Material::SetGlobalVector(const std::string& property, const Vec4& value) {
+  SetGlobalVector(PropertyToID(property), value);
+}
 Vec4 Material::GetGlobalVector(const std::string& property, const Vec4& fallback) {
-  auto it = GlobalVectors().find(property);
-  return it != GlobalVectors().end() ? it->second : fallback;
+  return TheGlobals().vectors[PropertyToID(property).index].value_or(fallback);
 }
-bool Material::HasGlobalFloat(const std::string& property) { return GlobalFloats().count(property) != 0; }
-bool Material::HasGlobalVector(const std::string& property) { return GlobalVectors().count(property) != 0; }
+bool Material::HasGlobalFloat(const std::string& property) {
+  return TheGlobals().floats[PropertyToID(property).index].has_value();
+}
+bool Material::HasGlobalVector(const std::string& property) {
+  return TheGlobals().vectors[PropertyToID(property).index].has_value();
+}
 void Material::SetGlobalTexture(const std::string& property, TexturePtr texture) {
-  if (texture)
-    GlobalTextures()[property] = std::move(texture);
-  else
-    GlobalTextures().erase(property);
+  TheGlobals().textures[PropertyToID(property).index] = std::move(texture);
 }
 TexturePtr Material::GetGlobalTexture(const std::string& property) {
-  auto it = GlobalTextures().find(property);
-  return it != GlobalTextures().end() ? it->second : nullptr;
+  return TheGlobals().textures[PropertyToID(property).index];
 }
 void Material::ClearGlobals() {
-  GlobalFloats().clear();
-  GlobalVectors().clear();
-  GlobalTextures().clear();
+  Globals& g = TheGlobals();
+  for (auto& v : g.floats) v.reset();
+  for (auto& v : g.vectors) v.reset();
+  for (auto& v : g.textures) v.reset();
 }
 
 }  // namespace velora

@@ -4,11 +4,19 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <cstdint>
 
 #include "engine/core/math.hpp"
 #include "engine/render/texture.hpp"
 
 namespace velora {
+
+// A shader value's name resolved to a number once, so a value set every physics step (the
+// camera's) is stored without looking its name up.
+struct ShaderPropertyId {
+  uint32_t index = 0;
+};
 
 class Material {
  public:
@@ -30,7 +38,12 @@ class Material {
   const std::map<std::string, float>& floats() const { return floats_; }
   const std::map<std::string, Vec4>& vectors() const { return vectors_; }
 
+  // The same number for the same name for the whole run; ClearGlobals keeps them.
+  static ShaderPropertyId PropertyToID(std::string_view property);
+
   // Global values ("_WorldCurvature", fog colour, ...), read by every shader.
+  static void SetGlobalFloat(ShaderPropertyId property, float value);
+  static void SetGlobalVector(ShaderPropertyId property, const Vec4& value);
   static void SetGlobalFloat(const std::string& property, float value);
   static float GetGlobalFloat(const std::string& property, float fallback = 0.0f);
   static void SetGlobalVector(const std::string& property, const Vec4& value);

@@ -16,6 +16,14 @@ namespace velora {
 using math::InverseLerp;
 using math::Lerp;
 
+namespace {
+// Resolved once, at start-up: the camera publishes them every physics step.
+const ShaderPropertyId CAMERA_ROLL_ID = Material::PropertyToID(GameCamera::CAMERA_ROLL);
+const ShaderPropertyId CAMERA_YAW_ID = Material::PropertyToID(GameCamera::CAMERA_YAW);
+const ShaderPropertyId CAMERA_FORWARD_ID = Material::PropertyToID(GameCamera::CAMERA_FORWARD);
+const ShaderPropertyId CAMERA_UP_ID = Material::PropertyToID(GameCamera::CAMERA_UP);
+}  // namespace
+
 GameCamera::GameCamera(const GameCamera& other)
     : ComponentOf<GameCamera>(other),
       cameraOrientations(other.cameraOrientations),
@@ -189,12 +197,12 @@ void GameCamera::RefreshCameraPosition() {
   }
 
   const Vec3 euler = math::EulerAngles(r);
-  Material::SetGlobalFloat(CAMERA_ROLL, euler.z);
-  Material::SetGlobalFloat(CAMERA_YAW, euler.y);
+  Material::SetGlobalFloat(CAMERA_ROLL_ID, euler.z);
+  Material::SetGlobalFloat(CAMERA_YAW_ID, euler.y);
   const Vec3 up = r * Vec3(0.0f, 1.0f, 0.0f);
   const Vec3 forward = r * Vec3(0.0f, 0.0f, 1.0f);
-  Material::SetGlobalVector(CAMERA_UP, Vec4(up, 0.0f));
-  Material::SetGlobalVector(CAMERA_FORWARD, Vec4(forward, 0.0f));
+  Material::SetGlobalVector(CAMERA_UP_ID, Vec4(up, 0.0f));
+  Material::SetGlobalVector(CAMERA_FORWARD_ID, Vec4(forward, 0.0f));
 }
 
 void GameCamera::Shake(float duration, float posPower, float rotPower) {
