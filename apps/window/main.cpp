@@ -50,6 +50,7 @@
 #include "game/services/window_prompt_presenter.hpp"
 #include "game/ui/game_view_start.hpp"
 #include "game/world/game_camera.hpp"
+#include "game/world/world.hpp"
 
 using namespace velora;
 
@@ -274,6 +275,9 @@ int main(int argc, char** argv) {
       std::printf("velora: state %s, camera framing %s, field of view %.1f\n",
                   GameLogic::GameStateName(The::gameLogic->CurrentGameState()),
                   GameLogic::GameStateName(The::camera->gameState()), The::camera->fieldOfView());
+    if (The::world && The::world->currentEnvironment && The::world->currentVariation)
+      std::printf("velora: stage %s / %s\n", The::world->currentEnvironment->name.c_str(),
+                  The::world->currentVariation->Name.c_str());
   }
   return 0;
 }
