@@ -2,6 +2,9 @@
 // batches and sky, on a generated level of each environment and on a bonus level in the bonus
 // environment (the track and its pawns are built outside the timing). The goal is at most 20 ms.
 //
+// And the first frame of a stage in the window reads its sky picture: the decode of each stage's
+// panorama, which the device does once before uploading it, is timed on its own.
+//
 // And the frames of a race through that level as the renderer sees them at 540x960: the
 // race camera's framing stepped along the whole track with every piece switched on (more
 // than the distance culling leaves on), counting draw calls and triangles per frame. The
@@ -17,6 +20,7 @@
 #include "engine/render/render_device.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/static_batch.hpp"
+#include "engine/render/texture.hpp"
 #include "engine/scene/engine.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/storage/storage.hpp"
@@ -98,6 +102,27 @@ void BuildLevelRenderData(benchmark::State& state) {
   state.counters["batchedVertices"] = static_cast<double>(vertices);
 }
 BENCHMARK(BuildLevelRenderData)->DenseRange(0, BONUS_CASE)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void DecodeSkyPanorama(benchmark::State& state) {
+  Log::SetEcho(false);
+  const auto& environments = TrackContent::Get().environments;
+  const size_t index = static_cast<size_t>(state.range(0));
+  if (index >= environments.size() || environments[index]->environmentVariations.empty() ||
+      !environments[index]->environmentVariations.front().skybox.texture) {
+    state.SkipWithError("the environment's first stage has no sky picture");
+    return;
+  }
+  const std::string path = environments[index]->environmentVariations.front().skybox.texture->name();
+  long pixels = 0;
+  for (auto _ : state) {
+    const Image image = Texture::FromFile(path)->ReadPixels();
+    pixels = static_cast<long>(image.width) * image.height;
+    if (pixels == 0) state.SkipWithError("the sky picture did not decode");
+  }
+  state.SetLabel(environments[index]->name);
+  state.counters["pixels"] = static_cast<double>(pixels);
+}
+BENCHMARK(DecodeSkyPanorama)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 class NullDevice : public RenderDevice {
  public:

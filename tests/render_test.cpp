@@ -272,20 +272,22 @@ TEST(MaterialGlobalsTest, ANameKeepsItsNumberAndValuesSetEitherWayAreOne) {
   Material::ClearGlobals();
 }
 
-TEST(TextureTest, AFileIsReadOnFirstUseAndAMissingOneIsReportedOnce) {
+TEST(TextureTest, AFileIsReadWhenAskedAndAMissingOneIsReportedOnce) {
   const std::string folder = Storage::UseTemporaryDataFolder();
   Image picture(4, 2);
   picture.SetPixel(3, 1, Vec4(1, 0.5f, 0, 1));
   const std::string path = folder + "/sky.png";
   const TexturePtr early = Texture::FromFile(path);  // made before the file exists: nothing read yet
   ASSERT_TRUE(picture.WritePng(path));
-  EXPECT_EQ(early->image().width, 4);
-  EXPECT_EQ(early->image().PixelRGBA(3, 1), picture.PixelRGBA(3, 1));
+  const Image read = early->ReadPixels();
+  EXPECT_EQ(read.width, 4);
+  EXPECT_EQ(read.PixelRGBA(3, 1), picture.PixelRGBA(3, 1));
+  EXPECT_EQ(Texture::FromImage(picture, "in hand")->ReadPixels().PixelRGBA(3, 1), picture.PixelRGBA(3, 1));
 
   const TexturePtr missing = Texture::FromFile(folder + "/none.png");
   const int before = Log::ErrorCount("none.png");
-  EXPECT_TRUE(missing->image().empty());
-  EXPECT_TRUE(missing->image().empty());
+  EXPECT_TRUE(missing->ReadPixels().empty());
+  EXPECT_TRUE(missing->ReadPixels().empty());
   EXPECT_EQ(Log::ErrorCount("none.png"), before + 1);
   EXPECT_NE(early->id(), missing->id());
 }

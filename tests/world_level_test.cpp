@@ -182,7 +182,7 @@ TEST(WorldContentTest, EveryStageNamesASkyPanoramaThatDecodes) {
     for (const Environment::EnvironmentVariation& variation : environment->environmentVariations) {
       SCOPED_TRACE(environment->name + "/" + variation.Name);
       ASSERT_NE(variation.skybox.texture, nullptr);
-      const Image& image = variation.skybox.texture->image();
+      const Image image = variation.skybox.texture->ReadPixels();
       ASSERT_FALSE(image.empty());
       EXPECT_EQ(image.width, 2 * image.height) << "a panorama spans 360 degrees across and 180 down";
     }

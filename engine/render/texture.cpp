@@ -19,19 +19,17 @@ std::shared_ptr<const Texture> Texture::FromFile(std::string path) {
 
 std::shared_ptr<const Texture> Texture::FromImage(Image image, std::string name) {
   auto* texture = new Texture(std::move(name), "");
-  texture->image_ = std::move(image);
+  texture->inHand_ = std::move(image);
   return std::shared_ptr<const Texture>(texture);
 }
 
-const Image& Texture::image() const {
-  if (!image_) {
-    image_ = Image::LoadPng(path_);
-    if (!image_) {
-      Log::Error("Texture: " + path_ + " is missing or is not a PNG picture");
-      image_ = Image();
-    }
-  }
-  return *image_;
+Image Texture::ReadPixels() const {
+  if (inHand_) return *inHand_;
+  std::optional<Image> image = Image::LoadPng(path_);
+  if (image) return std::move(*image);
+  if (!reportedMissing_) Log::Error("Texture: " + path_ + " is missing or is not a PNG picture");
+  reportedMissing_ = true;
+  return Image();
 }
 
 }  // namespace velora

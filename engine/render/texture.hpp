@@ -1,7 +1,9 @@
 #pragma once
 // A picture the 3D renderer samples (the sky). A texture made from a file reads and decodes the
-// PNG only when a device first asks for its pixels, so runs that draw nothing (headless, most
-// tests) never pay for it. Its pixels never change afterwards; devices key their GPU copy by `id`.
+// PNG only when a device asks for its pixels to upload them, so runs that draw nothing
+// (headless, most tests) never pay for it, and nothing keeps the decoded pixels once they are
+// on the GPU: a long session does not hold every stage's picture in memory. Its pixels never
+// change; devices key their GPU copy by `id`.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -20,16 +22,18 @@ class Texture {
 
   const std::string& name() const { return name_; }
   uint32_t id() const { return id_; }
-  // The pixels; empty, with one error logged naming the file, when it is missing or no PNG.
-  const Image& image() const;
+  // The pixels, decoded afresh from the file (or a copy of those in hand); empty, with one
+  // error logged naming the file, when it is missing or no PNG.
+  Image ReadPixels() const;
 
  private:
   Texture(std::string name, std::string path);
 
   std::string name_;
-  std::string path_;  // empty once the pixels are in hand
+  std::string path_;  // empty when the pixels are in hand
   uint32_t id_;
-  mutable std::optional<Image> image_;
+  std::optional<Image> inHand_;
+  mutable bool reportedMissing_ = false;
 };
 
 using TexturePtr = std::shared_ptr<const Texture>;

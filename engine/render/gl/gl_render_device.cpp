@@ -203,7 +203,7 @@ bool GlRenderDevice::Impl::BindSkyTexture(const TexturePtr& texture) {
   if (!texture) return false;
   if (texture->id() != skyTextureId) {
     skyTextureId = texture->id();
-    const Image& image = texture->image();
+    const Image image = texture->ReadPixels();
     if (image.empty()) {
       if (skyTexture) glDeleteTextures(1, &skyTexture);
       skyTexture = 0;
