@@ -3,12 +3,12 @@
 # taken 2.5 s after the player crossed it, parked and framed as the level complete view.
 # Writes into the build folder for a person to look at picture_finish_first.png (a fresh
 # save's first level, hand-made, in meadow) and picture_finish_<environment>.png (a generated
-# level of canyon and of glacier). Checks that each is a real picture of the window's
+# level of canyon, of glacier and of meadow). Checks that each is a real picture of the window's
 # size with the track in view (the lower half shows the stage's track colour), that the game
 # stood on the level complete state and that the camera had left the race framing for the
 # level complete one (its field of view is that state's authored one).
-# Each race takes about as long in the window as it does in play (about a minute and a half
-# for the three); they run one after the other, so that the test loads the machine no more
+# Each race takes about as long in the window as it does in play (about two minutes
+# for the four); they run one after the other, so that the test loads the machine no more
 # than the other picture tests running beside it.
 # Arguments: BUILD_DIR SOURCE_DIR
 set -euo pipefail
@@ -67,11 +67,10 @@ check() {  # NAME LEVEL
     --min-share "${MIN_SHARE:-0.3}"
 }
 
-# Overall level 0 is a fresh save's first (tutorial) level, in meadow; 5 and 7 are generated
-# levels of canyon and glacier. Meadow's generated levels (9 on) are left out while the bot
-# cannot get through them: it dies over and over and never reaches their finish.
+# Overall level 0 is a fresh save's first (tutorial) level, in meadow; 5, 7 and 9 are
+# generated levels of canyon, glacier and meadow.
 failed=0
-for shot in first:0 canyon:5 glacier:7; do
+for shot in first:0 canyon:5 glacier:7 meadow:9; do
   name="${shot%%:*}" level="${shot##*:}"
   if ! race "$name" "$level"; then
     echo "picture_finish: $name: the window did not write its frame" >&2
