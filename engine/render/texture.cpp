@@ -1,16 +1,10 @@
 #include "engine/render/texture.hpp"
 
 #include "engine/core/log.hpp"
+#include "engine/core/run_id.hpp"
 
 namespace velora {
-namespace {
-uint32_t NextId() {
-  static uint32_t next = 0;
-  return ++next;
-}
-}  // namespace
-
-Texture::Texture(std::string name, std::string path) : name_(std::move(name)), path_(std::move(path)), id_(NextId()) {}
+Texture::Texture(std::string name, std::string path) : name_(std::move(name)), path_(std::move(path)), id_(NextRunId<Texture>()) {}
 
 std::shared_ptr<const Texture> Texture::FromFile(std::string path) {
   std::string name = path;

@@ -1,15 +1,11 @@
 #include "engine/ui/ui_texture.hpp"
 
+#include "engine/core/run_id.hpp"
+
 namespace velora {
-namespace {
-uint32_t NextId() {
-  static uint32_t next = 0;
-  return ++next;
-}
-}  // namespace
 
 UiTexture::UiTexture(int width, int height)
-    : width_(width < 1 ? 1 : width), height_(height < 1 ? 1 : height), id_(NextId()),
+    : width_(width < 1 ? 1 : width), height_(height < 1 ? 1 : height), id_(NextRunId<UiTexture>()),
       pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0) {}
 
 const std::shared_ptr<UiTexture>& UiTexture::White() {
