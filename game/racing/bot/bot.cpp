@@ -146,6 +146,7 @@ float Bot::ChooseGroundX(const Player& player, const std::vector<Span>& blocked)
   const float x = player.position.x;
   float best = x;
   float bestCost = 1e9f;
+  for (size_t k = 0; k < FLOOR_CHECK_COUNT; ++k) checkSpans_[k].known = pastRampSpans_[k].known = false;
   for (const float c : Candidates()) {
     bool free = true;
     for (const Span& s : blocked) free = free && !(c > s.from && c < s.to);
@@ -154,10 +155,12 @@ float Bot::ChooseGroundX(const Player& player, const std::vector<Span>& blocked)
     // Floor all along the line: over a void only the platforms carry the vehicle. A ramp on
     // the line throws it into the air, to be steered down onto floor from there: a way, when
     // there is no better one.
-    for (const float d : FLOOR_CHECKS) {
-      const Floor floor = FloorAt(player, d, c, FLOOR_MARGIN, true, OUTER_END);
+    for (size_t k = 0; k < FLOOR_CHECK_COUNT; ++k) {
+      const float d = FLOOR_CHECKS[k];
+      const Floor floor = FloorAtOnce(player, checkSpans_[k], d, c, FLOOR_MARGIN, true, OUTER_END);
       if (floor == Floor::Ramp) {
-        if (FloorAt(player, d + RAMP_RUN, c, FLOOR_MARGIN, false, OUTER_END) == Floor::None) cost += RAMP_FLIGHT_COST;
+        if (FloorAtOnce(player, pastRampSpans_[k], d + RAMP_RUN, c, FLOOR_MARGIN, false, OUTER_END) == Floor::None)
+          cost += RAMP_FLIGHT_COST;
         break;
       }
       if (floor == Floor::None) cost += MISSING_FLOOR_COST;
@@ -204,14 +207,40 @@ float Bot::LandingTarget(const Player& player) {
 Bot::Floor Bot::FloorAt(const Player& player, float ahead, float x, float margin, bool ramps, float xLimit) {
   safe_.clear();
   SafeSpansAt(player, ahead, safe_, ramps, xLimit);
+  return FloorIn(safe_, x, margin);
+}
+
+Bot::Floor Bot::FloorIn(const std::vector<Span>& spans, float x, float margin) {
   Floor found = Floor::None;
-  for (const Span& s : safe_) {
+  for (const Span& s : spans) {
     const float m = std::fmin(margin, 0.5f * (s.to - s.from) - 0.1f);
     if (m < 0.0f || x < s.from + m || x > s.to - m) continue;
     if (!s.ramp) return Floor::Ground;
     found = Floor::Ramp;
   }
   return found;
+}
+
+Bot::Floor Bot::FloorAtOnce(const Player& player, SpansAhead& reading, float ahead, float x, float margin, bool ramps,
+                            float xLimit) {
+  const Track* track = player.track;
+  const Transform* space = player.pathSpace;
+  if (!track || !space) return Floor::None;
+  if (!reading.known) reading.piece = PieceAt(*track, player.position.z + ahead);
+  if (!reading.piece) {
+    reading.known = true;
+    return Floor::None;
+  }
+  // Each ask reads the piece cache as FloorAt would, so the cache turns over as it always did;
+  // spans are read again only when that brought a new reading of the floors.
+  CachedPiece& floors = CachedFloors(*reading.piece);
+  if (!reading.known || reading.fill != floors.fill) {
+    reading.spans.clear();
+    SpansOn(*reading.piece, floors, *space, ahead, reading.spans, ramps, xLimit);
+    reading.fill = floors.fill;
+    reading.known = true;
+  }
+  return FloorIn(reading.spans, x, margin);
 }
 
 bool Bot::EdgeAhead(const Player& player) {
@@ -233,41 +262,62 @@ void Bot::SafeSpansAt(const Player& player, float ahead, std::vector<Span>& out,
   const Track* track = player.track;
   const Transform* space = player.pathSpace;
   if (!track || !space) return;
-  const float z = player.position.z + ahead;
-  for (const TrackPiece* piece : track->allTrackPieces) {
-    if (!piece || z < piece->startTrackPosition || z >= piece->endTrackPosition) continue;
-    // The floor lanes that are not holes.
-    const auto& LANE_EDGES = OpenFloor::LANE_EDGES;
-    if (const TrackPieceSkin* skin = piece->trackPieceSkin) {
-      for (int lane = 0; lane < 5; ++lane) {
-        if (skin->floorSegmentTypes[lane] == Segment::Hole) continue;
-        const float from = math::Clamp(LANE_EDGES[lane], -xLimit, xLimit);
-        const float to = math::Clamp(LANE_EDGES[lane + 1], -xLimit, xLimit);
-        if (to > from) out.push_back({from, to});
-      }
+  const TrackPiece* piece = PieceAt(*track, player.position.z + ahead);
+  if (piece) SpansOn(*piece, CachedFloors(*piece), *space, ahead, out, ramps, xLimit);
+}
+
+const TrackPiece* Bot::PieceAt(const Track& track, float z) {
+  for (const TrackPiece* piece : track.allTrackPieces)
+    if (piece && z >= piece->startTrackPosition && z < piece->endTrackPosition) return piece;
+  return nullptr;
+}
+
+void Bot::SpansOn(const TrackPiece& piece, CachedPiece& floors, const Transform& space, float ahead,
+                  std::vector<Span>& out, bool ramps, float xLimit) const {
+  // The floor lanes that are not holes.
+  const auto& LANE_EDGES = OpenFloor::LANE_EDGES;
+  if (const TrackPieceSkin* skin = piece.trackPieceSkin) {
+    for (int lane = 0; lane < 5; ++lane) {
+      if (skin->floorSegmentTypes[lane] == Segment::Hole) continue;
+      const float from = math::Clamp(LANE_EDGES[lane], -xLimit, xLimit);
+      const float to = math::Clamp(LANE_EDGES[lane + 1], -xLimit, xLimit);
+      if (to > from) out.push_back({from, to});
     }
-    // Platforms and pads laid over the pipe.
-    for (const FloorSurface& f : FloorSurfaces(*piece)) {
-      if ((f.ramp && !ramps) || !f.surface->gameObject().activeInHierarchy()) continue;
-      const Transform& t = f.surface->transform();
-      const Vec3 local = space->InverseTransformDirection(t.position() - space->position());
-      // A ramp rises from where it stands; props and pads are centred on it.
-      const float from = f.ramp ? local.z : local.z - 0.5f * f.length;
-      if (ahead < from || ahead > from + f.length) continue;
-      const float half = 0.5f * f.width;
-      out.push_back({local.x - half, local.x + half, f.ramp});
-    }
-    return;
+  }
+  // Platforms and pads laid over the pipe.
+  const std::vector<Vec3>& places = FloorPlaces(floors, space);
+  for (size_t i = 0; i < floors.surfaces.size(); ++i) {
+    const FloorSurface& f = floors.surfaces[i];
+    if ((f.ramp && !ramps) || !f.surface->gameObject().activeInHierarchy()) continue;
+    const Vec3& local = places[i];
+    // A ramp rises from where it stands; props and pads are centred on it.
+    const float from = f.ramp ? local.z : local.z - 0.5f * f.length;
+    if (ahead < from || ahead > from + f.length) continue;
+    const float half = 0.5f * f.width;
+    out.push_back({local.x - half, local.x + half, f.ramp});
   }
 }
 
-const std::vector<Bot::FloorSurface>& Bot::FloorSurfaces(const TrackPiece& piece) {
+Bot::CachedPiece& Bot::CachedFloors(const TrackPiece& piece) {
   CachedPiece& slot = cache_[0].piece == &piece ? cache_[0] : cache_[1].piece == &piece ? cache_[1] : cache_[nextSlot_++ % 2];
-  if (slot.piece == &piece) return slot.surfaces;
+  if (slot.piece == &piece) return slot;
   slot.piece = &piece;
   slot.surfaces.clear();
   OpenFloor::ReadContentFloors(piece, slot.surfaces, surfaceSearch_);
-  return slot.surfaces;
+  slot.fill = ++fills_;
+  slot.localFrame = 0;
+  return slot;
+}
+
+const std::vector<Vec3>& Bot::FloorPlaces(CachedPiece& floors, const Transform& space) const {
+  if (floors.localFrame == frame_ && floors.localSpace == &space) return floors.local;
+  floors.localFrame = frame_;
+  floors.localSpace = &space;
+  floors.local.clear();
+  const Vec3 origin = space.position();
+  for (const FloorSurface& f : floors.surfaces)
+    floors.local.push_back(space.InverseTransformDirection(f.surface->transform().position() - origin));
+  return floors.local;
 }
 
 bool Bot::HasFloorLane(const TrackPiece& piece) {

@@ -18,7 +18,9 @@ namespace velora {
 
 class Player;
 class Surface;
+class Track;
 class TrackPiece;
+class Transform;
 
 class Bot {
  public:
@@ -97,11 +99,40 @@ class Bot {
   // `xLimit` across (a flight cannot go past NORMAL_MODE_X_LIMIT).
   void SafeSpansAt(const Player& player, float ahead, std::vector<Span>& out, bool ramps = false,
                    float xLimit = Pawn::NORMAL_MODE_X_LIMIT);
+  // The piece of the track that holds track position z, if any.
+  static const TrackPiece* PieceAt(const Track& track, float z);
+  // What `spans` say at lateral `x`, `margin` inside their edges.
+  static Floor FloorIn(const std::vector<Span>& spans, float x, float margin);
+  // FloorAt for ChooseGroundX: every candidate asks about the same distances ahead, so the
+  // spans there are read once per distance and call; `reading` keeps them.
+  struct SpansAhead {
+    bool known = false;
+    const TrackPiece* piece = nullptr;
+    uint64_t fill = 0;  // the reading of the piece's floors they came from
+    std::vector<Span> spans;
+  };
+  Floor FloorAtOnce(const Player& player, SpansAhead& reading, float ahead, float x, float margin, bool ramps,
+                    float xLimit);
   // On the floor's level with no floor a moment ahead under the vehicle: time to jump.
   bool EdgeAhead(const Player& player);
   // The floors a content lays over the pipe (ramps, pads, platforms), found once per piece.
   using FloorSurface = OpenFloor::ContentFloor;
-  const std::vector<FloorSurface>& FloorSurfaces(const TrackPiece& piece);
+  struct CachedPiece {
+    const TrackPiece* piece = nullptr;
+    std::vector<FloorSurface> surfaces;
+    uint64_t fill = 0;  // which reading of a piece this is, counted over all slots
+    // Where each floor stands in the rider's frame, worked out once per frame and frame of
+    // the rider: nothing moves while the bot thinks.
+    std::vector<Vec3> local;
+    uint64_t localFrame = 0;
+    const Transform* localSpace = nullptr;
+  };
+  CachedPiece& CachedFloors(const TrackPiece& piece);
+  const std::vector<FloorSurface>& FloorSurfaces(const TrackPiece& piece) { return CachedFloors(piece).surfaces; }
+  const std::vector<Vec3>& FloorPlaces(CachedPiece& floors, const Transform& space) const;
+  // The spans of SafeSpansAt on `piece`, with its floors read already.
+  void SpansOn(const TrackPiece& piece, CachedPiece& floors, const Transform& space, float ahead, std::vector<Span>& out,
+               bool ramps, float xLimit) const;
   // A jump ramp ahead that leads across a gap: its lateral place in the rider's frame.
   // `distance` is how far ahead it starts.
   bool RampAhead(const Player& player, float& rampX, float& distance, const TrackPiece*& rampPiece);
@@ -119,13 +150,14 @@ class Bot {
   float urgency_ = 1.0f;  // steering gain factor of the current target
   std::vector<Span> spans_;
   std::vector<Span> safe_;
-  struct CachedPiece {
-    const TrackPiece* piece = nullptr;
-    std::vector<FloorSurface> surfaces;
-  };
   CachedPiece cache_[2];
   std::vector<Surface*> surfaceSearch_;
   unsigned nextSlot_ = 0;
+  uint64_t fills_ = 0;
+  // ChooseGroundX's readings: at each floor check, and past a ramp found there.
+  static constexpr size_t FLOOR_CHECK_COUNT = sizeof(FLOOR_CHECKS) / sizeof(FLOOR_CHECKS[0]);
+  SpansAhead checkSpans_[FLOOR_CHECK_COUNT];
+  SpansAhead pastRampSpans_[FLOOR_CHECK_COUNT];
 };
 
 }  // namespace velora
