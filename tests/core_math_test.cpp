@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/math.hpp"
 #include "engine/core/random.hpp"
 
@@ -34,6 +36,23 @@ TEST(MathTest, EulerAppliesRollThenPitchThenYaw) {
   EXPECT_NEAR(back.x, 20, 1e-3);
   EXPECT_NEAR(back.y, 30, 1e-3);
   EXPECT_NEAR(back.z, 40, 1e-3);
+}
+
+TEST(MathTest, EulerIsTheProductOfItsAxisTurnsToTheBit) {
+  // Races replay only if Euler gives the very bits of the three AngleAxis turns it stands for:
+  // zero, negative zero and tiny angles too.
+  const float angles[] = {0.0f, -0.0f, 90.0f, -90.0f, 33.7f, -179.9f, 180.0f, 359.5f, 1e-7f, -720.25f};
+  for (const float pitch : angles)
+    for (const float yaw : angles)
+      for (const float roll : {0.0f, -0.0f, 12.5f, -45.0f}) {
+        const Quat expected = math::AngleAxis(yaw, Vec3(0, 1, 0)) * math::AngleAxis(pitch, Vec3(1, 0, 0)) *
+                              math::AngleAxis(roll, Vec3(0, 0, 1));
+        const Quat q = math::Euler(pitch, yaw, roll);
+        for (int i = 0; i < 4; ++i) {
+          EXPECT_EQ(std::signbit(q[i]), std::signbit(expected[i])) << pitch << " " << yaw << " " << roll << " part " << i;
+          EXPECT_EQ(q[i], expected[i]) << pitch << " " << yaw << " " << roll << " part " << i;
+        }
+      }
 }
 
 TEST(RandomTest, RangesAndSeeds) {

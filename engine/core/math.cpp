@@ -53,9 +53,18 @@ Quat AngleAxis(float degrees, const Vec3& axis) {
   return glm::angleAxis(degrees * DEG2RAD, Normalized(axis));
 }
 
+// AngleAxis about a coordinate axis, to the bit: the axis has length 1 exactly, so normalizing
+// leaves it as it is, and a turn of +0 degrees is the identity glm makes of it (cos 0 = 1,
+// and the axis times sin +0 is +0 in every part).
+static Quat TurnAboutUnitAxis(float degrees, const Vec3& unitAxis) {
+  if (degrees == 0.0f && !std::signbit(degrees)) return Quat(1.0f, 0.0f, 0.0f, 0.0f);
+  return glm::angleAxis(degrees * DEG2RAD, unitAxis);
+}
+
 Quat Euler(float pitchX, float yawY, float rollZ) {
   // Applied to a vector: roll first, then pitch, then yaw.
-  return AngleAxis(yawY, Vec3(0, 1, 0)) * AngleAxis(pitchX, Vec3(1, 0, 0)) * AngleAxis(rollZ, Vec3(0, 0, 1));
+  return TurnAboutUnitAxis(yawY, Vec3(0, 1, 0)) * TurnAboutUnitAxis(pitchX, Vec3(1, 0, 0)) *
+         TurnAboutUnitAxis(rollZ, Vec3(0, 0, 1));
 }
 Quat Euler(const Vec3& degrees) { return Euler(degrees.x, degrees.y, degrees.z); }
 

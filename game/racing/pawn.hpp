@@ -297,6 +297,10 @@ class Pawn : public ComponentOf<Pawn> {
   void CacheBracket();
 
   static constexpr int MAX_WALL_RAYS = 32;
+  // The wall fan's turns about the up axis, spread over half a turn, made once per ray count.
+  const Quat* WallRayTurns(int rayCount);
+  Quat wallRayTurns_[MAX_WALL_RAYS];
+  int wallRayTurnCount_ = 0;
   SequenceHandle respawnSequence_;
   const PathNode* cachedPrevious_ = nullptr;
   const PathNode* cachedNext_ = nullptr;

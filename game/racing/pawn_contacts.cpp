@@ -75,12 +75,9 @@ void Pawn::WallRays(float dt) {
   const Vec3 origin = transform().position() + pawnRotation * Vec3(0.0f, 2.0f, 0.0f);
   // The fan follows the track and the pawn's tilt, not its heading.
   const Quat fanRotation = PathSpaceRotation() * math::Euler(pitch, 0.0f, roll);
+  const Quat* turns = WallRayTurns(rayCount);
   Vec3 rays[MAX_WALL_RAYS];
-  for (int i = 0; i < rayCount; ++i) {
-    const float angle =
-        rayCount > 1 ? math::Lerp(-90.0f, 90.0f, static_cast<float>(i) / static_cast<float>(rayCount - 1)) : 0.0f;
-    rays[i] = fanRotation * math::Euler(0.0f, angle, 0.0f) * Vec3(0.0f, 0.0f, 1.0f);
-  }
+  for (int i = 0; i < rayCount; ++i) rays[i] = fanRotation * turns[i] * Vec3(0.0f, 0.0f, 1.0f);
   static_assert(MAX_WALL_RAYS <= PhysicsWorld::MAX_FAN_RAYS, "one fan holds every wall ray");
   // One search of the world for the whole fan; the answers are those of separate rays.
   RaycastHit fanHits[MAX_WALL_RAYS];
@@ -130,6 +127,17 @@ void Pawn::WallRays(float dt) {
       prop->timeSinceHitByPawn = now;
     }
   }
+}
+
+const Quat* Pawn::WallRayTurns(int rayCount) {
+  if (wallRayTurnCount_ == rayCount) return wallRayTurns_;
+  for (int i = 0; i < rayCount; ++i) {
+    const float angle =
+        rayCount > 1 ? math::Lerp(-90.0f, 90.0f, static_cast<float>(i) / static_cast<float>(rayCount - 1)) : 0.0f;
+    wallRayTurns_[i] = math::Euler(0.0f, angle, 0.0f);
+  }
+  wallRayTurnCount_ = rayCount;
+  return wallRayTurns_;
 }
 
 void Pawn::PawnContacts() {
