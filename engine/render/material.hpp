@@ -1,11 +1,11 @@
 #pragma once
 // A material: a shader by name plus named values ("_Color", "_WorldCurvature", "_Visibility",
 // ...). Global shader values apply to every material that does not set its own.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <cstdint>
 
 #include "engine/core/math.hpp"
 #include "engine/render/texture.hpp"

@@ -4,6 +4,7 @@
 #include "engine/core/run_id.hpp"
 
 namespace velora {
+
 Texture::Texture(std::string name, std::string path) : name_(std::move(name)), path_(std::move(path)), id_(NextRunId<Texture>()) {}
 
 std::shared_ptr<const Texture> Texture::FromFile(std::string path) {
