@@ -292,6 +292,31 @@ TEST(TextureTest, AFileIsReadWhenAskedAndAMissingOneIsReportedOnce) {
   EXPECT_NE(early->id(), missing->id());
 }
 
+TEST(TextureTest, APrefetchDecodesAheadOnceAndOnlyWhereADeviceAskedForIt) {
+  const std::string folder = Storage::UseTemporaryDataFolder();
+  Image picture(4, 2);
+  picture.SetPixel(1, 0, Vec4(0, 1, 0, 1));
+  const std::string path = folder + "/sky.png";
+  ASSERT_TRUE(picture.WritePng(path));
+  const TexturePtr sky = Texture::FromFile(path);
+
+  sky->Prefetch();  // not enabled: nothing starts, so a file changed afterwards is what is read
+  Image other(2, 2);
+  ASSERT_TRUE(other.WritePng(path));
+  EXPECT_EQ(sky->ReadPixels().width, 2);
+
+  Texture::EnablePrefetching(true);
+  ASSERT_TRUE(picture.WritePng(path));
+  sky->Prefetch();
+  sky->Prefetch();  // one decode at a time
+  const Image first = sky->ReadPixels();
+  EXPECT_EQ(first.width, 4);
+  EXPECT_EQ(first.PixelRGBA(1, 0), picture.PixelRGBA(1, 0));
+  ASSERT_TRUE(other.WritePng(path));
+  EXPECT_EQ(sky->ReadPixels().width, 2) << "a prefetch serves one read; the next reads the file again";
+  Texture::EnablePrefetching(false);
+}
+
 TEST_F(RenderTest, MaterialValuesOverrideTheGlobalCurvatureAndUiIsNeverBentOrFogged) {
   Material::SetGlobalFloat(ShaderGlobals::WORLD_CURVATURE, 0.0003f);
   Material::SetGlobalFloat(ShaderGlobals::WORLD_CURVATURE_SIDEWAYS, 0.0001f);

@@ -18,9 +18,21 @@ std::shared_ptr<const Texture> Texture::FromImage(Image image, std::string name)
   return std::shared_ptr<const Texture>(texture);
 }
 
+namespace {
+bool prefetching = false;
+}  // namespace
+
+void Texture::EnablePrefetching(bool enabled) { prefetching = enabled; }
+
+void Texture::Prefetch() const {
+  if (!prefetching || inHand_ || prefetched_.valid()) return;
+  // The worker reads only its own copy of the path; the result waits in the future.
+  prefetched_ = std::async(std::launch::async, [path = path_] { return Image::LoadPng(path); });
+}
+
 Image Texture::ReadPixels() const {
   if (inHand_) return *inHand_;
-  std::optional<Image> image = Image::LoadPng(path_);
+  std::optional<Image> image = prefetched_.valid() ? prefetched_.get() : Image::LoadPng(path_);
   if (image) return std::move(*image);
   if (!reportedMissing_) Log::Error("Texture: " + path_ + " is missing or is not a PNG picture");
   reportedMissing_ = true;

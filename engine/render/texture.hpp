@@ -5,6 +5,7 @@
 // on the GPU: a long session does not hold every stage's picture in memory. Its pixels never
 // change; devices key their GPU copy by `id`.
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,9 +23,16 @@ class Texture {
 
   const std::string& name() const { return name_; }
   uint32_t id() const { return id_; }
-  // The pixels, decoded afresh from the file (or a copy of those in hand); empty, with one
-  // error logged naming the file, when it is missing or no PNG.
+  // The pixels, decoded afresh from the file (or a copy of those in hand), or those a
+  // prefetch decoded; empty, with one error logged naming the file, when it is missing or no PNG.
   Image ReadPixels() const;
+
+  // Starts decoding the file on a worker thread, so that the next ReadPixels finds the pixels
+  // ready instead of stalling a frame: for a picture about to be drawn (a stage's sky while its
+  // level is built). Does nothing until a device that uploads pictures enables prefetching,
+  // so runs that draw nothing never decode.
+  void Prefetch() const;
+  static void EnablePrefetching(bool enabled);
 
  private:
   Texture(std::string name, std::string path);
@@ -33,6 +41,7 @@ class Texture {
   std::string path_;  // empty when the pixels are in hand
   uint32_t id_;
   std::optional<Image> inHand_;
+  mutable std::future<std::optional<Image>> prefetched_;  // read and reset on the main thread only
   mutable bool reportedMissing_ = false;
 };
 

@@ -125,6 +125,8 @@ void World::SetEnvironment() {
     if (currentEnvironment && choice.variation >= 0)
       currentVariation = &currentEnvironment->environmentVariations[static_cast<size_t>(choice.variation)];
   }
+  // The sky picture decodes while the track is built, not in the level's first frame.
+  if (currentVariation && currentVariation->skybox.texture) currentVariation->skybox.texture->Prefetch();
   if (environmentProgressionHud) {
     if (choice.bonus) environmentProgressionHud->Hide();
     else if (choice.showProgress) environmentProgressionHud->Show(choice.progressStageCount, choice.progressStage);

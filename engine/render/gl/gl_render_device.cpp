@@ -127,6 +127,7 @@ GlRenderDevice::GlRenderDevice() : impl_(std::make_unique<Impl>()) {
   glUseProgram(d.sky);
   glUniform1i(d.s.skyTexture, 0);
   glUseProgram(0);
+  Texture::EnablePrefetching(true);
   glGenVertexArrays(1, &d.skyVao);
   d.stream = MakeBuffers();
   glBindVertexArray(0);
