@@ -85,12 +85,14 @@ void BuildLevelRenderData(benchmark::State& state) {
     state.ResumeTiming();
 
     world.BuildRenderData();
+    // Batches merge their geometry at their first draw: that is render data of the level too.
+    for (const StaticBatch* batch : engine->scene().FindObjectsOfType<StaticBatch>(true)) batch->mesh();
 
     state.PauseTiming();
     const auto worldBatches = world.gameObject().GetComponentsInChildren<StaticBatch>(true);
     batches = static_cast<long>(worldBatches.size());
     vertices = 0;
-    for (const StaticBatch* batch : worldBatches) vertices += static_cast<long>(batch->mesh->positions.size());
+    for (const StaticBatch* batch : worldBatches) vertices += static_cast<long>(batch->mesh()->positions.size());
     scenery = static_cast<long>(world.backgroundProps.size());
     if (!world.track || world.track->allTrackPieces.size() < 5) state.SkipWithError("no generated track was built");
     if (world.currentEnvironment) state.SetLabel(world.currentEnvironment->name);

@@ -362,8 +362,8 @@ TEST_F(RenderTest, StaticBatchingMergesStaticOpaqueRenderersPerMaterial) {
   ASSERT_EQ(batches.size(), 2u);
   EXPECT_EQ(batches[0]->material, red);
   EXPECT_EQ(batches[0]->parts().size(), 4u);
-  EXPECT_EQ(batches[0]->mesh->triangleCount(), 4u * BOX_TRIANGLES);
-  EXPECT_EQ(batches[0]->mesh->positions.size(), 4 * box->positions.size());
+  EXPECT_EQ(batches[0]->mesh()->triangleCount(), 4u * BOX_TRIANGLES);
+  EXPECT_EQ(batches[0]->mesh()->positions.size(), 4 * box->positions.size());
   EXPECT_EQ(batches[1]->parts().size(), 2u);
 
   Render();
@@ -389,8 +389,37 @@ TEST_F(RenderTest, BatchedGeometryKeepsItsWorldPlacementUnderAMovedRoot) {
   const Mat4 batchToWorld = batch->transform().localToWorldMatrix();
   for (size_t i = 0; i < box->positions.size(); ++i) {
     const Vec3 expected = Vec3(sourceToWorld * Vec4(box->positions[i], 1));
-    const Vec3 actual = Vec3(batchToWorld * Vec4(batch->mesh->positions[i], 1));
+    const Vec3 actual = Vec3(batchToWorld * Vec4(batch->mesh()->positions[i], 1));
     EXPECT_NEAR(glm::distance(expected, actual), 0.0f, 1e-4) << i;
+  }
+}
+
+TEST_F(RenderTest, BatchGeometryIsWhereItsPartsStoodWhenBatchedThoughMergedAtFirstUse) {
+  GameObject& root = engine.scene().CreateGameObject("World");
+  MeshRenderer& r = AddBox({1, 0, 20}, MakeMaterial("m"), true, &root.transform());
+  r.transform().SetRotation(math::Euler(0, 40, 0));
+  const Mat4 sourceToWorld = r.transform().localToWorldMatrix();
+  StaticBatching::Combine(root);
+  const StaticBatch* batch = engine.scene().FindObjectOfType<StaticBatch>();
+  ASSERT_NE(batch, nullptr);
+  // Moved before anything asked for the geometry, and the batch copied: both still show the
+  // part where it stood when it was batched.
+  r.transform().localPosition += Vec3(0, 50, 0);
+  const StaticBatch* copy = engine.scene().Instantiate(batch->gameObject()).GetComponent<StaticBatch>();
+  ASSERT_NE(copy, nullptr);
+  for (const StaticBatch* b : {batch, copy}) {
+    ASSERT_EQ(b->mesh()->positions.size(), box->positions.size());
+    ASSERT_EQ(b->parts().size(), 1u);
+    const Mat4 batchToWorld = b->transform().localToWorldMatrix();
+    Vec3 lo(1e9f), hi(-1e9f);
+    for (size_t i = 0; i < box->positions.size(); ++i) {
+      const Vec3 expected = Vec3(sourceToWorld * Vec4(box->positions[i], 1));
+      EXPECT_NEAR(glm::distance(expected, Vec3(batchToWorld * Vec4(b->mesh()->positions[i], 1))), 0.0f, 1e-4) << i;
+      lo = glm::min(lo, b->mesh()->positions[i]);
+      hi = glm::max(hi, b->mesh()->positions[i]);
+    }
+    EXPECT_EQ(b->parts()[0].bounds.min, lo);
+    EXPECT_EQ(b->parts()[0].bounds.max, hi);
   }
 }
 
@@ -404,14 +433,14 @@ TEST_F(RenderTest, BatchPartsFollowTheirRenderersSwitchesAndLives) {
   ASSERT_NE(batch, nullptr);
 
   Render();
-  ASSERT_EQ(DrawsOf(batch->mesh), 1);
+  ASSERT_EQ(DrawsOf(batch->mesh()), 1);
   EXPECT_EQ(device.draws[0].indexStart, 0u);
   EXPECT_EQ(device.draws[0].indexCount, 5 * box->indices.size());
 
   // Switching off the middle one splits the batch into two ranges around it.
   boxes[2]->gameObject().SetActive(false);
   Render();
-  ASSERT_EQ(DrawsOf(batch->mesh), 2);
+  ASSERT_EQ(DrawsOf(batch->mesh()), 2);
   EXPECT_EQ(renderer.stats().triangles, 4 * BOX_TRIANGLES);
   EXPECT_EQ(device.draws[0].indexCount + device.draws[1].indexCount, 4 * box->indices.size());
 
@@ -425,7 +454,7 @@ TEST_F(RenderTest, BatchPartsFollowTheirRenderersSwitchesAndLives) {
   boxes[2]->gameObject().SetActive(true);
   Render();
   EXPECT_EQ(renderer.stats().triangles, 3 * BOX_TRIANGLES);
-  EXPECT_EQ(DrawsOf(batch->mesh), 1);
+  EXPECT_EQ(DrawsOf(batch->mesh()), 1);
 
   // Without the batch the sources draw on their own again.
   engine.scene().DestroyImmediate(&const_cast<StaticBatch*>(batch)->gameObject());
@@ -553,7 +582,7 @@ TEST_F(RenderTest, BatchedMirroredPartsAreRewoundToFaceOutwardAsTheirRenderersDi
   ASSERT_NE(batch, nullptr);
   ASSERT_EQ(batch->parts().size(), 3u);
   for (const StaticBatch::Part& part : batch->parts())
-    EXPECT_EQ(WindingAgainstNormals(*batch->mesh, part.indexStart, part.indexCount), 1) << part.indexStart;
+    EXPECT_EQ(WindingAgainstNormals(*batch->mesh(), part.indexStart, part.indexCount), 1) << part.indexStart;
 
   // The batch's own placement is plain, so its draw is not flagged; a mirrored root is.
   Render();

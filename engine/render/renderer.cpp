@@ -219,11 +219,11 @@ void Renderer::CollectMeshRenderers(Scene& scene, const View& view) {
 
 void Renderer::CollectStaticBatches(Scene& scene, const View& view) {
   for (StaticBatch* batch : scene.FindObjectsOfType<StaticBatch>()) {
-    if (!batch->enabled() || !batch->mesh) continue;
+    if (!batch->enabled() || !batch->mesh()) continue;
     const Material& material = batch->material ? *batch->material : DefaultMaterial();
     DrawCommand base;
     ApplyMaterial(base, material, view.curvature);
-    base.mesh = batch->mesh;
+    base.mesh = batch->mesh();
     base.model = batch->transform().localToWorldMatrix();
     base.mirrored = Mirrors(base.model);
 

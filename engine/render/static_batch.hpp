@@ -4,6 +4,7 @@
 // its part of the batch: a part is drawn only while its renderer is on and in view, so
 // switching a batched object off (distance culling, a broken prop) still hides it.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/render/material.hpp"
@@ -28,10 +29,14 @@ class StaticBatch : public ComponentOf<StaticBatch> {
   StaticBatch();
   StaticBatch(const StaticBatch& other);
 
-  MeshPtr mesh;           // in the batch object's space
   MaterialPtr material;
 
-  const std::vector<Part>& parts() const { return parts_; }
+  // The merged geometry, in the batch object's space. It is put together when first asked for
+  // (the renderer's first draw of the batch), from the parts' meshes placed as they stood when
+  // they were batched: a run that never draws, like the headless one, never pays for it.
+  const MeshPtr& mesh() const;
+  // The parts with their bounds in the batch's space, which come with the merged geometry.
+  const std::vector<Part>& parts() const;
   // The part's renderer still exists, is enabled and its object is on.
   bool PartVisible(size_t index) const;
 
@@ -40,7 +45,19 @@ class StaticBatch : public ComponentOf<StaticBatch> {
 
  private:
   friend class StaticBatching;
-  std::vector<Part> parts_;
+  void Merge() const;
+
+  // What the merge appends for each part: its mesh and where it stood in the batch's space.
+  struct Source {
+    MeshPtr mesh;
+    Mat4 batchFromMesh{1.0f};
+  };
+  std::string meshName_;
+  size_t vertexCount_ = 0;
+  size_t indexCount_ = 0;
+  mutable MeshPtr mesh_;
+  mutable std::vector<Part> parts_;
+  mutable std::vector<Source> sources_;  // emptied by the merge
   std::shared_ptr<int> alive_;  // sources watch it to draw themselves again once the batch is gone
 };
 
