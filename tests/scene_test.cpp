@@ -45,6 +45,9 @@ class Destroyer : public ComponentOf<Destroyer> {
 
 class Marker : public ComponentOf<Marker> {};
 
+// Has every hook of Recorder without declaring one of its own.
+class InheritedRecorder : public ComponentOf<InheritedRecorder, Recorder> {};
+
 // Switches another object on and off with its own object, from inside the activation hooks.
 class Switcher : public ComponentOf<Switcher> {
  public:
@@ -99,6 +102,24 @@ TEST_F(SceneTest, LifecycleRunsInFrameOrder) {
   EXPECT_EQ(Count("r.FixedUpdate"), 4);
   engine.Frame(0.005f);
   EXPECT_EQ(Count("r.FixedUpdate"), 5);
+}
+
+TEST_F(SceneTest, HooksRunEveryStepForTheComponentsThatHaveThemAmongOnesThatHaveNone) {
+  GameObject& o = engine.scene().CreateGameObject("o");
+  o.AddComponent<Marker>();
+  o.AddComponent<LateRecorder>().id = "fixedOnly";
+  o.AddComponent<Marker>();
+  o.AddComponent<InheritedRecorder>().id = "inherited";
+  engine.scene().CreateGameObject("later").AddComponent<Marker>();
+  for (int frame = 0; frame < 3; ++frame) engine.Frame(0.01f);
+  EXPECT_EQ(Count("fixedOnly.FixedUpdate"), 3);
+  for (const char* hook : {".FixedUpdate", ".Update", ".LateUpdate"})
+    EXPECT_EQ(Count(std::string("inherited") + hook), 3) << hook;
+  std::vector<std::string> fixedSteps;
+  for (const std::string& e : journal)
+    if (e.find(".FixedUpdate") != std::string::npos) fixedSteps.push_back(e);
+  EXPECT_EQ(fixedSteps, (std::vector<std::string>{"fixedOnly.FixedUpdate", "inherited.FixedUpdate", "fixedOnly.FixedUpdate",
+                                                  "inherited.FixedUpdate", "fixedOnly.FixedUpdate", "inherited.FixedUpdate"}));
 }
 
 TEST_F(SceneTest, LateFixedStepRunsAfterEveryFixedUpdateOnlyForThoseThatAskAndTheirClones) {

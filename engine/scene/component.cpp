@@ -29,6 +29,11 @@ void Component::SetEnabled(bool enabled) {
   }
 }
 
+void Component::LacksHook(Hook hook) {
+  lacksHook_[static_cast<int>(hook)] = true;
+  if (owner_) owner_->scene().DropFromHook(*this, hook);
+}
+
 SequenceHandle Component::StartSequence(Sequence sequence) {
   if (!owner_ || destroyed_ || !owner_->activeInHierarchy() || !owner_->scene().running()) {
     Log::Error(std::string("a sequence cannot start on the switched-off object ") + (owner_ ? owner_->name : "?"));

@@ -48,14 +48,17 @@ class Component {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
+  // The defaults of FixedUpdate, Update and LateUpdate tell the scene that the component's class
+  // has no such hook, and it stops calling it: most components have none, and walking them all
+  // adds up over every step. So an override never calls these defaults.
+  virtual void FixedUpdate() { LacksHook(Hook::Fixed); }
   // After every component's FixedUpdate, the physics and the fixed-step sequences of the same
   // step: what must see the step's final poses (a camera following a pawn). Only components
   // that called ReceiveLateFixedUpdate() in their constructor get it.
   virtual void LateFixedUpdate() {}
   void ReceiveLateFixedUpdate() { receivesLateFixedUpdate_ = true; }
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  virtual void Update() { LacksHook(Hook::Frame); }
+  virtual void LateUpdate() { LacksHook(Hook::Late); }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnTriggerEnter(Collider& /*other*/) {}
@@ -75,6 +78,12 @@ class Component {
   bool destroyed_ = false;
   bool enabledCalled_ = false;  // OnEnable has run without a matching OnDisable
   bool receivesLateFixedUpdate_ = false;
+  // FixedUpdate, Update and LateUpdate, as the scene keeps a list of the components for each.
+  enum class Hook { Fixed, Frame, Late };
+  static constexpr int HOOK_COUNT = 3;
+  void LacksHook(Hook hook);
+  bool lacksHook_[HOOK_COUNT] = {false, false, false};  // its class has only the default
+  int hookSlots_[HOOK_COUNT] = {-1, -1, -1};            // index in the scene's list per hook, -1 when not in it
   int updateSlot_ = -1;         // index in the scene's update list, -1 when not updating
   int lateFixedSlot_ = -1;      // index in the scene's late fixed-step list, -1 when not in it
   int runningSequences_ = 0;

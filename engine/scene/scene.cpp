@@ -98,6 +98,11 @@ void Scene::AddToUpdates(Component& component) {
   if (component.updateSlot_ >= 0) return;
   component.updateSlot_ = static_cast<int>(updates_.size());
   updates_.push_back(&component);
+  for (int h = 0; h < Component::HOOK_COUNT; ++h) {
+    if (component.lacksHook_[h]) continue;
+    component.hookSlots_[h] = static_cast<int>(hookLists_[h].size());
+    hookLists_[h].push_back(&component);
+  }
   if (component.receivesLateFixedUpdate_) {
     component.lateFixedSlot_ = static_cast<int>(lateFixedUpdates_.size());
     lateFixedUpdates_.push_back(&component);
@@ -110,10 +115,19 @@ void Scene::RemoveFromUpdates(Component& component) {
   updates_[static_cast<size_t>(component.updateSlot_)] = nullptr;
   component.updateSlot_ = -1;
   ++updateHoles_;
+  for (int h = 0; h < Component::HOOK_COUNT; ++h) DropFromHook(component, static_cast<Component::Hook>(h));
   if (component.lateFixedSlot_ >= 0) {
     lateFixedUpdates_[static_cast<size_t>(component.lateFixedSlot_)] = nullptr;
     component.lateFixedSlot_ = -1;
   }
+}
+
+void Scene::DropFromHook(Component& component, Component::Hook hook) {
+  const int h = static_cast<int>(hook);
+  if (component.hookSlots_[h] < 0) return;
+  hookLists_[h][static_cast<size_t>(component.hookSlots_[h])] = nullptr;
+  component.hookSlots_[h] = -1;
+  ++updateHoles_;
 }
 
 void Scene::Destroy(GameObject* object) {
@@ -269,12 +283,19 @@ void Scene::RunStarts() {
   }
 }
 
-void Scene::RunFixedUpdate() {
+template <typename Call>
+void Scene::RunHook(Component::Hook hook, const Call& call) {
+  // By index: a hook may add components (to the end, for the next round) or drop them.
   ++iterating_;
-  const size_t count = updates_.size();
+  const std::vector<Component*>& list = hookLists_[static_cast<int>(hook)];
+  const size_t count = list.size();
   for (size_t i = 0; i < count; ++i)
-    if (Component* c = updates_[i]; c && c->started_) c->FixedUpdate();
+    if (Component* c = list[i]; c && c->started_) call(*c);
   --iterating_;
+}
+
+void Scene::RunFixedUpdate() {
+  RunHook(Component::Hook::Fixed, [](Component& c) { c.FixedUpdate(); });
 }
 
 void Scene::RunLateFixedUpdate() {
@@ -286,19 +307,11 @@ void Scene::RunLateFixedUpdate() {
 }
 
 void Scene::RunUpdate() {
-  ++iterating_;
-  const size_t count = updates_.size();
-  for (size_t i = 0; i < count; ++i)
-    if (Component* c = updates_[i]; c && c->started_) c->Update();
-  --iterating_;
+  RunHook(Component::Hook::Frame, [](Component& c) { c.Update(); });
 }
 
 void Scene::RunLateUpdate() {
-  ++iterating_;
-  const size_t count = updates_.size();
-  for (size_t i = 0; i < count; ++i)
-    if (Component* c = updates_[i]; c && c->started_) c->LateUpdate();
-  --iterating_;
+  RunHook(Component::Hook::Late, [](Component& c) { c.LateUpdate(); });
 }
 
 void Scene::RunDelayedDestroys(double now) {
@@ -324,6 +337,17 @@ void Scene::CompactUpdates() {
   }
   updates_.resize(out);
   updateHoles_ = 0;
+  for (int h = 0; h < Component::HOOK_COUNT; ++h) {
+    std::vector<Component*>& list = hookLists_[h];
+    out = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+      if (!list[i]) continue;
+      list[out] = list[i];
+      list[out]->hookSlots_[h] = static_cast<int>(out);
+      ++out;
+    }
+    list.resize(out);
+  }
   out = 0;
   for (size_t i = 0; i < lateFixedUpdates_.size(); ++i) {
     if (!lateFixedUpdates_[i]) continue;

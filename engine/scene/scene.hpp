@@ -81,6 +81,9 @@ class Scene {
   void Register(GameObject& object);
   void AddToUpdates(Component& component);
   void RemoveFromUpdates(Component& component);
+  void DropFromHook(Component& component, Component::Hook hook);
+  template <typename Call>
+  void RunHook(Component::Hook hook, const Call& call);
   void DestroyNow(GameObject& object);
   void CompactUpdates();
   GameObject& CloneTree(const GameObject& original, Transform* parent);
@@ -90,7 +93,10 @@ class Scene {
   size_t objectCount_ = 0;
   size_t destroyedSlots_ = 0;
   std::vector<Component*> updates_;  // components receiving hooks; null holes compacted per frame
-  size_t updateHoles_ = 0;
+  // Per hook (FixedUpdate, Update, LateUpdate), the components of updates_ whose class has it
+  // (as far as known: the default hook drops its component), in the same order; null holes too.
+  std::vector<Component*> hookLists_[Component::HOOK_COUNT];
+  size_t updateHoles_ = 0;  // in any of the lists
   std::vector<Component*> lateFixedUpdates_;  // the few asking for LateFixedUpdate; null holes too
   std::vector<Component*> pendingStarts_;
   std::vector<GameObject*> pendingDestroy_;
