@@ -51,11 +51,11 @@ bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit
 
 uint32_t Physics::RaycastFan(const Vec3& origin, const Vec3* directions, int count, RaycastHit* hits,
                              float maxDistance, uint32_t layerMask, TriggerQuery triggers) {
-  PhysicsWorld* w = world();
-  if (!w) return 0;
+  ScenePhysics* physics = CurrentScenePhysics();
+  if (!physics) return 0;
   if (count > PhysicsWorld::MAX_FAN_RAYS) count = PhysicsWorld::MAX_FAN_RAYS;
-  PhysicsRaycastHit found[PhysicsWorld::MAX_FAN_RAYS];
-  const uint32_t mask = w->RaycastFan(origin, directions, count, maxDistance, layerMask, found, triggers);
+  PhysicsRaycastHit* found = physics->fanScratch();
+  const uint32_t mask = physics->world().RaycastFan(origin, directions, count, maxDistance, layerMask, found, triggers);
   for (int i = 0; i < count; ++i)
     if (mask & (1u << i)) ToSceneHit(found[i], hits[i]);
   return mask;

@@ -36,6 +36,9 @@ class ScenePhysics {
 
   // Scratch for queries that hand out components.
   std::vector<PhysicsCollider*>& queryScratch() { return queryScratch_; }
+  // Room for the hits of one ray fan (PhysicsWorld::MAX_FAN_RAYS), made once: a fan is cast
+  // for every pawn in every step.
+  PhysicsRaycastHit* fanScratch() { return fanScratch_; }
 
  private:
   friend class Collider;
@@ -69,6 +72,7 @@ class ScenePhysics {
   std::vector<ContactEvent> endedContacts_;
   std::vector<Delivery*> delivering_;  // exits being delivered, innermost last
   std::vector<PhysicsCollider*> queryScratch_;
+  PhysicsRaycastHit fanScratch_[PhysicsWorld::MAX_FAN_RAYS];
   std::shared_ptr<ScenePhysics*> hookTarget_;  // the engine keeps the hook after we are gone
   ScenePhysics* previous_ = nullptr;
 };

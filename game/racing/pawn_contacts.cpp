@@ -82,14 +82,13 @@ void Pawn::WallRays(float dt) {
   // One search of the world for the whole fan; the answers are those of separate rays.
   RaycastHit fanHits[MAX_WALL_RAYS];
   const uint32_t hitMask = Physics::RaycastFan(origin, rays, rayCount, fanHits, 2.0f, GroundLayers());
-  RaycastHit hits[MAX_WALL_RAYS];
-  int hitCount = 0;
-  for (int i = 0; i < rayCount; ++i)
-    if ((hitMask & (1u << i)) && fanHits[i].normal.y < 0.5f) hits[hitCount++] = fanHits[i];
 
   const float now = static_cast<float>(Time::time());
-  for (int i = 0; i < hitCount; ++i) {
-    const RaycastHit& hit = hits[i];
+  for (int i = 0; i < rayCount; ++i) {
+    // Walls only: what faces up is floor. The hits stay as the fan found them whatever a
+    // handler below does.
+    if (!(hitMask & (1u << i)) || !(fanHits[i].normal.y < 0.5f)) continue;
+    const RaycastHit& hit = fanHits[i];
     Surface* surface = GetSurfaceComponent(hit.collider);
     if (!surface || !surface->gameObject().activeInHierarchy()) continue;  // smashed earlier in this step
     if (dynamic_cast<Liquid*>(surface) || !surface->wallCollisions) continue;
