@@ -303,6 +303,27 @@ TEST_F(SceneTest, TransformsComposeThroughParents) {
   EXPECT_NEAR(p.z, 1, 1e-5);
 }
 
+TEST_F(SceneTest, SettingARotationAnswersTheWorldRotationToTheBit) {
+  // What SetRotationAndGet answers is what rotation() reads after SetRotation, under turned
+  // parents and at the root.
+  GameObject& root = engine.scene().CreateGameObject("root");
+  root.transform().localRotation = math::Euler(10, 33, -7);
+  GameObject& middle = engine.scene().CreateGameObject("middle", &root.transform());
+  middle.transform().localRotation = math::Euler(-48, 5, 61);
+  GameObject& leaf = engine.scene().CreateGameObject("leaf", &middle.transform());
+  GameObject& plain = engine.scene().CreateGameObject("plain", &middle.transform());
+  for (Transform* t : {&leaf.transform(), &root.transform()})
+    for (const Vec3& degrees : {Vec3(0.0f), Vec3(12.5f, -170.0f, 3.0f), Vec3(89.9f, 45.0f, -90.0f)}) {
+      const Quat world = math::Euler(degrees);
+      const Quat answered = t->SetRotationAndGet(world);
+      const Quat set = t->localRotation;
+      Transform& same = t == &root.transform() ? root.transform() : plain.transform();
+      same.SetRotation(world);
+      EXPECT_EQ(set, same.localRotation) << degrees.x;
+      for (int i = 0; i < 4; ++i) EXPECT_EQ(answered[i], same.rotation()[i]) << degrees.x << " part " << i;
+    }
+}
+
 TEST_F(SceneTest, PoseStampChangesWithAnyValueOnTheWayToTheRoot) {
   GameObject& root = engine.scene().CreateGameObject("root");
   GameObject& middle = engine.scene().CreateGameObject("middle", &root.transform());

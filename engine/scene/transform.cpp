@@ -52,6 +52,13 @@ void Transform::SetRotation(const Quat& world) {
   localRotation = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : world;
 }
 
+Quat Transform::SetRotationAndGet(const Quat& world) {
+  if (!parent_) return localRotation = world;
+  const Quat parentRotation = parent_->rotation();
+  localRotation = glm::normalize(glm::inverse(parentRotation) * world);
+  return glm::normalize(parentRotation * localRotation);
+}
+
 void Transform::SetPositionAndRotation(const Vec3& world, const Quat& worldRotation) {
   SetPosition(world);
   SetRotation(worldRotation);

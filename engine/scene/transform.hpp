@@ -26,6 +26,8 @@ class Transform {
   void SetPosition(const Vec3& world);
   Quat rotation() const;
   void SetRotation(const Quat& world);
+  // SetRotation, answering rotation() as it reads after it: one walk up the parents for both.
+  Quat SetRotationAndGet(const Quat& world);
   void SetPositionAndRotation(const Vec3& world, const Quat& worldRotation);
   Vec3 lossyScale() const;
   Vec3 eulerAngles() const { return math::EulerAngles(rotation()); }

@@ -26,6 +26,9 @@ Quat Pawn::PathSpaceRotation() const { return pathSpace ? pathSpace->rotation() 
 Vec3 Pawn::PathSpacePosition() const { return pathSpace ? pathSpace->position() : Vec3(0.0f); }
 
 void Pawn::UpdatePositions() {
+  // The path-space frame's world rotation, read as it is set.
+  bool spaceRotationRead = false;
+  Quat spaceRotation(1.0f, 0.0f, 0.0f, 0.0f);
   if (previousPathNode && nextPathNode && track) {
     if (position.z >= track->length) velocity.z = -10.0f;  // pushed back from the end of the track
     position.z = math::Clamp(position.z, 0.0f, track->length);
@@ -41,16 +44,18 @@ void Pawn::UpdatePositions() {
     if (pathSpace && previousPathNode && nextPathNode) {
       CacheBracket();
       pathSpace->SetPosition(previousNodePosition_ + (nextNodePosition_ - previousNodePosition_) * t);
-      pathSpace->SetRotation(glm::normalize(glm::slerp(previousNodeRotation_, nextNodeRotation_, t)));
+      spaceRotation = pathSpace->SetRotationAndGet(glm::normalize(glm::slerp(previousNodeRotation_, nextNodeRotation_, t)));
+      spaceRotationRead = true;
     }
   } else if (pathSpace) {
-    pathSpace->SetRotation(Quat(1.0f, 0.0f, 0.0f, 0.0f));
+    spaceRotation = pathSpace->SetRotationAndGet(Quat(1.0f, 0.0f, 0.0f, 0.0f));
+    spaceRotationRead = true;
   }
 
   pathLocalFloorPosition.x = pathLocalPosition.x;
   pathLocalFloorPosition.y = floorObjectFound ? floorLocalPoint.y : GetHeightOnSideRampAt(pathLocalPosition.x);
 
-  const Quat spaceRotation = PathSpaceRotation();
+  if (!spaceRotationRead) spaceRotation = PathSpaceRotation();
   forwardRotation = spaceRotation * math::Euler(0.0f, direction, 0.0f);
 
   Vec3 v = velocity;
