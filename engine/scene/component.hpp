@@ -78,14 +78,19 @@ class Component {
   bool destroyed_ = false;
   bool enabledCalled_ = false;  // OnEnable has run without a matching OnDisable
   bool receivesLateFixedUpdate_ = false;
-  // FixedUpdate, Update and LateUpdate, as the scene keeps a list of the components for each.
-  enum class Hook { Fixed, Frame, Late };
-  static constexpr int HOOK_COUNT = 3;
+  // FixedUpdate, LateFixedUpdate, Update and LateUpdate, as the scene keeps a list of the
+  // components for each.
+  enum class Hook { Fixed, LateFixed, Frame, Late };
+  static constexpr int HOOK_COUNT = 4;
   void LacksHook(Hook hook);
-  bool lacksHook_[HOOK_COUNT] = {false, false, false};  // its class has only the default
-  int hookSlots_[HOOK_COUNT] = {-1, -1, -1};            // index in the scene's list per hook, -1 when not in it
-  int updateSlot_ = -1;         // index in the scene's update list, -1 when not updating
-  int lateFixedSlot_ = -1;      // index in the scene's late fixed-step list, -1 when not in it
+  // Whether the scene lists it for the hook: late fixed steps only on request, the others
+  // until the default hook reports that its class has none.
+  bool WantsHook(int hook) const {
+    return hook == static_cast<int>(Hook::LateFixed) ? receivesLateFixedUpdate_ : !lacksHook_[hook];
+  }
+  bool lacksHook_[HOOK_COUNT] = {false, false, false, false};  // its class has only the default
+  int hookSlots_[HOOK_COUNT] = {-1, -1, -1, -1};  // index in the scene's list per hook, -1 when not in it
+  bool inUpdates_ = false;      // the scene has listed it for its hooks
   int runningSequences_ = 0;
 };
 

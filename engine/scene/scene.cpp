@@ -95,31 +95,20 @@ GameObject& Scene::Instantiate(const Template& original, const Vec3& position, c
 }
 
 void Scene::AddToUpdates(Component& component) {
-  if (component.updateSlot_ >= 0) return;
-  component.updateSlot_ = static_cast<int>(updates_.size());
-  updates_.push_back(&component);
+  if (component.inUpdates_) return;
+  component.inUpdates_ = true;
   for (int h = 0; h < Component::HOOK_COUNT; ++h) {
-    if (component.lacksHook_[h]) continue;
+    if (!component.WantsHook(h)) continue;
     component.hookSlots_[h] = static_cast<int>(hookLists_[h].size());
     hookLists_[h].push_back(&component);
-  }
-  if (component.receivesLateFixedUpdate_) {
-    component.lateFixedSlot_ = static_cast<int>(lateFixedUpdates_.size());
-    lateFixedUpdates_.push_back(&component);
   }
   if (!component.started_) pendingStarts_.push_back(&component);
 }
 
 void Scene::RemoveFromUpdates(Component& component) {
-  if (component.updateSlot_ < 0) return;
-  updates_[static_cast<size_t>(component.updateSlot_)] = nullptr;
-  component.updateSlot_ = -1;
-  ++updateHoles_;
+  if (!component.inUpdates_) return;
+  component.inUpdates_ = false;
   for (int h = 0; h < Component::HOOK_COUNT; ++h) DropFromHook(component, static_cast<Component::Hook>(h));
-  if (component.lateFixedSlot_ >= 0) {
-    lateFixedUpdates_[static_cast<size_t>(component.lateFixedSlot_)] = nullptr;
-    component.lateFixedSlot_ = -1;
-  }
 }
 
 void Scene::DropFromHook(Component& component, Component::Hook hook) {
@@ -274,7 +263,7 @@ void Scene::RunStarts() {
     pendingStarts_.clear();
     ++iterating_;
     for (Component* c : iterationScratch_) {
-      if (c->started_ || c->destroyed_ || c->updateSlot_ < 0) continue;
+      if (c->started_ || c->destroyed_ || !c->inUpdates_) continue;
       c->started_ = true;
       c->Start();
     }
@@ -299,11 +288,7 @@ void Scene::RunFixedUpdate() {
 }
 
 void Scene::RunLateFixedUpdate() {
-  ++iterating_;
-  const size_t count = lateFixedUpdates_.size();
-  for (size_t i = 0; i < count; ++i)
-    if (Component* c = lateFixedUpdates_[i]; c && c->started_) c->LateFixedUpdate();
-  --iterating_;
+  RunHook(Component::Hook::LateFixed, [](Component& c) { c.LateFixedUpdate(); });
 }
 
 void Scene::RunUpdate() {
@@ -328,18 +313,10 @@ void Scene::RunDelayedDestroys(double now) {
 
 void Scene::CompactUpdates() {
   if (updateHoles_ == 0) return;
-  size_t out = 0;
-  for (size_t i = 0; i < updates_.size(); ++i) {
-    if (!updates_[i]) continue;
-    updates_[out] = updates_[i];
-    updates_[out]->updateSlot_ = static_cast<int>(out);
-    ++out;
-  }
-  updates_.resize(out);
   updateHoles_ = 0;
   for (int h = 0; h < Component::HOOK_COUNT; ++h) {
     std::vector<Component*>& list = hookLists_[h];
-    out = 0;
+    size_t out = 0;
     for (size_t i = 0; i < list.size(); ++i) {
       if (!list[i]) continue;
       list[out] = list[i];
@@ -348,14 +325,6 @@ void Scene::CompactUpdates() {
     }
     list.resize(out);
   }
-  out = 0;
-  for (size_t i = 0; i < lateFixedUpdates_.size(); ++i) {
-    if (!lateFixedUpdates_[i]) continue;
-    lateFixedUpdates_[out] = lateFixedUpdates_[i];
-    lateFixedUpdates_[out]->lateFixedSlot_ = static_cast<int>(out);
-    ++out;
-  }
-  lateFixedUpdates_.resize(out);
 }
 
 void Scene::FlushDestroyed() {

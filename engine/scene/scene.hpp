@@ -92,12 +92,11 @@ class Scene {
   std::vector<std::unique_ptr<GameObject>> objects_;  // null where destroyed, compacted per frame
   size_t objectCount_ = 0;
   size_t destroyedSlots_ = 0;
-  std::vector<Component*> updates_;  // components receiving hooks; null holes compacted per frame
-  // Per hook (FixedUpdate, Update, LateUpdate), the components of updates_ whose class has it
-  // (as far as known: the default hook drops its component), in the same order; null holes too.
+  // Per hook (FixedUpdate, LateFixedUpdate, Update, LateUpdate), the components that want it
+  // (as far as known: the default hook drops its component), in the order they were added;
+  // null holes compacted per frame.
   std::vector<Component*> hookLists_[Component::HOOK_COUNT];
   size_t updateHoles_ = 0;  // in any of the lists
-  std::vector<Component*> lateFixedUpdates_;  // the few asking for LateFixedUpdate; null holes too
   std::vector<Component*> pendingStarts_;
   std::vector<GameObject*> pendingDestroy_;
   std::vector<GameObject*> destroyBatch_;
