@@ -85,3 +85,18 @@ TEST_F(BlockRecyclerTest, BlocksTooBigToKeepGoBackToTheSystem) {
   recycler.Give(nullptr, 10);
   EXPECT_EQ(systemLog.released, 2);
 }
+
+TEST(BlockRecyclerLifetimeTest, ARecyclerGoingOutOfScopeGivesItsKeptBlocksBack) {
+  systemLog = {};
+  {
+    BlockRecycler recycler{&Obtain, &Release};
+    void* small = recycler.Take(16);
+    void* medium = recycler.Take(1000);
+    void* other = recycler.Take(1000);
+    recycler.Give(small, 16);
+    recycler.Give(medium, 1000);
+    recycler.Give(other, 1000);
+    EXPECT_EQ(systemLog.released, 0);  // kept for reuse while the recycler lives
+  }
+  EXPECT_EQ(systemLog.released, 3);
+}

@@ -2,6 +2,15 @@
 
 namespace velora {
 
+BlockRecycler::~BlockRecycler() {
+  for (FreeBlock*& head : kept_) {
+    while (FreeBlock* block = head) {
+      head = block->next;
+      release_(block);
+    }
+  }
+}
+
 int BlockRecycler::ClassOf(std::size_t size) {
   int index = 0;
   std::size_t capacity = MIN_BLOCK;

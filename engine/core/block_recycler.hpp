@@ -26,6 +26,9 @@ class BlockRecycler {
   using Release = void (*)(void*);
 
   BlockRecycler(Obtain obtain, Release release) : obtain_(obtain), release_(release) {}
+  // Gives every kept block back to the system. The game's own recyclers live until the
+  // program ends; a recycler that goes out of scope must not take its blocks with it.
+  ~BlockRecycler();
   BlockRecycler(const BlockRecycler&) = delete;
   BlockRecycler& operator=(const BlockRecycler&) = delete;
 
