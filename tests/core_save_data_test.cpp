@@ -400,14 +400,17 @@ TEST_F(SaveDataTest, AFailedWriteLeavesTheOldFileWholeAndTheNextSaveCatchesUp) {
   EXPECT_EQ(Var::gameSaveData().keyCount, 2);
 }
 
-TEST_F(SaveDataTest, AnUnreadableFileIsNeverLostEvenWhenTheResetCannotBeWritten) {
+TEST_F(SaveDataTest, AnUnreadableFileIsNeverLostEvenWhenNothingCanBeWritten) {
   WriteFile(SavePath(), "{\"keyCount\": 3,");
   Storage::SetWriteHookForTests([](size_t, size_t) { return false; });
   Var::gameSaveData().Load();
   Storage::SetWriteHookForTests(nullptr);
-  EXPECT_EQ(ReadFile(SavePath()), "{\"keyCount\": 3,");
-  EXPECT_EQ(ReadFile(SavePath() + ".bad"), "{\"keyCount\": 3,");
+  EXPECT_EQ(ReadFile(SavePath()), "{\"keyCount\": 3,") << "left where it is: no copy aside could be made";
+  EXPECT_FALSE(Storage::Exists(SavePath() + ".bad"));
   EXPECT_EQ(Var::gameSaveData().keyCount, 0);
+  Var::gameSaveData().keyCount = 2;
+  EXPECT_FALSE(Var::gameSaveData().Save()) << "the session plays in memory";
+  EXPECT_EQ(ReadFile(SavePath()), "{\"keyCount\": 3,");
 }
 
 TEST_F(SaveDataTest, DatesAndNumbersDoNotFollowTheMachineLocale) {

@@ -6,9 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <random>
-#include <sstream>
 
 #include "engine/core/log.hpp"
 
@@ -22,6 +20,20 @@ std::string& Folder() {
 Storage::WriteHook& Hook() {
   static Storage::WriteHook hook;
   return hook;
+}
+Storage::ReadHook& ReadHookSlot() {
+  static Storage::ReadHook hook;
+  return hook;
+}
+// Opens `path` for reading as the system (or the read hook) allows; -1 with errno set when not.
+int OpenForReading(const std::string& path) {
+  if (ReadHookSlot()) {
+    if (const int refused = ReadHookSlot()(path)) {
+      errno = refused;
+      return -1;
+    }
+  }
+  return ::open(path.c_str(), O_RDONLY);
 }
 size_t& ChunkSize() {
   static size_t size = 0;
@@ -74,14 +86,51 @@ bool Storage::Exists(const std::string& path) {
   return fs::is_regular_file(path, ec);
 }
 
+Storage::EntryKind Storage::KindOf(const std::string& path) {
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  if (ec || status.type() == fs::file_type::not_found) return EntryKind::Missing;
+  return status.type() == fs::file_type::regular ? EntryKind::File : EntryKind::Other;
+}
+
+std::optional<std::uintmax_t> Storage::FileSize(const std::string& path) {
+  if (!Exists(path)) return std::nullopt;
+  std::error_code ec;
+  const std::uintmax_t size = fs::file_size(path, ec);
+  if (ec) return std::nullopt;
+  return size;
+}
+
 std::optional<std::string> Storage::ReadText(const std::string& path) {
-  if (!Exists(path)) return std::nullopt;  // a folder of that name would otherwise read as ""
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return text.str();
+  std::string error;
+  return ReadText(path, error);
+}
+
+std::optional<std::string> Storage::ReadText(const std::string& path, std::string& error) {
+  if (!Exists(path)) {  // a folder of that name would otherwise read as ""
+    error = KindOf(path) == EntryKind::Missing ? "no such file" : "not a regular file";
+    return std::nullopt;
+  }
+  const int fd = OpenForReading(path);
+  if (fd < 0) {
+    error = std::strerror(errno);
+    return std::nullopt;
+  }
+  std::string text;
+  char buffer[16384];
+  while (true) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = std::strerror(errno);
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    text.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return text;
 }
 
 bool Storage::WriteTextAtomic(const std::string& path, std::string_view text) {
@@ -159,10 +208,22 @@ bool Storage::Remove(const std::string& path) {
 }
 
 bool Storage::Copy(const std::string& from, const std::string& to) {
-  std::error_code ec;
-  fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
-  if (ec) Log::Error("could not copy " + from + " to " + to + ": " + ec.message());
-  return !ec;
+  std::string error;
+  const auto text = ReadText(from, error);
+  if (!text) {
+    Log::Error("could not copy " + from + " to " + to + ": " + error);
+    return false;
+  }
+  return WriteTextAtomic(to, *text);
+}
+
+bool Storage::Rename(const std::string& from, const std::string& to) {
+  if (::rename(from.c_str(), to.c_str()) != 0) {
+    Log::Error("could not move " + from + " to " + to + ": " + std::strerror(errno));
+    return false;
+  }
+  SyncFolderOf(to);
+  return true;
 }
 
 bool Storage::MakeFolders(const std::string& folder) {
@@ -172,6 +233,7 @@ bool Storage::MakeFolders(const std::string& folder) {
 }
 
 void Storage::SetWriteHookForTests(WriteHook hook) { Hook() = std::move(hook); }
+void Storage::SetReadHookForTests(ReadHook hook) { ReadHookSlot() = std::move(hook); }
 void Storage::SetWriteChunkSizeForTests(size_t bytes) { ChunkSize() = bytes; }
 
 }  // namespace velora

@@ -8,7 +8,9 @@
 
 #include "engine/core/log.hpp"
 #include "engine/storage/json_record.hpp"
+#include "engine/storage/storage.hpp"
 #include "game/core/date_time.hpp"
+#include "game/core/loaded_values.hpp"
 #include "game/core/var.hpp"
 #include "game/services/orvanta.hpp"
 
@@ -41,6 +43,14 @@ bool GameSaveData::Save() {
 
 void GameSaveData::Load() {
   SaveData::Load();
+  // This build's version older than the file's: the file was written by a newer build.
+  if (writesToFile() && !saveVersion.empty() && ParseVersion(saveVersion) &&
+      VersionSmallerThan(saveVersion, *ParseVersion(Var::SAVE_VERSION)) && Storage::Exists(SavePath())) {
+    const std::string kept = SavePath() + ".bad";
+    Log::Warning(SavePath() + ": written by a newer build (version " + saveVersion + ", this build writes " +
+                 Var::SAVE_VERSION + "); the file is kept as " + kept + " and read as far as this build knows it");
+    Storage::Copy(SavePath(), kept);
+  }
   ProcessSaveVersion();
   AddDefaultsSkinToList();
 }
@@ -51,12 +61,61 @@ void GameSaveData::Reset() {
 }
 
 void GameSaveData::ApplyDataString(const std::string& dataString) {
+  RequireSomeKnownKey(dataString, json_record::FieldNames<GameSaveData>());
   GameSaveData loaded = json_record::FromText<GameSaveData>(dataString);
   if (!loaded.saveVersion.empty() && !ParseVersion(loaded.saveVersion))
     throw json_record::FieldError("saveVersion", "holds \"" + loaded.saveVersion + "\", not a version of integer parts");
   if (!loaded.lastDayPlayed.empty() && !DateTime::ParseInvariant(loaded.lastDayPlayed))
     throw json_record::FieldError("lastDayPlayed", "holds \"" + loaded.lastDayPlayed + "\", not a date");
+  loaded.ClampLoadedValues();
   *this = std::move(loaded);
+}
+
+void GameSaveData::ClampLoadedValues() {
+  LoadedValues values(FILE_NAME + 1);
+  values.Clamp("coins", coins, 0.0, MAX_BALANCE, 0.0);
+  values.Clamp("levelPack.overallLevel", levelPack.overallLevel, 0, MAX_LEVEL_COUNTER);
+  values.Clamp("levelPack.tutorialLevel", levelPack.tutorialLevel, 0, MAX_LEVEL_COUNTER);
+  values.Clamp("levelPack.basicLevel", levelPack.basicLevel, 0, MAX_LEVEL_COUNTER);
+  values.Clamp("levelPack.lostInARow", levelPack.lostInARow, 0, MAX_LEVEL_COUNTER);
+  levelPack.levelBuffer.clear();  // nothing reads it; the file carries it empty
+  values.Bound("playerName", playerName, MAX_NAME_BYTES);
+  values.Bound("currentSkinName", currentSkinName, MAX_NAME_BYTES);
+  values.Bound("currentCharSkinName", currentCharSkinName, MAX_NAME_BYTES);
+  values.Clamp("experience", experience, 0, MAX_EXPERIENCE);
+  values.Clamp("xpLevel", xpLevel, 0, MAX_LEVEL_COUNTER);
+  values.Bound("rewardProgressMultiplier", rewardProgressMultiplier, MAX_REWARD_MULTIPLIERS);
+  for (size_t i = 0; i < rewardProgressMultiplier.size(); ++i)
+    values.Clamp("rewardProgressMultiplier[" + std::to_string(i) + "]", rewardProgressMultiplier[i], 0.0f, 1000.0f,
+                 1.0f);
+  values.Clamp("chestGamesPlayed", chestGamesPlayed, 0, MAX_LEVEL_COUNTER);
+  values.Clamp("keyCount", keyCount, 0, MAX_KEYS);
+  values.Clamp("environmentStageId", environmentStageId, 0, MAX_STAGE_INDEX);
+  values.Clamp("environmentId", environmentId, 0, MAX_STAGE_INDEX);
+  values.Bound("currency", currency, MAX_BALANCES);
+  for (size_t i = 0; i < currency.size();) {
+    const std::string field = "currency[" + std::to_string(i) + "]";
+    const int type = static_cast<int>(currency[i].currencyType);
+    if (type != static_cast<int>(CurrencyUI::CurrencyType::Coins) && type != static_cast<int>(CurrencyUI::CurrencyType::Gems)) {
+      // A currency this build does not know is not turned into one it does.
+      values.Drop(field, "held the unknown currency type " + std::to_string(type));
+      currency.erase(currency.begin() + static_cast<std::ptrdiff_t>(i));
+      continue;
+    }
+    values.Clamp(field + ".amount", currency[i].amount, 0.0, MAX_BALANCE, 0.0);
+    ++i;
+  }
+  values.Bound("unlockedAdSkins", unlockedAdSkins, MAX_NAME_LIST, MAX_NAME_BYTES);
+  values.Bound("unlockedVehicles", unlockedVehicles, MAX_NAME_LIST, MAX_NAME_BYTES);
+  values.Bound("unlockedCharSkins", unlockedCharSkins, MAX_NAME_LIST, MAX_NAME_BYTES);
+  values.Bound("unlockedEmotes", unlockedEmotes, MAX_NAME_LIST, MAX_NAME_BYTES);
+  values.Bound("randomizedContentSets", randomizedContentSets, MAX_NAME_LIST, MAX_NAME_BYTES);
+  values.Bound("trackRhythmShuffleBag", trackRhythmShuffleBag, MAX_NAME_LIST, MAX_NAME_BYTES);
+  values.Bound("bonusRhythmShuffleBag", bonusRhythmShuffleBag, MAX_NAME_LIST, MAX_NAME_BYTES);
+  values.Clamp("speedUpgradeLevel", speedUpgradeLevel, 1, MAX_UPGRADE_LEVEL);
+  values.Clamp("flipRewardUpgradeLevel", flipRewardUpgradeLevel, 1, MAX_UPGRADE_LEVEL);
+  values.Clamp("startBoostUpgradeLevel", startBoostUpgradeLevel, 1, MAX_UPGRADE_LEVEL);
+  values.Clamp("playerSkill", playerSkill, Var::MIN_PLAYER_SKILL, Var::MAX_PLAYER_SKILL, Var::MAX_PLAYER_SKILL);
 }
 
 double GameSaveData::AddCurrency(CurrencyUI::CurrencyType currencyType, double amount) {

@@ -1,6 +1,7 @@
 #pragma once
 // The player's progress record, saved as "/SaveData.json". The fields are listed in
 // declaration order, which is also the order of the keys in the file.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,17 +53,31 @@ class GameSaveData final : public SaveData {
   int startBoostUpgradeLevel = 1;
   float playerSkill = 1.0f;        // 0.5 to 1; scales the opponents' acceleration
 
+  // What the game can produce, and so what a loaded record is held to.
+  static constexpr int MAX_LEVEL_COUNTER = 1000000;
+  static constexpr int MAX_EXPERIENCE = 1000000000;
+  static constexpr int MAX_UPGRADE_LEVEL = 10000;
+  static constexpr int MAX_KEYS = 3;
+  static constexpr int MAX_STAGE_INDEX = 1000;
+  static constexpr double MAX_BALANCE = 1e12;
+  static constexpr std::size_t MAX_NAME_BYTES = 64;
+  static constexpr std::size_t MAX_NAME_LIST = 512;
+  static constexpr std::size_t MAX_REWARD_MULTIPLIERS = 2;
+  static constexpr std::size_t MAX_BALANCES = 8;
+
   const char* FileName() const override { return FILE_NAME; }
 
   // Writes the record with the current save version.
   bool Save() override;
   // Base load, then the version migration, then the default skins. Meant for the current
-  // record (Var::gameSaveData()); called once per process at start-up.
+  // record (Var::gameSaveData()); called once per process at start-up. A file of a newer
+  // version than this build's is kept beside it as .bad before the migration rewrites it,
+  // so going back to an older build loses nothing.
   void Load() override;
   void Reset() override;
-  // Besides the field types, a readable record has a version of integer parts and a
-  // `lastDayPlayed` that is empty or a date: anything else cannot be migrated or compared,
-  // so the file counts as unreadable.
+  // Besides the field types, a readable record has at least one of the record's keys, a
+  // version of integer parts and a `lastDayPlayed` that is empty or a date: anything else
+  // cannot be migrated or compared, so the file counts as unreadable.
   void ApplyDataString(const std::string& dataString) override;
 
   // Adds to the first balance of that currency (appending one when there is none) and
@@ -84,6 +99,14 @@ class GameSaveData final : public SaveData {
   // part is older, otherwise the first differing part decides ("0" < "0.2", "0.10" >= "0.4").
   // `versionToCompare` must parse.
   static bool VersionSmallerThan(const std::string& versionToCompare, const std::vector<int>& realVersionNumbers);
+
+ protected:
+  void ResetInMemory() override { *this = GameSaveData(); }
+
+ public:
+
+  // Brings every loaded field within what the game can use (one warning line per field).
+  void ClampLoadedValues();
 
   template <class Self, class Visit>
   static void VisitFields(Self& self, Visit& visit) {

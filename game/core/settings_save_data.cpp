@@ -1,6 +1,7 @@
 #include "game/core/settings_save_data.hpp"
 
 #include "engine/storage/json_record.hpp"
+#include "game/core/loaded_values.hpp"
 #include "game/core/var.hpp"
 #include "game/services/orvanta.hpp"
 
@@ -28,7 +29,12 @@ void SettingsSaveData::Reset() {
 }
 
 void SettingsSaveData::ApplyDataString(const std::string& dataString) {
-  *this = json_record::FromText<SettingsSaveData>(dataString);
+  RequireSomeKnownKey(dataString, json_record::FieldNames<SettingsSaveData>());
+  SettingsSaveData loaded = json_record::FromText<SettingsSaveData>(dataString);
+  LoadedValues values(FILE_NAME + 1);
+  values.Clamp("steerSensitivity", loaded.steerSensitivity, Var::MIN_SENSITIVITY, Var::MAX_SENSITIVITY,
+               SettingsSaveData().steerSensitivity);
+  *this = std::move(loaded);
 }
 
 }  // namespace velora

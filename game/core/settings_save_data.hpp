@@ -25,7 +25,14 @@ class SettingsSaveData final : public SaveData {
   void Load() override;
   // Deletes every stored preference, then saves fresh default settings.
   void Reset() override;
+  // A readable record has at least one of its keys; a sensitivity outside the slider's
+  // range is brought back into it (one warning line).
   void ApplyDataString(const std::string& dataString) override;
+
+ protected:
+  void ResetInMemory() override { *this = SettingsSaveData(); }
+
+ public:
 
   template <class Self, class Visit>
   static void VisitFields(Self& self, Visit& visit) {
