@@ -5,6 +5,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/storage/storage.hpp"
+#include "game/services/orvanta_game_config.hpp"
 #include "game/services/remote_config_source.hpp"
 #include "support/loopback_http_server.hpp"
 
@@ -66,8 +67,8 @@ TEST_F(RemoteConfigSourceTest, WithoutALocationTheBundledFileIsTheSource) {
 TEST_F(RemoteConfigSourceTest, BadSourcesFallBackToTheCacheThenToDefaults) {
   struct Case { std::string location; const char* why; };
   const Case cases[] = {
-      {FIXTURES + "cut_off.json", "IS NOT ONE JSON OBJECT"},
-      {FIXTURES + "list.json", "IS NOT ONE JSON OBJECT"},
+      {FIXTURES + "cut_off.json", "IS NOT JSON"},
+      {FIXTURES + "list.json", "IS JSON OF THE WRONG SHAPE (AN ARRAY, NOT AN OBJECT)"},
       {FIXTURES + "missing.json", "IS MISSING"},
   };
   for (const Case& c : cases) {
@@ -97,7 +98,7 @@ TEST_F(RemoteConfigSourceTest, BadSourcesFallBackToTheCacheThenToDefaults) {
     delivery = RemoteConfigSource(c.location, "").Fetch();
     EXPECT_EQ(delivery.origin, Origin::Defaults);
     EXPECT_TRUE(delivery.values.empty());
-    EXPECT_EQ(Log::ErrorCount("REMOTE CONFIG CACHE IS NOT ONE JSON OBJECT"), 1);
+    EXPECT_EQ(Log::ErrorCount("REMOTE CONFIG CACHE IS NOT JSON"), 1);
   }
 }
 
@@ -125,7 +126,7 @@ TEST_F(RemoteConfigSourceTest, HttpSourceOnLoopbackIsDeliveredAndCached) {
     LoopbackHttpServer server({200, "<html>portal</html>"});
     const auto delivery = RemoteConfigSource(server.Url("/config.json"), "", 2000).Fetch();
     EXPECT_EQ(delivery.origin, Origin::Cache);
-    EXPECT_EQ(Log::ErrorCount("IS NOT ONE JSON OBJECT"), 1);
+    EXPECT_EQ(Log::ErrorCount("IS NOT JSON"), 1);
   }
 }
 
@@ -147,4 +148,34 @@ TEST_F(RemoteConfigSourceTest, UnreachableUrlsGiveUpQuickly) {
     EXPECT_NE(Log::Errors()[0].find("IS UNREACHABLE"), std::string::npos);
     EXPECT_EQ(Log::Errors()[0].find("SECRET"), std::string::npos);  // the query is not logged
   }
+}
+
+TEST_F(RemoteConfigSourceTest, AValidButUselessConfigurationNeverReplacesTheLastGoodCopy) {
+  Storage::UseTemporaryDataFolder();
+  FetchTunedOnce();
+  const std::string goodCopy = *Storage::ReadText(RemoteConfigSource::CachePath());
+  struct Case { const char* text; const char* why; };
+  const Case cases[] = {
+      {R"({"unrelated": 1})", "GIVES NO VALUE THE GAME KNOWS"},
+      {R"({"magnetRange": "far"})", "GIVES NO VALUE THE GAME KNOWS"},  // known key, wrong type
+      {"{}", "GIVES NO VALUE THE GAME KNOWS"},
+      {"7", "IS JSON OF THE WRONG SHAPE (A NUMBER, NOT AN OBJECT)"},
+      {"{\"magnetRange\": ", "IS NOT JSON"},
+  };
+  const std::string source = Storage::DataPath("useless.json");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ASSERT_TRUE(Storage::WriteTextAtomic(source, c.text));
+    Log::Clear();
+    const auto delivery = RemoteConfigSource(source, "", 2000, &KnownRemoteValueCount).Fetch();
+    EXPECT_EQ(delivery.origin, Origin::Cache);
+    ExpectTuned(delivery.values);
+    EXPECT_EQ(Log::ErrorCount(std::string("REMOTE CONFIG FROM ") + source + " " + c.why), 1);
+    EXPECT_EQ(*Storage::ReadText(RemoteConfigSource::CachePath()), goodCopy);
+  }
+  // One known value is enough to be a configuration.
+  ASSERT_TRUE(Storage::WriteTextAtomic(source, R"({"unrelated": 1, "magnetRange": 12.5})"));
+  const auto delivery = RemoteConfigSource(source, "", 2000, &KnownRemoteValueCount).Fetch();
+  EXPECT_EQ(delivery.origin, Origin::Source);
+  EXPECT_NE(*Storage::ReadText(RemoteConfigSource::CachePath()), goodCopy);
 }

@@ -82,7 +82,7 @@ void RunPlatformStage() {
 void RunRemoteConfigurationStage() {
   Facade& state = State();
   const RemoteConfigSource source(state.settings.remoteConfig, RemoteConfigSource::BundledPath(state.contentFolder),
-                                  state.settings.remoteConfigTimeoutMs);
+                                  state.settings.remoteConfigTimeoutMs, &KnownRemoteValueCount);
   const RemoteConfigSource::Delivery delivery = source.Fetch();
   if (delivery.origin != RemoteConfigSource::Origin::Defaults) ApplyRemoteValues(Orvanta::gameConfig(), delivery.values);
   Log::Info("remote config: " + std::to_string(delivery.values.size()) + " values from the " +

@@ -5,6 +5,16 @@
 
 namespace velora {
 
+std::size_t KnownRemoteValueCount(const nlohmann::json& object) {
+  if (!object.is_object()) return 0;
+  std::size_t known = 0;
+  for (const std::string& name : json_record::FieldNames<OrvantaGameConfig>())
+    if (object.contains(name)) ++known;
+  OrvantaGameConfig scratch;
+  const std::size_t wrongTyped = json_record::ReadLenient(object, scratch).size();
+  return known > wrongTyped ? known - wrongTyped : 0;
+}
+
 void ApplyRemoteValues(OrvantaGameConfig& config, const nlohmann::json& object) {
   if (!object.is_object()) {
     Log::Error("REMOTE CONFIGURATION IS NOT A JSON OBJECT, KEEPING ALL VALUES");

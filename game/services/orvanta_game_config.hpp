@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 // The game's remote-tunable configuration. The publisher facade holds the current record
 // (Orvanta::gameConfig()); readers take a field at the moment they need it and never keep
 // a copy across levels, because remote values may replace the built-in defaults below.
@@ -191,5 +192,7 @@ struct OrvantaGameConfig {
 // field as it was and logs one error line naming the key; unknown keys are ignored; a
 // delivery that is not a JSON object changes nothing and is logged. Never throws.
 void ApplyRemoteValues(OrvantaGameConfig& config, const nlohmann::json& object);
+// How many of the object's values are configuration fields of the right type.
+std::size_t KnownRemoteValueCount(const nlohmann::json& object);
 
 }  // namespace velora

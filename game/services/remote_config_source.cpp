@@ -7,19 +7,44 @@
 namespace velora {
 namespace {
 
-bool ParseObject(const std::string& text, nlohmann::json& out) {
-  nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
-  if (parsed.is_discarded() || !parsed.is_object()) return false;
-  out = std::move(parsed);
-  return true;
+const char* KindName(const nlohmann::json& value) {
+  switch (value.type()) {
+    case nlohmann::json::value_t::array: return "AN ARRAY";
+    case nlohmann::json::value_t::string: return "A STRING";
+    case nlohmann::json::value_t::boolean: return "A BOOLEAN";
+    case nlohmann::json::value_t::null: return "NULL";
+    default: return "A NUMBER";
+  }
 }
 
 constexpr const char* FILE_SCHEME = "file://";
 
 }  // namespace
 
-RemoteConfigSource::RemoteConfigSource(std::string location, std::string bundledPath, int timeoutMs)
-    : location_(std::move(location)), bundledPath_(std::move(bundledPath)), timeoutMs_(timeoutMs) {}
+RemoteConfigSource::RemoteConfigSource(std::string location, std::string bundledPath, int timeoutMs,
+                                       KnownValueCount knownValues)
+    : location_(std::move(location)),
+      bundledPath_(std::move(bundledPath)),
+      timeoutMs_(timeoutMs),
+      knownValues_(std::move(knownValues)) {}
+
+bool RemoteConfigSource::ParseConfiguration(const std::string& text, nlohmann::json& out, std::string& why) const {
+  nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
+  if (parsed.is_discarded()) {
+    why = "IS NOT JSON";
+    return false;
+  }
+  if (!parsed.is_object()) {
+    why = std::string("IS JSON OF THE WRONG SHAPE (") + KindName(parsed) + ", NOT AN OBJECT)";
+    return false;
+  }
+  if (knownValues_ && knownValues_(parsed) == 0) {
+    why = "GIVES NO VALUE THE GAME KNOWS";
+    return false;
+  }
+  out = std::move(parsed);
+  return true;
+}
 
 std::string RemoteConfigSource::BundledPath(const std::string& contentFolder) {
   return contentFolder + "/config/remote.json";
@@ -46,7 +71,7 @@ bool RemoteConfigSource::ReadSource(std::string& text, std::string& why) const {
   if (HttpClient::IsHttpUrl(location_)) {
     HttpResponse response = HttpClient::Get(location_, timeoutMs_);
     if (!response.ok) {
-      why = "UNREACHABLE (" + response.error + ")";
+      why = "IS UNREACHABLE (" + response.error + ")";
       return false;
     }
     text = std::move(response.body);
@@ -56,7 +81,7 @@ bool RemoteConfigSource::ReadSource(std::string& text, std::string& why) const {
   if (path.rfind(FILE_SCHEME, 0) == 0) path.erase(0, std::char_traits<char>::length(FILE_SCHEME));
   auto read = Storage::ReadText(path);
   if (!read) {
-    why = "MISSING";
+    why = "IS MISSING";
     return false;
   }
   text = std::move(*read);
@@ -67,23 +92,21 @@ RemoteConfigSource::Delivery RemoteConfigSource::Fetch() const {
   Delivery delivery;
   std::string text;
   std::string why;
-  if (ReadSource(text, why)) {
-    if (ParseObject(text, delivery.values)) {
-      delivery.origin = Origin::Source;
-      Storage::WriteTextAtomic(CachePath(), delivery.values.dump(2));
-      return delivery;
-    }
-    why = "NOT ONE JSON OBJECT";
+  if (ReadSource(text, why) && ParseConfiguration(text, delivery.values, why)) {
+    delivery.origin = Origin::Source;
+    Storage::WriteTextAtomic(CachePath(), delivery.values.dump(2));
+    return delivery;
   }
-  Log::Error("REMOTE CONFIG FROM " + PrintableLocation() + " IS " + why);
+  Log::Error("REMOTE CONFIG FROM " + PrintableLocation() + " " + why);
 
   if (const auto cached = Storage::ReadText(CachePath())) {
-    if (ParseObject(*cached, delivery.values)) {
+    if (ParseConfiguration(*cached, delivery.values, why)) {
       delivery.origin = Origin::Cache;
       Log::Info("remote config: using the last good copy");
       return delivery;
     }
-    Log::Error("REMOTE CONFIG CACHE IS NOT ONE JSON OBJECT");
+    delivery.values = nlohmann::json::object();
+    Log::Error("REMOTE CONFIG CACHE " + why);
   }
   delivery.values = nlohmann::json::object();
   delivery.origin = Origin::Defaults;
