@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -356,7 +358,8 @@ TEST_P(CurrencyTest, ChangesTheBalanceRefreshesTheDisplayAndSavesWhenAsked) {
   Var::gameSaveData().Save();
   Var::gameSaveData() = GameSaveData();
   Var::gameSaveData().Load();
-  EXPECT_DOUBLE_EQ(Var::gameSaveData().GetCurrency(c.type), 200.0 + c.change);
+  EXPECT_DOUBLE_EQ(Var::gameSaveData().GetCurrency(c.type), std::max(0.0, 200.0 + c.change))
+      << "a balance below zero is brought back to zero when loaded";
 }
 
 using CT = CurrencyUI::CurrencyType;
