@@ -374,9 +374,9 @@ INSTANTIATE_TEST_SUITE_P(
                      true},
         CurrencyCase{"ModifyNegativeUnsaved", [](GameLogic& g) { g.ModifyCurrency(CT::Gems, -5, false, false); },
                      CT::Gems, -5, false},
-        // No lower bound: callers check affordability first.
-        CurrencyCase{"RemoveBelowZero", [](GameLogic& g) { g.RemoveCurrency(CT::Coins, 250, false, true); }, CT::Coins,
-                     -250, true},
+        // A charge beyond the balance stops at zero: the player never owes.
+        CurrencyCase{"RemoveBelowZeroStopsAtZero", [](GameLogic& g) { g.RemoveCurrency(CT::Coins, 250, false, true); },
+                     CT::Coins, -200, true},
         CurrencyCase{"ModifyCoinsSaves", [](GameLogic& g) { g.ModifyCoins(12); }, CT::Coins, 12, true},
         CurrencyCase{"ModifyGemsSaves", [](GameLogic& g) { g.ModifyGems(-7); }, CT::Gems, -7, true}),
     [](const ::testing::TestParamInfo<CurrencyCase>& info) { return std::string(info.param.name); });

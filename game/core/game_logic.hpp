@@ -80,7 +80,8 @@ class GameLogic : public ComponentOf<GameLogic> {
   // Close fade, then a full reload of the active scene after `delay` seconds of game time.
   void RestartScene(float delay);
 
-  // `amount` may be negative; no lower bound is applied (callers check affordability).
+  // `amount` may be negative; callers check affordability first (Wallet::TrySpend), and a
+  // balance that a charge would take below zero stops at zero.
   // `animateRefresh` has no effect.
   void ModifyCurrency(CurrencyUI::CurrencyType currencyType, double amount, bool animateRefresh, bool saveGame);
   void AddCurrency(CurrencyUI::CurrencyType currencyType, double amount, bool animateRefresh, bool saveGame);

@@ -119,13 +119,17 @@ void GameSaveData::ClampLoadedValues() {
 }
 
 double GameSaveData::AddCurrency(CurrencyUI::CurrencyType currencyType, double amount) {
-  for (Currency& balance : currency) {
-    if (balance.currencyType != currencyType) continue;
-    balance.amount += amount;
-    return balance.amount;
+  auto balance = std::find_if(currency.begin(), currency.end(),
+                              [currencyType](const Currency& c) { return c.currencyType == currencyType; });
+  if (balance == currency.end()) balance = currency.emplace(currency.end(), currencyType, 0.0);
+  balance->amount += amount;
+  if (balance->amount < 0.0) {
+    // A charge beyond the balance is a caller that skipped its affordability check: the
+    // player never owes, so the balance stops at zero.
+    Log::Error("A charge of " + std::to_string(-amount) + " went below the balance; it stops at 0");
+    balance->amount = 0.0;
   }
-  currency.emplace_back(currencyType, amount);
-  return amount;
+  return balance->amount;
 }
 
 double GameSaveData::GetCurrency(CurrencyUI::CurrencyType currencyType) {

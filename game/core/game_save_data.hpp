@@ -81,7 +81,8 @@ class GameSaveData final : public SaveData {
   void ApplyDataString(const std::string& dataString) override;
 
   // Adds to the first balance of that currency (appending one when there is none) and
-  // returns the new amount. Does not save.
+  // returns the new amount. A balance never goes below zero: a larger charge is logged as an
+  // error and leaves 0. Does not save.
   double AddCurrency(CurrencyUI::CurrencyType currencyType, double amount);
   // The first balance of that currency as single precision, rounded down; appends a zero
   // balance when there is none.

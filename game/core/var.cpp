@@ -1,6 +1,7 @@
 #include "game/core/var.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/log.hpp"
 #include "game/services/orvanta.hpp"
@@ -154,23 +155,87 @@ bool Var::ShouldShowRateUs() {
   return !data.showedRateUs && data.levelPack.overallLevel >= Orvanta::gameConfig().rate_us_after_level;
 }
 
-float Var::GetUpgradeValue(UpgradeButton::UpgradeType type) {
+namespace {
+
+// The nearest integer, a half going to the even neighbour.
+int RoundHalfEven(double value) { return static_cast<int>(std::nearbyint(value)); }
+
+bool Holds(const std::vector<std::string>& names, const std::string& name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+}  // namespace
+
+int Var::GetUpgradeLevel(UpgradeButton::UpgradeType type) {
   const GameSaveData& data = gameSaveData();
+  switch (type) {
+    case UpgradeButton::UpgradeType::Speed: return data.speedUpgradeLevel;
+    case UpgradeButton::UpgradeType::CoinBonus: return data.flipRewardUpgradeLevel;
+    case UpgradeButton::UpgradeType::StartBoost: return data.startBoostUpgradeLevel;
+  }
+  return 0;
+}
+
+double Var::GetUpgradePrice(int lvl) { return 5.0 * RoundHalfEven(lvl * 200.0 / 5.0); }
+
+float Var::GetUpgradeValue(UpgradeButton::UpgradeType type) {
   const OrvantaGameConfig& config = Orvanta::gameConfig();
   auto saturating = [](int level, float max, float multiplier) {
     const float l = static_cast<float>(std::max(level, 1) - 1);
     return l + multiplier > 0.0f ? max * l / (l + multiplier) : 0.0f;
   };
+  const int level = GetUpgradeLevel(type);
   switch (type) {
     case UpgradeButton::UpgradeType::Speed:
-      return saturating(data.speedUpgradeLevel, config.playerSpeedUpgradeMax, config.playerSpeedUpgradeMultiplier);
+      return saturating(level, config.playerSpeedUpgradeMax, config.playerSpeedUpgradeMultiplier);
     case UpgradeButton::UpgradeType::CoinBonus:
-      return 0.9f + 0.1f * static_cast<float>(data.flipRewardUpgradeLevel);
+      return 0.9f + 0.1f * static_cast<float>(level);
     case UpgradeButton::UpgradeType::StartBoost:
-      return saturating(data.startBoostUpgradeLevel, config.playerSpeedStartBoostMax,
-                        config.playerSpeedStartBoostMultiplier);
+      return saturating(level, config.playerSpeedStartBoostMax, config.playerSpeedStartBoostMultiplier);
   }
-  return 0.0f;
+  return 1.0f;
+}
+
+int Var::GetTrackUpgradeValue() {
+  const double l = std::max(GetUpgradeLevel(UpgradeButton::UpgradeType::Speed), 1) - 1;
+  return RoundHalfEven(4.0 * l / (l + 10.0));
+}
+
+int Var::GetRaceGemReward(int place) {
+  const OrvantaGameConfig& config = Orvanta::gameConfig();
+  switch (place) {
+    case 1: return config.reward1stPlace;
+    case 2: return config.reward2ndPlace;
+    case 3: return config.reward3rdPlace;
+    default: break;
+  }
+  // The lower bound wins when the configuration leaves no room between the bounds.
+  int gems = config.reward3rdPlace + 3 - place;
+  if (gems > config.reward3rdPlace - 1) gems = config.reward3rdPlace - 1;
+  if (gems < 2) gems = 2;
+  return gems;
+}
+
+int Var::GetRaceXPReward() {
+  const std::vector<float>& multipliers = gameSaveData().rewardProgressMultiplier;
+  const double multiplier = multipliers.empty() ? 1.0 : multipliers.front();
+  return RoundHalfEven(Orvanta::gameConfig().progressDefaultRewardAmount * multiplier);
+}
+
+int Var::GetNextRewardGoal() { return Orvanta::gameConfig().rewardGoal; }
+
+void Var::AdvanceRewardLevel() {
+  GameSaveData& data = gameSaveData();
+  data.xpLevel += 1;
+  for (const std::string& name : links().RewardItemNames()) {
+    if (Holds(data.unlockedAdSkins, name) || Holds(data.unlockedVehicles, name) || Holds(data.unlockedCharSkins, name))
+      continue;
+    data.unlockedAdSkins.push_back(name);
+    break;
+  }
+  if (!data.rewardProgressMultiplier.empty()) data.rewardProgressMultiplier.erase(data.rewardProgressMultiplier.begin());
+  data.experience = 0;
+  data.Save();
 }
 
 bool Var::WithinEffectsRange(const Vec3& position) {

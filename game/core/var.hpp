@@ -69,15 +69,26 @@ class Var {
   // Applies the current settings to sound, music, haptics and the player.
   static void RefreshSettingsValues();
 
-  // The current effect of an upgrade at its saved level L: Speed adds max*(L-1)/((L-1)+mult)
-  // to the player's top speed, CoinBonus is 0.9 + 0.1*L coins per coin, StartBoost pushes the
-  // player forward by max*(L-1)/((L-1)+mult) at the start.
+  // Upgrades. The saved level of a type (0 for an unknown one); the coin price of upgrading
+  // from level `lvl` (200 per level); the current effect at the saved level L: Speed adds
+  // max*(L-1)/((L-1)+mult) to the player's top speed, CoinBonus is 0.9 + 0.1*L coins per
+  // coin, StartBoost pushes the player forward by max*(L-1)/((L-1)+mult) at the start; and
+  // the extra track pieces the speed level brings (0 at level 1, approaching 4).
+  static int GetUpgradeLevel(UpgradeButton::UpgradeType type);
+  static double GetUpgradePrice(int lvl);
   static float GetUpgradeValue(UpgradeButton::UpgradeType type);
+  static int GetTrackUpgradeValue();
 
-  // The upgrade prices (GetUpgradeLevel, GetUpgradePrice, GetTrackUpgradeValue) and the race rewards (GetRaceGemReward, GetRaceXPReward,
-  // GetNextRewardGoal, AdvanceRewardLevel) belong here too; they arrive with the upgrade
-  // and level-completion rules, reading the upgrade levels, experience and multipliers
-  // of the progress record.
+  // Race rewards. Gems for a finishing place (1st, 2nd, 3rd from the configuration, then one
+  // less per place down to 2); the race's experience (the default amount times the day's
+  // first multiplier); the experience goal of the next reward.
+  static int GetRaceGemReward(int place);
+  static int GetRaceXPReward();
+  static int GetNextRewardGoal();
+  // The goal was reached: one more experience level, the first reward item the player has
+  // neither owned nor been granted is granted (the shop unlocks it for an ad), the day's
+  // first multiplier is used up and the experience starts again from 0. Saves.
+  static void AdvanceRewardLevel();
 
   // The rest of the game as Var sees it; nullptr restores NoVarLinks.
   static void SetLinks(VarLinks* links);

@@ -29,6 +29,8 @@ class VarLinks {
     bool isRewardItem = false;  // listed among the registry's experience reward items
   };
   virtual std::optional<VehicleSkin> FindVehicleSkin(const std::string& objectName) const = 0;
+  // The names of the registry's experience reward items, in their order; none by default.
+  virtual std::vector<std::string> RewardItemNames() const { return {}; }
 
   // State machine: count one more level completed in this session, and the randomized
   // content level of the level being played.

@@ -83,6 +83,7 @@ void World::BuildRenderData() {
 
 void World::FillTrackLinks() {
   trackLinks_.counters = CountersFromSave();
+  trackLinks_.trackUpgradeValue = Var::GetTrackUpgradeValue();
   trackLinks_.savedRandomizedContentSets = &Var::gameSaveData().randomizedContentSets;
   trackLinks_.saveGame = [] { Var::gameSaveData().Save(); };
   static StartUpLists lists;

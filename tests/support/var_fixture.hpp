@@ -16,6 +16,7 @@ class FakeVarLinks : public VarLinks {
   int environmentCount = 3;
   int tutorialLevelCount = 0;
   std::vector<std::pair<std::string, VehicleSkin>> vehicleSkins;  // object name -> skin
+  std::vector<std::string> rewardItemNames;
   int levelsCompleted = 0;
   int randomizedContentLevel = 0;
   std::string rhythmString;
@@ -28,6 +29,7 @@ class FakeVarLinks : public VarLinks {
   int EnvironmentCount() const override { return environmentCount; }
   int TutorialLevelCount() const override { return tutorialLevelCount; }
   std::optional<VehicleSkin> FindVehicleSkin(const std::string& objectName) const override;
+  std::vector<std::string> RewardItemNames() const override { return rewardItemNames; }
   void CountLevelCompleted() override { ++levelsCompleted; }
   int RandomizedContentLevel() const override { return randomizedContentLevel; }
   std::string CurrentRhythmString() const override { return rhythmString; }
