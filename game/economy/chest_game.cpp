@@ -10,8 +10,11 @@
 
 namespace velora {
 
+float ChestGame::RandomDice::Value01() { return random_.Value01(); }
+int ChestGame::RandomDice::Range(int a, int b) { return random_.Range(a, b); }
+
 void ChestGame::Begin(const std::vector<PrizeSkin>& prizeSkins, const std::vector<int>& randomCurrency,
-                      Random& random) {
+                      Dice& dice) {
   GameSaveData& save = Var::gameSaveData();
   save.keyCount = 0;
   *this = ChestGame();
@@ -25,7 +28,7 @@ void ChestGame::Begin(const std::vector<PrizeSkin>& prizeSkins, const std::vecto
 
   const OrvantaGameConfig& config = Orvanta::gameConfig();
   for (int i = 0; i < 2; ++i) {
-    const float r = random.Value01();
+    const float r = dice.Value01();
     if (r < config.chestGameGemsChanceFirstTry)
       gemIterations_.push_back(1);
     else if (r < config.chestGameGemsChanceFirstTry + config.chestGameGemsChanceSecondTry)
@@ -38,7 +41,7 @@ void ChestGame::Begin(const std::vector<PrizeSkin>& prizeSkins, const std::vecto
   if (save.chestGameFirstPlay) {
     rewardInSecondTry_ = true;
   } else {
-    const float r = random.Value01();
+    const float r = dice.Value01();
     if (r < config.chestRewardChanceFirstTry)
       rewardInFirstTry_ = true;
     else if (r < config.chestRewardChanceFirstTry + config.chestRewardChanceSecondTry)
@@ -83,12 +86,12 @@ void ChestGame::Take(ChestPrizeType type) {
   if (found != prizes_.end()) prizes_.erase(found);
 }
 
-ChestGame::Draw ChestGame::OpenChest(bool last, Random& random) {
+ChestGame::Draw ChestGame::OpenChest(bool last, Dice& dice) {
   Draw draw;
   draw.tryOver = last;
   const int tryNumber = TryNumber();
   if (!mainPrizeReceived_) {
-    const bool lucky = random.Value01() < 0.5f || last;
+    const bool lucky = dice.Value01() < 0.5f || last;
     bool give = false;
     if (tryNumber == 1) {
       give = lucky && rewardInFirstTry_;
@@ -116,7 +119,7 @@ ChestGame::Draw ChestGame::OpenChest(bool last, Random& random) {
   }
   bool gemDue = false;
   if (!gemIterations_.empty() && gemIterations_.front() == tryNumber) {
-    if (random.Value01() < 0.5f || last) {
+    if (dice.Value01() < 0.5f || last) {
       gemDue = true;
       gemIterations_.erase(gemIterations_.begin());
     }
@@ -139,17 +142,17 @@ bool ChestGame::GetKeys() {
   return true;
 }
 
-double ChestGame::DrawCoinAmount(Random& random) const {
+double ChestGame::DrawCoinAmount(Dice& dice) const {
   if (currentAmount_.empty()) return 0.0;
-  const int entry = currentAmount_[static_cast<size_t>(random.Range(0, static_cast<int>(currentAmount_.size())))];
+  const int entry = currentAmount_[static_cast<size_t>(dice.Range(0, static_cast<int>(currentAmount_.size())))];
   return entry * (1.0 + Var::gameSaveData().flipRewardUpgradeLevel / 10.0);
 }
 
-int ChestGame::DrawGemAmount(Random& random) const {
+int ChestGame::DrawGemAmount(Dice& dice) const {
   const OrvantaGameConfig& config = Orvanta::gameConfig();
   const int low = std::min(config.chestGameMinGems, config.chestGameMaxGems);
   const int high = std::max(config.chestGameMinGems, config.chestGameMaxGems);
-  const int gems = random.Range(low, high + 1);
+  const int gems = dice.Range(low, high + 1);
   return static_cast<int>(std::nearbyint(gems / 5.0)) * 5;
 }
 

@@ -18,6 +18,23 @@ class Random;
 
 class ChestGame {
  public:
+  // The draws the rules make: the game's generator in play, scripted in tests.
+  class Dice {
+   public:
+    virtual ~Dice() = default;
+    virtual float Value01() = 0;          // uniform in [0, 1)
+    virtual int Range(int a, int b) = 0;  // uniform integer in [a, b)
+  };
+  class RandomDice final : public Dice {
+   public:
+    explicit RandomDice(Random& random) : random_(random) {}
+    float Value01() override;
+    int Range(int a, int b) override;
+
+   private:
+    Random& random_;
+  };
+
   enum class ChestPrizeType { Coins = 0, Skin = 1, BigCurrency = 2, Gems = 3 };
   static constexpr int CHEST_COUNT = 9;
   static constexpr int KEYS_PER_TRY = 3;
@@ -38,7 +55,7 @@ class ChestGame {
   // Spends the held keys, counts the game, chooses the skin to win from `prizeSkins` (those
   // the player owns are out), builds the prize pool and draws which tries the gems and the
   // main prize may come in. Saves.
-  void Begin(const std::vector<PrizeSkin>& prizeSkins, const std::vector<int>& randomCurrency, Random& random);
+  void Begin(const std::vector<PrizeSkin>& prizeSkins, const std::vector<int>& randomCurrency, Dice& dice);
 
   // 1 before any ad, 2 after the first more-keys ad, 3 after the second.
   int TryNumber() const;
@@ -47,7 +64,7 @@ class ChestGame {
   // Spends one key of the try and answers the index of the key slot that goes dark.
   int SpendKey();
   // The prize of the chest just opened with the key spent last (`last`: it was the try's last).
-  Draw OpenChest(bool last, Random& random);
+  Draw OpenChest(bool last, Dice& dice);
   // A rewarded more-keys ad was watched: the next try with three keys. False once both extra
   // tries were had.
   bool GetKeys();
@@ -56,8 +73,8 @@ class ChestGame {
   // Prize amounts. A coin chest: one of the random amounts times (1 + coin bonus level / 10);
   // a gem chest: a whole number from the configured range, to the nearest multiple of 5; the
   // big pouch: bigRewardCurrency times (1 + the coin bonus value).
-  double DrawCoinAmount(Random& random) const;
-  int DrawGemAmount(Random& random) const;
+  double DrawCoinAmount(Dice& dice) const;
+  int DrawGemAmount(Dice& dice) const;
   static double BigCoinAmount();
 
   // Pays a coin amount: the fraction above the whole coins at once, the whole coins paid and
