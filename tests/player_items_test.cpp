@@ -56,7 +56,7 @@ Ride RideThroughCoins(int coinCount, int coinBonusLevel) {
     for (int i = 0; i < coinCount; ++i) {
       const float z = 40.0f + 8.0f * static_cast<float>(i);
       GameObject& coin = stage.harness.engine.scene().Instantiate(
-          TrackContent::Get().coin, stage.harness.WorldAt(z, Vec3(0.0f, 2.0f, 0.0f)), stage.harness.RotationAt(z));
+          TrackContent::Get().items.coin, stage.harness.WorldAt(z, Vec3(0.0f, 2.0f, 0.0f)), stage.harness.RotationAt(z));
       ride.line.push_back(coin.GetComponent<Coin>());
     }
     stage.StepSeconds(3.0f);
@@ -98,7 +98,7 @@ TEST(PlayerCoinRide, EveryCoinOfALinePaysTheCoinBonusOnceAndNeverSlowsTheVehicle
 TEST_F(PlayerItemsTest, ADeadPlayerCollectsNothingAndACoinPaysOnlyOnce) {
   Player& player = stage.AddPlayer(Vec3(0, 0, 20));
   stage.Setup();
-  GameObject& object = Place(TrackContent::Get().coin, 300.0f);
+  GameObject& object = Place(TrackContent::Get().items.coin, 300.0f);
   Coin& coin = *object.GetComponent<Coin>();
 
   player.dead = true;
@@ -124,8 +124,8 @@ TEST_F(PlayerItemsTest, AKeyIsCountedHeldAtMostThreeAndTheOtherKeysDisappear) {
   Player& player = stage.AddPlayer(Vec3(0, 0, 20));
   Opponent& opponent = stage.AddOpponent(Vec3(0, 0, 30));
   stage.Setup();
-  GameObject& first = Place(TrackContent::Get().key, 300.0f);
-  GameObject& second = Place(TrackContent::Get().key, 400.0f);
+  GameObject& first = Place(TrackContent::Get().items.key, 300.0f);
+  GameObject& second = Place(TrackContent::Get().items.key, 400.0f);
   KeyPickup& key = *first.GetComponent<KeyPickup>();
   KeyPickup& other = *second.GetComponent<KeyPickup>();
   stage.harness.track->keys = {&key, &other};
@@ -152,24 +152,11 @@ TEST_F(PlayerItemsTest, AKeyIsCountedHeldAtMostThreeAndTheOtherKeysDisappear) {
 TEST_F(PlayerItemsTest, AKeyIsAddedToTheHeldOnes) {
   Player& player = stage.AddPlayer(Vec3(0, 0, 20));
   stage.Setup();
-  GameObject& object = Place(TrackContent::Get().key, 300.0f);
+  GameObject& object = Place(TrackContent::Get().items.key, 300.0f);
   Var::gameSaveData().keyCount = 1;
   player.gameObject().SendTriggerEnter(VolumeOf(object));
   EXPECT_EQ(Var::gameSaveData().keyCount, 2);
   EXPECT_TRUE(object.activeSelf());  // it goes a frame later
   stage.Step(2);
   EXPECT_FALSE(object.activeSelf());
-}
-
-TEST_F(PlayerItemsTest, PowerUpBoxesStayOnTheTrackUntilThePowerUpsExist) {
-  Player& player = stage.AddPlayer(Vec3(0, 0, 20));
-  stage.Setup();
-  ASSERT_FALSE(TrackContent::Get().powerUps.empty());
-  for (const Template& box : TrackContent::Get().powerUps) {
-    GameObject& object = Place(box, 300.0f);
-    player.gameObject().SendTriggerEnter(VolumeOf(object));
-    EXPECT_FALSE(object.GetComponent<PowerupItem>()->collected);
-    EXPECT_TRUE(object.activeSelf());
-  }
-  EXPECT_EQ(stage.harness.gameLogic->powerUpsCollected, 0);
 }

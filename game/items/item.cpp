@@ -3,33 +3,55 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/anim/animator_component.hpp"
+#include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
+#include "engine/physics/collider.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/transform.hpp"
 #include "game/core/game_logic.hpp"
 #include "game/core/the.hpp"
 #include "game/core/var.hpp"
 #include "game/economy/upgrade_button.hpp"
+#include "game/items/item_effects.hpp"
+#include "game/items/magnet_power_up.hpp"
+#include "game/items/pickup_feedback.hpp"
 #include "game/racing/pawn.hpp"
 #include "game/services/orvanta.hpp"
 #include "game/track/finish_track_piece.hpp"
+#include "game/track/scene_search.hpp"
 #include "game/track/track.hpp"
 
 namespace velora {
 
 namespace {
-constexpr int MAX_HELD_KEYS = 3;
+const Quat IDENTITY{1.0f, 0.0f, 0.0f, 0.0f};
 
-Sequence DisappearSequence(Item& item) {
-  co_await WaitSeconds{item.disappearDuration};
-  item.gameObject().SetActive(false);
+// The magnet a pawn holds, while it is active; none otherwise.
+MagnetPowerUp* ActiveMagnetOf(const Pawn& pawn) {
+  if (!pawn.powerUpActive || !pawn.powerUp) return nullptr;
+  return pawn.powerUp->type == PowerUp::PowerUpType::Magnet ? static_cast<MagnetPowerUp*>(pawn.powerUp) : nullptr;
 }
 }  // namespace
+
+// --- Item ---
+
+void Item::Awake() {
+  if (!animator) {
+    if (Transform* graphics = FindInTree(transform(), "Graphics"))
+      animator = graphics->gameObject().GetComponent<AnimatorComponent>();
+  }
+  if (!collider) collider = gameObject().GetComponent<Collider>();
+}
+
+void Item::SetTrigger(const char* trigger) {
+  if (animator) animator->animator().SetTrigger(trigger);
+}
 
 void Item::Collect(Pawn& pawn) {
   if (!canCollect || collected) return;
   collected = true;
-  // The "Collect" animation trigger joins here once items have animators.
+  SetTrigger(COLLECT_TRIGGER);
   StartSequence(CollectSequence(pawn));
 }
 
@@ -56,18 +78,89 @@ void Item::Disappear() {
     return;
   }
   canCollect = false;
-  // The "Disappear" animation trigger joins here once items have animators.
-  StartSequence(DisappearSequence(*this));
+  StartSequence(DisappearSequence());
+}
+
+Sequence Item::DisappearSequence() {
+  SetTrigger(DISAPPEAR_TRIGGER);
+  co_await WaitSeconds{disappearDuration};
+  gameObject().SetActive(false);
+}
+
+void Item::LookAtCamera() {
+  const std::optional<Vec3> camera = Var::links().CameraPosition();
+  if (!camera) return;
+  const Vec3 away = transform().position() - *camera;
+  if (math::Magnitude(away) < math::EPSILON) return;
+  transform().SetRotation(math::LookRotation(away, Vec3(0.0f, 1.0f, 0.0f)));
+}
+
+// --- Coin ---
+
+void Coin::Awake() {
+  Item::Awake();
+  if (!graphicsHolder) graphicsHolder = FindInTree(transform(), "Graphics");
+}
+
+void Coin::OnEnable() {
+  Item::OnEnable();
+  spinSequence_ = StartSequence(SpinSequence());
+}
+
+Sequence Coin::SpinSequence() {
+  // The model turns, not the coin: turning the coin would move its pick-up volume in the
+  // physics world every time, and a sphere is the same at any turn.
+  Transform& self = graphicsHolder ? *graphicsHolder : transform();
+  while (true) {
+    if (Time::frameCount() % SPIN_FRAME_GAP == 0) {
+      // Coins at another place along the line turn out of step.
+      const float yaw = SPIN_RATE * static_cast<float>(Time::time()) + transform().localPosition.z;
+      self.SetRotation(math::Euler(0.0f, yaw, 0.0f));
+    }
+    co_await WaitFrame{};
+  }
 }
 
 void Coin::Collect(Pawn& pawn) {
   if (collected) return;
   collected = true;
-  // The pick-up sound, the collect effect and the light haptic join with the sound groups,
-  // the game effects and the device haptics.
+  if (pawn.IsPlayer()) {
+    const char* sound = ActiveMagnetOf(pawn) && PickupFeedback::HasClip(PickupFeedback::COLLECT_COIN_WITH_MAGNET)
+                            ? PickupFeedback::COLLECT_COIN_WITH_MAGNET
+                            : PickupFeedback::COLLECT_COIN;
+    const Transform& effectAt = graphicsHolder ? *graphicsHolder : transform();
+    PickupFeedback::PlaySound(sound, effectAt.position());
+    ItemEffects::SpawnCoinCollect(effectAt.position(), effectAt.rotation());
+    PickupFeedback::LightImpact();
+  }
   pawn.AddCoins(Var::GetUpgradeValue(UpgradeButton::UpgradeType::CoinBonus));
   gameObject().SetActive(false);
 }
+
+void Coin::DistanceCollect(MagnetPowerUp& magnet) {
+  if (distanceCollecting) return;
+  distanceCollecting = true;
+  if (collider) collider->SetEnabled(false);
+  pullSequence_ = StartSequence(PullSequence(magnet));
+}
+
+Sequence Coin::PullSequence(MagnetPowerUp& magnet) {
+  // The magnet may go during the pull: its owner is asked each frame, never the magnet itself.
+  Pawn* const owner = magnet.ownerPawn;
+  const auto pulling = [owner, &magnet]() { return owner && ActiveMagnetOf(*owner) == &magnet; };
+  Transform& self = transform();
+  const Vec3 start = self.position();
+  float t = 0.0f;
+  while (t < 1.0f && pulling()) {
+    t += PULL_RATE * Time::deltaTime();
+    const Transform* center = magnet.centerPoint ? magnet.centerPoint : &magnet.transform();
+    self.SetPosition(math::Lerp(start, center->position(), t));
+    co_await WaitFrame{};
+  }
+  if (pulling()) Collect(*owner);
+}
+
+// --- KeyPickup ---
 
 void KeyPickup::Collect(Pawn& pawn) {
   if (!pawn.IsPlayer() || !canCollect || collected) return;
@@ -76,8 +169,9 @@ void KeyPickup::Collect(Pawn& pawn) {
   GameSaveData& save = Var::gameSaveData();
   save.keyCount = std::min(save.keyCount + 1, MAX_HELD_KEYS);
   Item::Collect(pawn);
-  // The pick-up sound, the collect effect and the light haptic join with the sound groups,
-  // the game effects and the device haptics.
+  PickupFeedback::PlaySound(PickupFeedback::COLLECT_CHEST_KEY, transform().position());
+  ItemEffects::SpawnCoinCollect(transform().position(), IDENTITY);
+  PickupFeedback::LightImpact();
   if (Track* track = pawn.track) {
     if (keysCollected < Orvanta::gameConfig().keyCollectCapOnTrack)
       track->HideFinishKeys();
@@ -88,9 +182,43 @@ void KeyPickup::Collect(Pawn& pawn) {
 }
 
 Sequence KeyPickup::CollectSequence(Pawn& /*pawn*/) {
+  const Vec3 from = transform().position();
   co_await WaitFrame{};
-  // The key's flight to its slot on the keys display joins with that display.
+  if (playKeyAddAnimation) playKeyAddAnimation(from, Var::gameSaveData().keyCount - 1);
   gameObject().SetActive(false);
+}
+
+// --- Power-up boxes ---
+
+void PowerupItem::Collect(Pawn& pawn) {
+  Item::Collect(pawn);
+  int collectedInRace = 1;
+  if (GameLogic* logic = The::gameLogic) collectedInRace = ++logic->powerUpsCollected;
+  if (collectedInRace >= Orvanta::gameConfig().powerUpCollectCap && pawn.track)
+    pawn.track->HideAllPowerUps(parentTrackPiece.get());
+}
+
+void Magnet::Awake() {
+  PowerupItem::Awake();
+  // A generator of its own: a box's bob must not shift the draws that build the level.
+  static Random bobPhases(0x6d61676eu);
+  if (animator) animator->animator().Play(IDLE_STATE, bobPhases.Value01());
+}
+
+void Magnet::Collect(Pawn& pawn) {
+  if (!canCollect || collected) return;
+  PowerupItem::Collect(pawn);
+  if (!pawn.IsPlayer()) return;
+  PickupFeedback::PlaySound(PickupFeedback::COLLECT_MAGNET, transform().position());
+  PickupFeedback::LightImpact();
+  pawn.SetMagnet(magnetPowerUp);
+}
+
+void WeaponItem::Collect(Pawn& pawn) {
+  if (!canCollect || collected) return;
+  PowerupItem::Collect(pawn);
+  PickupFeedback::PlaySound(PickupFeedback::COLLECT_SWORDS, transform().position());
+  pawn.SetWeapon(weaponSystem);
 }
 
 }  // namespace velora

@@ -14,7 +14,8 @@
 // The methods are spread over files by concern: pawn.cpp (lifecycle, step order, starting),
 // pawn_path.cpp (path bracket, transform), pawn_motion.cpp (modes, pipe, holes, jumps),
 // pawn_contacts.cpp (platform and wall rays, pawn contacts), pawn_speed.cpp (speed model,
-// boosts, liquids, flips), pawn_death.cpp (deaths, ragdolls, respawn).
+// boosts, liquids, flips), pawn_death.cpp (deaths, ragdolls, respawn), pawn_power_up.cpp (the
+// power-up held).
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,6 +35,8 @@ class Liquid;
 class PathNode;
 class PawnEffects;
 class PawnSkin;
+class PowerUp;
+class Template;
 class Collider;
 class Prop;
 class Surface;
@@ -153,6 +156,9 @@ class Pawn : public ComponentOf<Pawn> {
   SequenceHandle rewardDisableSequence;
   SequenceHandle parkingSequence;
   Vec3 parkingTarget{0.0f};
+  // The one power-up held (a child of the graphics holder), and whether it counts as active.
+  PowerUp* powerUp = nullptr;
+  bool powerUpActive = false;
   int lastEmoteId = 0;
 
   Pawn() = default;
@@ -176,9 +182,9 @@ class Pawn : public ComponentOf<Pawn> {
   virtual void EnterLiquid(Liquid* liquid);
   virtual void LeaveLiquid();
   virtual void LandingFeedback(const Vec3& point, const Quat& rotation);
-  // Completed by the power-ups (the weapon ring) and the presentation (skins); the motion
-  // needs nothing of them, so the base does nothing.
-  virtual void RemoveWeapon() {}
+  // Drops the held power-up unless it is a magnet (pawn_power_up.cpp).
+  virtual void RemoveWeapon();
+  // Completed by the presentation (skins); the motion needs nothing of them.
   virtual void SetSkin(PawnSkin* /*newSkin*/) {}
   virtual void SetSkin(CharSkin* /*newSkin*/) {}
   // The leader's crown, kept by the race logic: made hidden at creation, shown with "Enable";
@@ -205,6 +211,14 @@ class Pawn : public ComponentOf<Pawn> {
   virtual void SetZDamping(bool /*setWithLerp*/) {}
   // A flip of the airborne vehicle completed; the player pays its reward here.
   virtual void OnFlipCompleted() {}
+
+  // --- Power-ups (pawn_power_up.cpp): one at a time. ---
+  // Destroys the power-up held, if any, and takes a copy of the template at the graphics
+  // holder, as its child.
+  void SetMagnet(const Template& magnetTemplate);
+  void SetWeapon(const Template& weaponTemplate);
+  // Drops the held power-up unless it is a weapon system.
+  void RemoveMagnet();
 
   // --- Race (pawn_race.cpp). ---
   bool rewardObjectShown() const;
@@ -291,6 +305,8 @@ class Pawn : public ComponentOf<Pawn> {
   Sequence RespawnSequence();
   Sequence HideRewardObjectAfter(float delay);
   Sequence ParkingSequence();
+  void TakePowerUp(const Template& powerUpTemplate);
+  void DropPowerUp();
 
   // The bracket's world poses, read once per bracket: the nodes stand still during a race and
   // their world frame is a walk up the track's tree.

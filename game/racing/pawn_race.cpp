@@ -10,6 +10,7 @@
 #include "engine/scene/transform.hpp"
 #include "game/core/game_logic.hpp"
 #include "game/core/the.hpp"
+#include "game/items/power_up.hpp"
 #include "game/racing/opponent_rules.hpp"
 #include "game/racing/pawn.hpp"
 #include "game/racing/race_logic.hpp"
@@ -97,7 +98,9 @@ Sequence Pawn::HideRewardObjectAfter(float delay) {
 void Pawn::CrossFinishline() {
   if (raceFinished) return;
   raceFinished = true;
-  // Weapons, magnets and power-ups are dropped here once they exist.
+  RemoveWeapon();
+  RemoveMagnet();
+  if (powerUp) powerUp->Disappear();
   driving = false;
   ToggleSpeedBoost(false, false, nullptr);
   if (racePosition == 1 || (track && track->type == Track::TrackType::Bonus))

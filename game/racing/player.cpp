@@ -45,6 +45,7 @@ void Player::Start() {
   autoThrottle = settings.autoThrottleEnabled;
   steerSensitivity = settings.steerSensitivity;
   accelerationSpeed = Orvanta::gameConfig().playerAccelerationSpeed;
+  RemoveWeapon();
 }
 
 bool Player::InGameplay() const {
@@ -315,6 +316,7 @@ void Player::Death(const Vec3& ragdollVelocity, DeathType deathType) {
   if (dead) return;
   Pawn::Death(ragdollVelocity, deathType);
   if (deathType == DeathType::Explosion && The::camera) The::camera->Shake(0.5f, 0.3f, 15.0f);
+  RemoveWeapon();
   comboModeEnabled = false;
   comboAmount = 0;
 }

@@ -31,6 +31,13 @@ class ResourceManager : public ComponentOf<ResourceManager> {
     std::vector<Template> powerUps;
     Template crownPawnReward;  // the leader's crown; a bare object stands in when unset
   };
+  struct Effects {
+    Template coinCollect;             // a coin's or key's collect burst
+    Template coinLowGraphicsCollect;  // its lighter form on low-end devices (none when unset)
+  };
+  struct Weapons {
+    Template meleeRing;  // the sword ring
+  };
   struct Levels {
     std::vector<Level> tutorialLevels;  // the scene's own tutorial levels
   };
@@ -39,6 +46,8 @@ class ResourceManager : public ComponentOf<ResourceManager> {
   };
 
   Templates templates;
+  Effects effects;
+  Weapons weapons;
   Materials materials;
   std::vector<const Environment*> environments;       // play order, by the saved environmentId
   std::vector<const Environment*> bonusEnvironments;

@@ -17,6 +17,7 @@
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/scene.hpp"
 #include "game/items/item.hpp"
+#include "game/items/item_models.hpp"
 #include "game/items/object_randomizer.hpp"
 #include "game/items/object_spawner.hpp"
 #include "game/items/prop.hpp"
@@ -82,13 +83,6 @@ BoxCollider& AddBox(GameObject& object, int layer, bool trigger, const Vec3& siz
   collider.SetTrigger(trigger);
   object.layer = layer;
   return collider;
-}
-
-SphereCollider& AddTriggerSphere(GameObject& object, int layer, float radius) {
-  SphereCollider& trigger = object.AddComponent<SphereCollider>(radius);
-  trigger.SetTrigger(true);
-  object.layer = layer;
-  return trigger;
 }
 
 GameObject& Child(GameObject& parent, const std::string& name) {
@@ -271,25 +265,17 @@ void BuildMover(GameObject& parent, const ContentNode& node, const Placer& place
   span.avoidanceRadius = node.Float("avoidanceRadius", 0.5f * sweep.transform().localScale.x + 5.0f);
 }
 
-void BuildCoin(GameObject& parent, const Vec3& at, const Placer& placer, const ContentNode& owner, int index) {
+void BuildCoin(GameObject& parent, const Vec3& at, const Placer& placer, const ContentNode& owner, int index,
+               const ItemModels& items) {
   GameObject& object = Child(parent, "Coin" + std::to_string(index));
   nlohmann::json point = {{"at", {at.x, at.y, at.z}}};
   placer.Place(object.transform(), ContentNode(owner.file(), point, owner.path()));
-  object.AddComponent<Coin>();
-  AddRenderer(object, ColoredMesh("Disc", Vec4(1.0f, 0.82f, 0.1f, 1.0f)));
-  object.transform().localScale = Vec3(2.5f);
-  AddTriggerSphere(object, TrackLayers::PICKUP, 0.8f);
-}
-
-void BuildKeyPickup(GameObject& object) {
-  object.AddComponent<KeyPickup>();
-  AddRenderer(object, ColoredMesh("Gem", Vec4(1.0f, 0.9f, 0.3f, 1.0f)));
-  object.transform().localScale = Vec3(3.0f);
-  AddTriggerSphere(object, TrackLayers::PICKUP, 0.8f);
+  items.DressCoin(object);
 }
 
 // One section of a content: its props, ramps, coins, spawners and surfaces.
-void BuildSection(GameObject& root, const ContentNode& node, const Placer& placer, const AnimatorControllerLibrary& animations) {
+void BuildSection(GameObject& root, const ContentNode& node, const Placer& placer, const AnimatorControllerLibrary& animations,
+                  const ItemModels& items) {
   int index = 0;
   for (const ContentNode& prop : node.Items("props")) BuildProp(root, prop, placer, index++);
   index = 0;
@@ -308,7 +294,7 @@ void BuildSection(GameObject& root, const ContentNode& node, const Placer& place
     if (count < 1) line.Fail("count", "should be at least 1");
     for (int i = 0; i < count; ++i) {
       const float t = count > 1 ? static_cast<float>(i) / static_cast<float>(count - 1) : 0.0f;
-      BuildCoin(root, from + (to - from) * t, placer, line, coin++);
+      BuildCoin(root, from + (to - from) * t, placer, line, coin++, items);
     }
   }
   index = 0;
@@ -367,12 +353,12 @@ Shape ShapeForContent(ContentType type) {
 }
 
 std::vector<Template> LoadContentFile(const std::string& relative, const TrackPieceLibrary& pieces,
-                                      const AnimatorControllerLibrary& animations) {
+                                      const AnimatorControllerLibrary& animations, const ItemModels& items) {
   const std::string file = "content/" + relative;
   const nlohmann::json json = ContentNode::LoadFile(relative);
   const ContentNode root(file, json);
   std::vector<Template> out;
-  for (const ContentNode& entry : root.Items("Items")) out.push_back(TrackContent::BuildContent(entry, pieces, &animations));
+  for (const ContentNode& entry : root.Items("Items")) out.push_back(TrackContent::BuildContent(entry, pieces, &animations, &items));
   return out;
 }
 
@@ -529,8 +515,9 @@ std::vector<Template>& DecorationTemplates() {
 }  // namespace
 
 Template TrackContent::BuildContent(const ContentNode& node, const TrackPieceLibrary& pieces,
-                                    const AnimatorControllerLibrary* animations) {
+                                    const AnimatorControllerLibrary* animations, const ItemModels* items) {
   if (!animations) animations = &Get().animations;
+  if (!items) items = &Get().items;
   const std::string name = node.String("name");
   const std::string typeName = node.String("type");
   const std::optional<ContentType> type = TrackPieceContentTypes::ContentTypeFromName(typeName);
@@ -553,13 +540,13 @@ Template TrackContent::BuildContent(const ContentNode& node, const TrackPieceLib
     content.roofSegmentTypes = ReadLayout(node, "roof", SegmentType::Hole);
     content.physics.platformCollisionDetection = node.Bool("platformCollisionDetection", true);
     content.physics.wallCollisionDetection = node.Bool("wallCollisionDetection", true);
-    BuildSection(root, node, placer, *animations);
+    BuildSection(root, node, placer, *animations, *items);
     const std::vector<ContentNode> variants = node.Items("variants");
     if (!variants.empty()) {
       GameObject& group = Child(root, "Variants");
       ObjectRandomizer& randomizer = group.AddComponent<ObjectRandomizer>();
       randomizer.activeObjectCount = node.Int("activeVariants", 1);
-      for (size_t i = 0; i < variants.size(); ++i) BuildSection(Child(group, "Variant" + std::to_string(i)), variants[i], placer, *animations);
+      for (size_t i = 0; i < variants.size(); ++i) BuildSection(Child(group, "Variant" + std::to_string(i)), variants[i], placer, *animations, *items);
     }
     const std::vector<ContentNode> keys = node.Items("keys");
     if (!keys.empty()) {
@@ -569,7 +556,7 @@ Template TrackContent::BuildContent(const ContentNode& node, const TrackPieceLib
         GameObject& object = Child(group, "Key" + std::to_string(index++));
         placer.Place(object.transform(), key);
         object.transform().localPosition += object.transform().localRotation * Vec3(0.0f, 3.0f, 0.0f);
-        BuildKeyPickup(object);
+        items->DressKey(object);
       }
     }
   });
@@ -599,16 +586,19 @@ void TrackContent::Load() {
     }
   }
 
+  // Items next: the contents place coins and keys.
+  items = ItemModels::Load(registry.Child("items"), animations, VertexColorMaterial());
+
   for (const std::string& file : registry.Strings("contentFiles")) {
-    std::vector<Template> loaded = LoadContentFile("contents/" + file, *pieces, animations);
+    std::vector<Template> loaded = LoadContentFile("contents/" + file, *pieces, animations, items);
     contents.insert(contents.end(), loaded.begin(), loaded.end());
   }
   for (const std::string& file : registry.Strings("finishLineContentFiles")) {
-    std::vector<Template> loaded = LoadContentFile("contents/" + file, *pieces, animations);
+    std::vector<Template> loaded = LoadContentFile("contents/" + file, *pieces, animations, items);
     finishLineContents.insert(finishLineContents.end(), loaded.begin(), loaded.end());
   }
   for (const std::string& file : registry.Strings("tutorialContentFiles")) {
-    std::vector<Template> loaded = LoadContentFile("contents/" + file, *pieces, animations);
+    std::vector<Template> loaded = LoadContentFile("contents/" + file, *pieces, animations, items);
     tutorialContents.insert(tutorialContents.end(), loaded.begin(), loaded.end());
   }
   std::vector<TrackPieceContent*> library;
@@ -669,7 +659,6 @@ void TrackContent::Load() {
       defaultGeometrySkins.push_back({shape, pieces->trackMaterial(), pieces->SkinTemplate(shape)});
   }
 
-  const ContentNode items = registry.Child("items");
   const ContentNode racers = registry.Child("racers");
   auto racer = [&](const char* key, bool isOpponent, RacerControl control) {
     const ContentNode node = racers.Child(key);
@@ -706,30 +695,6 @@ void TrackContent::Load() {
   plainPlayer = racer("player", false, RacerControl::Plain);
   plainOpponent = racer("opponent", true, RacerControl::Plain);
   crown = RacerModel::BuildCrown(registry.Child("crown"), VertexColorMaterial());
-  const ContentNode coinNode = items.Child("coin");
-  const MeshPtr coinMesh = MeshOf(coinNode, "Disc", Vec4(1.0f, 0.82f, 0.1f, 1.0f));
-  coin = Template::Build("Coin", [&](GameObject& object) {
-    object.AddComponent<Coin>();
-    AddRenderer(object, coinMesh);
-    object.transform().localScale = Vec3(coinNode.Float("size", 2.5f));
-    AddTriggerSphere(object, TrackLayers::PICKUP, 0.8f);
-  });
-  key = Template::Build("Key", [&](GameObject& object) { BuildKeyPickup(object); });
-  for (const ContentNode& p : items.Items("powerUps")) {
-    const std::string kind = p.String("type");
-    PowerupItem::PowerUpType type = PowerupItem::PowerUpType::Generic;
-    if (kind == "Weapon") type = PowerupItem::PowerUpType::Weapon;
-    else if (kind == "Magnet") type = PowerupItem::PowerUpType::Magnet;
-    else if (kind != "Generic") p.Fail("type", "should be Generic, Weapon or Magnet");
-    const MeshPtr mesh = MeshOf(p, "Gem", Vec4(0.6f, 0.3f, 1.0f, 1.0f));
-    const float size = p.Float("size", 4.0f);
-    powerUps.push_back(Template::Build(p.String("name"), [&](GameObject& object) {
-      object.AddComponent<PowerupItem>().type = type;
-      AddRenderer(object, mesh);
-      object.transform().localScale = Vec3(size);
-      AddBox(object, TrackLayers::PICKUP, true, Vec3(1.0f));
-    }));
-  }
 }
 
 void TrackContent::FillRegistry(ResourceManager& registry, RacerControl control) const {
@@ -737,9 +702,12 @@ void TrackContent::FillRegistry(ResourceManager& registry, RacerControl control)
   registry.templates.player = plain ? plainPlayer : player;
   registry.templates.opponent = plain ? plainOpponent : opponent;
   registry.templates.crownPawnReward = crown;
-  registry.templates.coin = coin;
-  registry.templates.key = key;
-  registry.templates.powerUps = powerUps;
+  registry.templates.coin = items.coin;
+  registry.templates.key = items.key;
+  registry.templates.powerUps = items.powerUps;
+  registry.effects.coinCollect = items.coinCollect;
+  registry.effects.coinLowGraphicsCollect = items.coinLowGraphicsCollect;
+  registry.weapons.meleeRing = items.meleeRing;
   registry.environments.clear();
   for (const auto& e : environments) registry.environments.push_back(e.get());
   registry.bonusEnvironments.clear();

@@ -11,6 +11,7 @@
 
 #include "engine/anim/animator_controller_library.hpp"
 #include "engine/scene/template.hpp"
+#include "game/items/item_models.hpp"
 #include "game/track/content_set.hpp"
 #include "game/track/level.hpp"
 #include "game/track/track_piece_library.hpp"
@@ -52,16 +53,15 @@ class TrackContent {
   Template plainPlayer;    // the same racers on the plain control
   Template plainOpponent;
   Template crown;  // over the race leader
-  Template coin;
-  Template key;
-  std::vector<Template> powerUps;
+  ItemModels items;  // coins, keys, power-up boxes, what they hand over, collect effects
   std::vector<std::string> userNames;
   uint32_t groundLayers = 0;  // the layer mask pawns cast their platform and wall rays against
 
   // A content template from one content description (tests build their own). Its moving
   // obstacles name animations of `animations`, by default the process's own library.
   static Template BuildContent(const ContentNode& node, const TrackPieceLibrary& pieces,
-                               const AnimatorControllerLibrary* animations = nullptr);
+                               const AnimatorControllerLibrary* animations = nullptr,
+                               const ItemModels* items = nullptr);
   // One mesh from the "parts" of a decoration or scenery entry: primitives placed ("at"),
   // turned about y ("yaw"), scaled ("size") and coloured through their vertex colours.
   static MeshPtr BuildPartsMesh(const ContentNode& node);

@@ -1,0 +1,75 @@
+#include "game/items/weapon.hpp"
+
+#include "engine/anim/animator_component.hpp"
+#include "engine/scene/game_object.hpp"
+#include "engine/scene/transform.hpp"
+#include "game/core/the.hpp"
+#include "game/items/pickup_feedback.hpp"
+#include "game/items/prop.hpp"
+#include "game/items/weapon_system.hpp"
+#include "game/racing/pawn.hpp"
+#include "game/racing/player.hpp"
+#include "game/track/scene_search.hpp"
+#include "game/world/game_camera.hpp"
+
+namespace velora {
+
+namespace {
+// Camera shakes: duration, position and roll.
+constexpr float PROP_SHAKE[3] = {0.3f, 0.3f, 10.0f};
+constexpr float PAWN_SHAKE[3] = {0.2f, 0.2f, 10.0f};
+const Vec3 KNOCK_OUT_LIFT{0.0f, 10.0f, 0.0f};
+constexpr float KNOCK_OUT_OWNER_SPEED_SHARE = 0.1f;
+
+void Shake(const float (&shake)[3]) {
+  if (The::camera) The::camera->Shake(shake[0], shake[1], shake[2]);
+}
+}  // namespace
+
+void Weapon::Awake() {
+  if (!graphicsHolder) {
+    if (Transform* graphics = FindInTree(transform(), "Graphics")) graphicsHolder = &graphics->gameObject();
+  }
+  if (!animator && graphicsHolder) animator = graphicsHolder->GetComponent<AnimatorComponent>();
+}
+
+void Weapon::Kill() {
+  if (!active) return;
+  active = false;
+  gameObject().SetActive(false);
+  if (ownerSystem) ownerSystem->RemoveWeapon(*this);
+}
+
+void Weapon::Hide() {
+  active = false;
+  if (graphicsHolder) graphicsHolder->SetActive(false);
+}
+
+void Weapon::Appear() {
+  if (graphicsHolder) graphicsHolder->SetActive(true);
+  if (animator) animator->animator().SetTrigger(APPEAR_TRIGGER);
+}
+
+void Weapon::HitProp(Prop& prop) {
+  if (!prop.breakable) return;
+  Pawn* owner = ownerPawn;
+  if (owner && owner->IsPlayer()) {
+    Shake(PROP_SHAKE);
+    static_cast<Player*>(owner)->AddCombo(1);
+    Kill();
+  }
+  prop.Break(owner ? owner->worldSpaceVelocity : Vec3(0.0f), owner);
+}
+
+void MeleeWeapon::HitPawn(Pawn& pawn) {
+  if (!active || !pawn.driving || pawn.dead) return;
+  Pawn* owner = ownerPawn;
+  if (owner && owner->IsPlayer()) static_cast<Player*>(owner)->AddCombo(1);
+  if (ownerSystem) ownerSystem->PlaySound(PickupFeedback::SWORD_SWING, transform().position());
+  Shake(PAWN_SHAKE);
+  const Vec3 ownerVelocity = owner ? owner->worldSpaceVelocity : Vec3(0.0f);
+  pawn.Death(ownerVelocity * KNOCK_OUT_OWNER_SPEED_SHARE + KNOCK_OUT_LIFT, Pawn::DeathType::Explosion);
+  Kill();
+}
+
+}  // namespace velora
