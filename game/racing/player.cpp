@@ -85,7 +85,17 @@ void Player::StartBoost() {
 
 // --- Input ---
 
-void Player::Update() { ReadPointer(); }
+void Player::Update() {
+  TakeKeyEdges();
+  ReadPointer();
+}
+
+void Player::TakeKeyEdges() {
+  const uint64_t frame = Time::frameCount();
+  if (frame == keyEdgesFrame_) return;
+  keyEdgesFrame_ = frame;
+  if (Input::GetKeyDown(Input::Key::Space)) jumpKeyPending = true;
+}
 
 void Player::ReadPointer() {
   gameplayControls = InGameplay() && !raceFinished;
@@ -102,6 +112,9 @@ void Player::ReadPointer() {
 }
 
 void Player::Controls(float dt) {
+  // A press is for the step that takes it: not kept through a death or the menus.
+  const bool jumpPressed = jumpKeyPending;
+  jumpKeyPending = false;
   if (dead || !gameplayControls) return;
   const float timeScale = Time::timeScale();
   if (dt > 0.0f && touching && timeScale > 0.0f) {
@@ -122,7 +135,7 @@ void Player::Controls(float dt) {
       StopAccelerating();
     directionTarget = PlayerRules::SteerByKeys(directionTarget, h, dt);
   }
-  if (Input::GetKeyDown(Input::Key::Space)) {
+  if (jumpPressed) {
     if (sideRampYT > PlayerRules::WALL_DROP_HEIGHT)
       LeaveGround(PhysicsMode::Normal);
     else
@@ -137,6 +150,7 @@ void Player::FixedUpdate() {
   const float dt = Time::fixedDeltaTime();
   PawnStep(dt);
   if (isStatic) return;
+  TakeKeyEdges();
   Controls(dt);
   if (speedBoost && !accelerating) Accelerate(dt, 1.0f, false);
   if (velocity.z < 0.0f) {

@@ -4,6 +4,8 @@
 // and landing boosts, gathers coins in short streaks, reveals the hidden opponents ahead,
 // switches track pieces on and off around itself, grabs and throws opponents that touch it,
 // and ends the race at the finish line.
+#include <cstdint>
+
 #include "engine/core/math.hpp"
 #include "game/economy/currency_ui.hpp"
 #include "game/racing/pawn.hpp"
@@ -37,6 +39,8 @@ class Player : public ComponentOf<Player, Pawn> {
   double currencyStreak = 0.0;
   CurrencyUI::CurrencyType currencyStreakType = CurrencyUI::CurrencyType::Coins;
   bool startBoostApplied = false;  // the start boost is given once per race
+  // The space key went down and no physics step has taken the press yet.
+  bool jumpKeyPending = false;
 
   Player() = default;
   Player(const Player& other);
@@ -89,6 +93,9 @@ class Player : public ComponentOf<Player, Pawn> {
 
  private:
   void ReadPointer();
+  // Key edges hold for one rendered frame, which may run no physics step or several: each
+  // press is taken once, in the frame's first step or its frame update, for the next step.
+  void TakeKeyEdges();
   void RevealHiddenOpponents();
   void CullTrackPieces();
   bool InGameplay() const;
@@ -104,6 +111,8 @@ class Player : public ComponentOf<Player, Pawn> {
   Sequence BonusFinishSequence();
   void TurnTowardThrowTarget(float frameTime);
   void EaseCharacterBack();
+
+  uint64_t keyEdgesFrame_ = 0;  // the frame whose key edges were taken
 };
 
 }  // namespace velora
