@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "apps/headless/level_runner.hpp"
 
@@ -17,6 +18,7 @@
 #include "game/core/the.hpp"
 #include "game/core/var.hpp"
 #include "game/core/velora_initializer.hpp"
+#include "game/racing/bot/bot_skill.hpp"
 #include "game/services/orvanta.hpp"
 #include "game/services/orvanta_app.hpp"
 #include "game/services/publisher_settings.hpp"
@@ -37,6 +39,8 @@ CommandLine MakeCommandLine() {
        "start on overall level N (replaces the data folder's save with one that won every race to it)"},
       {HeadlessRunner::FRAME_TIMES_OPTION, CommandLine::Kind::Text,
        "race with these frame seconds in turn, e.g. 0.03,0.07 (a slow window's frames; default 1/60)"},
+      {HeadlessRunner::BOT_SKILL_OPTION, CommandLine::Kind::Text,
+       "how well the bot plays: casual, good or perfect (default perfect: no reaction time, no errors)"},
   };
   for (CommandLine::Option& option : PublisherSettings::CommandLineOptions()) options.push_back(std::move(option));
   return CommandLine(std::move(options));
@@ -83,8 +87,17 @@ int HeadlessRunner::Run(const std::vector<std::string>& arguments) {
                  FRAME_TIMES_OPTION);
     return 2;
   }
+  const std::string skillName = commandLine.GetString(BOT_SKILL_OPTION, BotSkill::Name(BotSkill::Level::Perfect));
+  const std::optional<BotSkill::Level> skillLevel = BotSkill::FromName(skillName);
+  if (!skillLevel) {
+    std::fprintf(stderr, "velora_headless: --%s takes %s, not \"%s\"\n", BOT_SKILL_OPTION, BotSkill::Names().c_str(),
+                 skillName.c_str());
+    return 2;
+  }
   const std::string dataFolder = ApplyDataFolderOption(commandLine, true);
-  if (commandLine.Has(SEED_OPTION)) Random::Global().Seed(static_cast<uint32_t>(commandLine.GetInt(SEED_OPTION)));
+  // Without --seed the game's generator keeps its built-in seed; the bot's errors follow the same.
+  const uint32_t seed = static_cast<uint32_t>(commandLine.GetInt(SEED_OPTION, Random::GLOBAL_SEED));
+  if (commandLine.Has(SEED_OPTION)) Random::Global().Seed(seed);
   VeloraInitializer::forceLowGraphics = commandLine.GetFlag(LOW_GRAPHICS_OPTION);
   const std::string contentFolder = commandLine.GetString(CONTENT_OPTION, VELORA_CONTENT_DIR);
 
@@ -120,7 +133,7 @@ int HeadlessRunner::Run(const std::vector<std::string>& arguments) {
               VeloraInitializer::badDevice ? "on" : "off");
   // The boot keeps the fixed frame time; the races run with the given ones.
   platform.SetFrameTimes(frameTimes);
-  if (levels > 0) return LevelRunner::Play(engine, platform, levels);
+  if (levels > 0) return LevelRunner::Play(engine, platform, levels, BotSkill::For(*skillLevel), seed);
   return 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -25,7 +26,40 @@ std::string LevelRunner::ProgressBar(int64_t done, int64_t total, int width) {
   return bar + count;
 }
 
-int LevelRunner::Play(Engine& engine, HeadlessPlatform& platform, int64_t levels) {
+std::string LevelRunner::Summary(const std::vector<BotSession::LevelResult>& results, const BotSkill& skill) {
+  int won = 0, ranked = 0, rankedWon = 0, deaths = 0;
+  bool stuck = false;
+  double raceTime = 0.0;
+  std::vector<double> times;
+  for (const BotSession::LevelResult& r : results) {
+    const bool win = r.outcome == BotSession::Outcome::Won;
+    won += win ? 1 : 0;
+    // A bonus level cannot be lost: the ranked races say more about the bot.
+    if (!r.bonus) {
+      ++ranked;
+      rankedWon += win ? 1 : 0;
+    }
+    deaths += r.deaths;
+    stuck = stuck || r.outcome == BotSession::Outcome::Stuck;
+    raceTime += r.time;
+    times.push_back(r.time);
+  }
+  std::sort(times.begin(), times.end());
+  const size_t n = results.size();
+  const double share = n > 0 ? 100.0 * won / static_cast<double>(n) : 0.0;
+  const double median = n == 0 ? 0.0 : n % 2 ? times[n / 2] : 0.5 * (times[n / 2 - 1] + times[n / 2]);
+  char text[512];
+  std::snprintf(text, sizeof text,
+                "won %d of %zu levels (%.0f %%; ranked races %d of %d), %.2f deaths per level, race time %.1f s "
+                "simulated (per level min %.1f, median %.1f, max %.1f s), bot %s%s",
+                won, n, share, rankedWon, ranked, n > 0 ? deaths / static_cast<double>(n) : 0.0, raceTime,
+                n > 0 ? times.front() : 0.0, median, n > 0 ? times.back() : 0.0, BotSkill::Name(skill.level),
+                stuck ? ", some races stuck" : "");
+  return text;
+}
+
+int LevelRunner::Play(Engine& engine, HeadlessPlatform& platform, int64_t levels, const BotSkill& skill,
+                      uint32_t seed) {
   platform.SetFrameLimit(0);
   const bool bar = isatty(STDERR_FILENO) != 0;
   std::printf("note: no level complete screen yet: the bot's tap starts each race through the start area "
@@ -33,9 +67,9 @@ int LevelRunner::Play(Engine& engine, HeadlessPlatform& platform, int64_t levels
   std::fflush(stdout);
 
   BotSession session(engine, platform);
-  int won = 0;
+  session.bot().SetSkill(skill, seed);
+  std::vector<BotSession::LevelResult> results;
   int stuck = 0;
-  double raceTime = 0.0;
   const double simulatedStart = Time::unscaledTime();
   const auto wallStart = std::chrono::steady_clock::now();
   int code = 0;
@@ -45,8 +79,7 @@ int LevelRunner::Play(Engine& engine, HeadlessPlatform& platform, int64_t levels
     if (bar) std::fprintf(stderr, "\r\033[K");
     std::printf("%s\n", BotSession::ResultLine(result).c_str());
     std::fflush(stdout);
-    raceTime += result.time;
-    if (result.outcome == BotSession::Outcome::Won) ++won;
+    results.push_back(result);
     if (result.outcome == BotSession::Outcome::Stuck) ++stuck;
     if (!session.ReachMainMenu(BotSession::MENU_LIMIT_SECONDS)) {
       std::printf("the next level's main menu did not open; stopping\n");
@@ -57,9 +90,8 @@ int LevelRunner::Play(Engine& engine, HeadlessPlatform& platform, int64_t levels
   if (bar) std::fprintf(stderr, "\r\033[K");
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   const double simulated = Time::unscaledTime() - simulatedStart;
-  std::printf("summary: won %d of %lld levels, race time %.1f s simulated, %.1f s simulated in %.2f s wall, %.0fx real time%s\n",
-              won, static_cast<long long>(levels), raceTime, simulated, wall, wall > 0.0 ? simulated / wall : 0.0,
-              stuck > 0 ? ", some races stuck" : "");
+  std::printf("summary: %s; %.1f s simulated in %.2f s wall, %.0fx real time\n", Summary(results, skill).c_str(),
+              simulated, wall, wall > 0.0 ? simulated / wall : 0.0);
   return stuck > 0 ? 1 : code;
 }
 

@@ -14,16 +14,19 @@
 //   --bot [--levels N]                                the bot plays, through the same touches a
 //                                                     person makes, for watching; prints a line
 //                                                     per level as the headless runner does and,
-//                                                     with --levels, stops after N levels
+//                                                     with --levels, stops after N levels;
+//                                                     --bot-skill casual|good|perfect as headless
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "demo_scene.hpp"
 #include "engine/core/command_line.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
 #include "engine/platform/sdl/sdl_platform.hpp"
@@ -41,6 +44,7 @@
 #include "game/core/game.hpp"
 #include "game/core/the.hpp"
 #include "game/racing/bot/bot_session.hpp"
+#include "game/racing/bot/bot_skill.hpp"
 #include "game/racing/player.hpp"
 #include "game/services/ad_service.hpp"
 #include "game/services/orvanta.hpp"
@@ -60,9 +64,11 @@ constexpr float BOOT_LIMIT_SECONDS = 60.0f;  // real seconds the loading may tak
 
 // The bot plays level after level through the game's own level cycle, as in the headless
 // runner, and reports each level the same way. `keepRunning` is asked after every frame.
-int PlayWithBot(Engine& engine, Platform& platform, int64_t levels, float resultViewSeconds,
+int PlayWithBot(Engine& engine, Platform& platform, int64_t levels, float resultViewSeconds, const BotSkill& skill,
                 const std::function<bool()>& keepRunning) {
   BotSession session(engine, platform);
+  // The window does not reseed the game's generator: the bot's errors start from its seed too.
+  session.bot().SetSkill(skill, Random::GLOBAL_SEED);
   session.SetFrameObserver(keepRunning);
   session.SetResultViewSeconds(resultViewSeconds);
   if (!session.ReachMainMenu(BOOT_LIMIT_SECONDS)) {
@@ -112,6 +118,7 @@ CommandLine MakeCommandLine() {
       {TopView::OPTION, CommandLine::Kind::Text, "\"top\": look down on the start of the track"},
       {"bot", CommandLine::Kind::Flag, "let the bot play (it taps and swipes as a person would)"},
       {"levels", CommandLine::Kind::Integer, "with --bot: quit after N levels (default: play on)"},
+      {"bot-skill", CommandLine::Kind::Text, "with --bot: casual, good or perfect (default perfect)"},
   };
   for (CommandLine::Option& option : PublisherSettings::CommandLineOptions()) options.push_back(std::move(option));
   return CommandLine(std::move(options));
@@ -145,6 +152,12 @@ int main(int argc, char** argv) {
   options.width = static_cast<int>(commandLine.GetInt("width", options.width));
   options.height = static_cast<int>(commandLine.GetInt("height", options.height));
   const bool botPlays = !commandLine.Has("demo") && commandLine.Has("bot");
+  const std::string skillName = commandLine.GetString("bot-skill", BotSkill::Name(BotSkill::Level::Perfect));
+  const std::optional<BotSkill::Level> botSkill = BotSkill::FromName(skillName);
+  if (!botSkill) {
+    std::fprintf(stderr, "velora: --bot-skill takes %s, not \"%s\"\n", BotSkill::Names().c_str(), skillName.c_str());
+    return 2;
+  }
   // Each picture covers whole game frames of the bot's, as in the headless runner.
   if (botPlays) options.minFrameSeconds = BotSession::FRAME_SECONDS;
   SdlPlatform platform;
@@ -257,7 +270,8 @@ int main(int argc, char** argv) {
     // A picture counted from the finish is taken before the bot presses on (game time runs no
     // faster than real time, and slower in the finish's slow motion).
     const float resultView = fromFinish ? static_cast<float>(after) + 1.0f : BotSession::RESULT_VIEW_SECONDS;
-    const int code = PlayWithBot(engine, platform, commandLine.GetInt("levels", 0), resultView, keepRunning);
+    const int code = PlayWithBot(engine, platform, commandLine.GetInt("levels", 0), resultView, BotSkill::For(*botSkill),
+                                 keepRunning);
     if (code != 0) return code;
   } else {
     RunFrames(engine, platform, keepRunning);

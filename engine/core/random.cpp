@@ -51,7 +51,7 @@ Vec3 Random::OnUnitSphere() {
 }
 
 Random& Random::Global() {
-  static Random generator(12345u);
+  static Random generator(GLOBAL_SEED);
   return generator;
 }
 

@@ -21,8 +21,9 @@ class Random {
   Vec3 InsideUnitSphere();          // uniform point in the unit ball
   uint32_t NextUInt();
 
-  // The one generator the game reseeds (track assembly draws from it).
+  // The one generator the game reseeds (track assembly draws from it), started with GLOBAL_SEED.
   static Random& Global();
+  static constexpr uint32_t GLOBAL_SEED = 12345u;
 
  private:
   uint32_t s_[4];

@@ -1,7 +1,9 @@
 #include "game/racing/bot/bot.hpp"
 
+#include <algorithm>
 #include <cmath>
 
+#include "engine/core/time.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/transform.hpp"
 #include "game/core/game_logic.hpp"
@@ -92,14 +94,16 @@ void Bot::Race(InputState& input, Player& player, float dt) {
   if (!hand_.held() || hand_.pressedThisFrame() || player.dead) return;
   float heading = 0.0f;
   // Riding off the end of a platform into a hole is a fall: jump across instead.
-  if (EdgeAhead(player)) hand_.PressKey(input, BotHand::Key::Space);
+  JumpAtEdges(input, player);
   if (player.grounded) {
-    targetX_ = GroundTarget(player);
-    heading = urgency_ * STEER_GAIN * (targetX_ - player.position.x) -
-              std::sqrt(urgency_) * STEER_DAMPING * player.velocity.x;
+    const float seen = GroundTarget(player);
+    const Line line = Ridden({seen, urgency_});
+    targetX_ = line.x;
+    heading = line.urgency * STEER_GAIN * (targetX_ - player.position.x) -
+              std::sqrt(line.urgency) * STEER_DAMPING * player.velocity.x;
   } else if (player.physicsMode == Pawn::PhysicsMode::Normal) {
     // Off a ramp or a ledge the heading still pushes the vehicle sideways: aim for a floor.
-    targetX_ = LandingTarget(player);
+    targetX_ = Ridden({LandingTarget(player), 1.0f}).x;
     heading = AIR_GAIN * (targetX_ - player.position.x) - AIR_DAMPING * player.velocity.x;
   } else {
     return;  // a side jump along the pipe: the wall brings the vehicle back
@@ -113,6 +117,69 @@ void Bot::Race(InputState& input, Player& player, float dt) {
   const float change = heading - (player.directionTarget + pending);
   const float swipe = PlayerRules::SwipeForHeadingChange(change, player.steerSensitivity, dt);
   hand_.Swipe(input, swipe * width);
+}
+
+void Bot::SetSkill(const BotSkill& skill, uint32_t seed) {
+  skill_ = skill;
+  // Apart from the game's own generator, which the run's seed also starts.
+  skillRandom_.Seed(seed ^ 0x5B07u);
+  seenCount_ = seenNext_ = 0;
+  following_ = false;
+  keepLineUntil_ = aimUntil_ = jumpAt_ = -1.0;
+  aimOffset_ = 0.0f;
+  edgeTaken_ = false;
+}
+
+Bot::Line Bot::Ridden(const Line& seen) {
+  if (skill_.perfect()) return seen;
+  const double now = Time::time();
+  seen_[seenNext_] = {now, seen};
+  seenNext_ = (seenNext_ + 1) % SEEN_FRAMES;
+  seenCount_ = std::min(seenCount_ + 1, SEEN_FRAMES);
+  // The newest line seen at least a reaction time ago (the oldest kept, early on).
+  Line acted = seen;
+  for (size_t back = 1; back <= seenCount_; ++back) {
+    const Seen& s = seen_[(seenNext_ + SEEN_FRAMES - back) % SEEN_FRAMES];
+    acted = s.line;
+    if (s.time <= now - static_cast<double>(skill_.reactionSeconds)) break;
+  }
+  // A new line (round something, onto a ramp) is now and then not taken for a while.
+  if (!following_) {
+    followed_ = acted;
+    following_ = true;
+  } else if (now >= keepLineUntil_) {
+    if (std::fabs(acted.x - followed_.x) > skill_.swerveThreshold &&
+        skillRandom_.Value01() < skill_.missedSwerveChance) {
+      keepLineUntil_ = now + static_cast<double>(skill_.missedSwerveSeconds);
+    } else {
+      followed_ = acted;
+    }
+  }
+  if (now >= aimUntil_) {
+    aimOffset_ = skillRandom_.Range(-skill_.aimError, skill_.aimError);
+    aimUntil_ = now + static_cast<double>(skill_.aimHoldSeconds);
+  }
+  return {followed_.x + aimOffset_, followed_.urgency};
+}
+
+void Bot::JumpAtEdges(InputState& input, const Player& player) {
+  const bool edge = EdgeAhead(player);
+  if (skill_.perfect()) {
+    if (edge) hand_.PressKey(input, BotHand::Key::Space);
+    return;
+  }
+  const double now = Time::time();
+  if (edge && !edgeTaken_) {
+    // One decision per edge: late by a little, or not at all.
+    edgeTaken_ = true;
+    if (skillRandom_.Value01() >= skill_.missedJumpChance)
+      jumpAt_ = now + static_cast<double>(skillRandom_.Range(0.0f, skill_.lateJumpSeconds));
+  }
+  if (!edge) edgeTaken_ = false;
+  if (jumpAt_ >= 0.0 && now >= jumpAt_) {
+    hand_.PressKey(input, BotHand::Key::Space);
+    jumpAt_ = -1.0;
+  }
 }
 
 float Bot::GroundTarget(const Player& player) {

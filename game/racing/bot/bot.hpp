@@ -5,12 +5,16 @@
 // vehicle off jumps), and taps on through the level complete screen. What it reads is what a
 // person sees: the track ahead (the pieces' floor lanes and the content obstacles, the same
 // data the opponents' driver uses) and its own vehicle.
+#include <array>
 #include <cstdint>
 #include <vector>
+
+#include "engine/core/random.hpp"
 
 #include "engine/core/math.hpp"
 #include "engine/input/input_state.hpp"
 #include "game/racing/bot/bot_hand.hpp"
+#include "game/racing/bot/bot_skill.hpp"
 #include "game/racing/open_floor.hpp"
 #include "game/racing/pawn.hpp"
 
@@ -61,6 +65,9 @@ class Bot {
 
   // One frame, between the platform's input and the engine's frame.
   void Drive(InputState& input, float fixedDeltaTime);
+  // How well it plays from now on; `seed` starts its own generator for the skill's errors.
+  void SetSkill(const BotSkill& skill, uint32_t seed);
+  const BotSkill& skill() const { return skill_; }
 
   // The lateral position the bot is heading for (path-space x), for tests and the log.
   float targetX() const { return targetX_; }
@@ -141,6 +148,35 @@ class Bot {
   // Obstacles up to `ahead`, and with `holes` the hole lanes, as blocked lateral spans.
   void BlockedSpans(const Player& player, std::vector<Span>& out, float ahead, bool holes) const;
   void AddHoleSpans(const TrackPiece& piece, std::vector<Span>& out) const;
+
+  // A line to ride: where across, and how hard to steer for it.
+  struct Line {
+    float x = 0.0f;
+    float urgency = 1.0f;
+  };
+  // The line the bot rides, given the one it has just seen: the same for a perfect bot; a
+  // person's is the one seen a reaction time ago, kept when a new one is missed, and aimed off.
+  Line Ridden(const Line& seen);
+  // Jumps at an edge ahead: at once for a perfect bot, late or never for a person.
+  void JumpAtEdges(InputState& input, const Player& player);
+
+  BotSkill skill_;
+  Random skillRandom_;
+  struct Seen {
+    double time = 0.0;
+    Line line;
+  };
+  static constexpr size_t SEEN_FRAMES = 96;  // over a second and a half of frames
+  std::array<Seen, SEEN_FRAMES> seen_{};
+  size_t seenCount_ = 0;
+  size_t seenNext_ = 0;
+  Line followed_;
+  bool following_ = false;
+  double keepLineUntil_ = -1.0;
+  float aimOffset_ = 0.0f;
+  double aimUntil_ = -1.0;
+  bool edgeTaken_ = false;
+  double jumpAt_ = -1.0;
 
   BotHand hand_;
   uint64_t frame_ = 0;
