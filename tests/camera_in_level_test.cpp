@@ -7,6 +7,7 @@
 #include "game/core/the.hpp"
 #include "game/racing/player.hpp"
 #include "game/shop/char_skin.hpp"
+#include "game/shop/pawn_skin.hpp"
 #include "game/world/game_camera.hpp"
 #include "support/game_fixture.hpp"
 
@@ -63,7 +64,9 @@ TEST_F(CameraInLevelTest, ReadsTheHeightOfThePlayersFirstSeat) {
   ASSERT_FALSE(The::player->charSkins.empty());
   const CharSkin* rider = The::player->charSkins.front();
   ASSERT_NE(rider->parentHolder, nullptr);
-  const float seat = rider->parentHolder->localPosition.y;
+  float seat = 0.0f;  // the seat's place under the vehicle's pivots, added up to the skin
+  for (const Transform* t = rider->parentHolder; t && t != &The::player->vehicleSkin->transform(); t = t->parent())
+    seat += t->localPosition.y;
   ASSERT_NE(seat, 0.0f) << "the content's seat height is what this test reads";
   CameraPlayerView view;
   ASSERT_TRUE(The::camera->links.ReadPlayer(view));

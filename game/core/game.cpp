@@ -13,6 +13,7 @@
 #include "engine/core/log.hpp"
 #include "game/track/content_json.hpp"
 #include "game/services/orvanta_updater.hpp"
+#include "game/shop/skin_content.hpp"
 #include "game/track/resource_manager.hpp"
 #include "game/track/track_content.hpp"
 #include "game/ui/game_scene_fade.hpp"
@@ -60,6 +61,11 @@ void AddResourceRegistry(Scene& scene) {
   ResourceManager& registry = scene.CreateGameObject("Resources").AddComponent<ResourceManager>();
   try {
     TrackContent::Get().FillRegistry(registry);
+  } catch (const ContentError& error) {
+    Log::Error(error.what());
+  }
+  try {
+    SkinContent::Get().FillRegistry(registry);
   } catch (const ContentError& error) {
     Log::Error(error.what());
   }

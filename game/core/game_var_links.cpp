@@ -1,8 +1,14 @@
 #include "game/core/game_var_links.hpp"
 
+#include <algorithm>
+
+#include "engine/render/camera.hpp"
+#include "engine/scene/transform.hpp"
 #include "game/core/game_logic.hpp"
 #include "game/core/the.hpp"
 #include "game/core/velora_initializer.hpp"
+#include "game/shop/pawn_skin.hpp"
+#include "game/shop/skin_catalog.hpp"
 #include "game/track/resource_manager.hpp"
 #include "game/track/track_content.hpp"
 
@@ -16,6 +22,20 @@ int GameVarLinks::EnvironmentCount() const {
 int GameVarLinks::TutorialLevelCount() const {
   if (!VeloraInitializer::tutorialLevels.empty()) return static_cast<int>(VeloraInitializer::tutorialLevels.size());
   return The::resources ? static_cast<int>(The::resources->levels.tutorialLevels.size()) : 0;
+}
+
+std::optional<VarLinks::VehicleSkin> GameVarLinks::FindVehicleSkin(const std::string& objectName) const {
+  const PawnSkin* skin = PawnSkin::GetPawnSkin(objectName);
+  if (!skin) return std::nullopt;
+  const auto& rewards = CurrentSkins::Get().rewardItems;
+  const bool reward = std::find(rewards.begin(), rewards.end(), static_cast<const InventoryItem*>(skin)) != rewards.end();
+  return VehicleSkin{skin->itemName(), reward};
+}
+
+std::optional<Vec3> GameVarLinks::CameraPosition() const {
+  const Camera* camera = Camera::main();
+  if (!camera) return std::nullopt;
+  return camera->transform().position();
 }
 
 void GameVarLinks::CountLevelCompleted() { ++GameLogic::levelsCompletedInSession; }

@@ -1,7 +1,7 @@
 #pragma once
 // The save data's view of the game: the start-up lists, the state machine and the resource
-// registry of the running scene. Parts of the scene that do not exist yet (environments,
-// skins, the track's rhythm, the camera, the settings' targets) answer "nothing there".
+// registry of the running scene, its skins and camera. What does not exist yet (the track's
+// rhythm, the settings' targets) answers "nothing there".
 #include "game/core/var_links.hpp"
 
 namespace velora {
@@ -12,13 +12,15 @@ class GameVarLinks final : public VarLinks {
   int EnvironmentCount() const override;
   // The start-up tutorial levels when there are any, else the registry's own.
   int TutorialLevelCount() const override;
-  std::optional<VehicleSkin> FindVehicleSkin(const std::string&) const override { return std::nullopt; }
+  // The registry's vehicle skins (the authored ones before a level is loaded).
+  std::optional<VehicleSkin> FindVehicleSkin(const std::string& objectName) const override;
   void CountLevelCompleted() override;
   int RandomizedContentLevel() const override;
   std::string CurrentRhythmString() const override { return {}; }
   std::vector<std::string> TrackRhythms() const override;
   std::vector<std::string> BonusTrackRhythms() const override;
-  std::optional<Vec3> CameraPosition() const override { return std::nullopt; }
+  // The main camera's position, when there is one.
+  std::optional<Vec3> CameraPosition() const override;
   void ApplySettings(const SettingsSaveData&) override {}
   void DeleteAllPreferences() override {}
 };

@@ -14,6 +14,8 @@
 #include "game/items/surface.hpp"
 #include "game/racing/opponent_rules.hpp"
 #include "game/racing/pawn_effects.hpp"
+#include "game/shop/pawn_skin.hpp"
+#include "game/shop/skin_catalog.hpp"
 #include "game/racing/player.hpp"
 #include "game/racing/race_logic.hpp"
 #include "game/services/orvanta.hpp"
@@ -53,7 +55,9 @@ void Opponent::Awake() {
 
 void Opponent::Start() {
   Pawn::Start();
-  // Team and vehicle skins are put on here once the skins exist.
+  const auto& teams = CurrentSkins::Get().teamSkins;
+  SetTeamSkin(teams.empty() ? nullptr : teams.front());
+  SetSkin(PawnSkin::GetRandomPawnSkin());
   if (track && track->links && track->links->currentVariation) labelColor = track->links->currentVariation->pawnInfoColor;
   accelerationSpeed = Orvanta::gameConfig().opponentAccelerationSpeed;
 }

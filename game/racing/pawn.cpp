@@ -42,23 +42,15 @@ void Pawn::Awake() {
     GameObject& space = scene().CreateGameObject("PathSpace");
     pathSpace = &space.transform();
   }
-  WearTemplateSkin();
   GenerateRewardObject();
-}
-
-void Pawn::WearTemplateSkin() {
-  if (!vehicleSkin) vehicleSkin = gameObject().GetComponentInChildren<PawnSkin>(true);
-  if (!vehicleSkin) return;
-  vehicleSkin->Setup(this);
-  if (!charSkins.empty()) return;
-  charSkins = vehicleSkin->SeatedCharacters();
-  AttachCharSkins();
 }
 
 void Pawn::Start() {
   if (effects) effects->HideTrailAtStart();
   grounded = true;
 }
+
+void Pawn::OnEnable() { RefreshCharSkinAnimators(); }
 
 void Pawn::OnDestroy() {
   // A pawn lives as long as its track: both go with the scene, in no fixed order, so nothing

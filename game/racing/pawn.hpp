@@ -45,6 +45,7 @@ class TrackPiece;
 class Transform;
 class Rigidbody;
 struct RaycastHit;
+struct TeamSkin;
 
 class Pawn : public ComponentOf<Pawn> {
  public:
@@ -117,6 +118,7 @@ class Pawn : public ComponentOf<Pawn> {
   float coins = 0.0f;
   PawnSkin* vehicleSkin = nullptr;
   std::vector<CharSkin*> charSkins;
+  const TeamSkin* teamSkin = nullptr;  // none: the riders keep their own colours
   std::string pawnName;
   bool floorObjectFound = false;
   Surface* floorObject = nullptr;
@@ -184,9 +186,18 @@ class Pawn : public ComponentOf<Pawn> {
   virtual void LandingFeedback(const Vec3& point, const Quat& rotation);
   // Drops the held power-up unless it is a magnet (pawn_power_up.cpp).
   virtual void RemoveWeapon();
-  // Completed by the presentation (skins); the motion needs nothing of them.
-  virtual void SetSkin(PawnSkin* /*newSkin*/) {}
-  virtual void SetSkin(CharSkin* /*newSkin*/) {}
+  // --- Skins (pawn_skins.cpp). ---
+  // Replaces the vehicle by a copy of `newSkin` (a template or a worn skin) on the graphics
+  // holder, with the default rider on every seat; none takes the vehicle off.
+  virtual void SetSkin(const PawnSkin* newSkin);
+  // Seats a copy of `newSkin` on every seat of the vehicle, in seat order; nothing without a
+  // vehicle or seats.
+  virtual void SetSkin(const CharSkin* newSkin);
+  void SetTeamSkin(const TeamSkin* newSkin);
+  void DestroyCharSkins();
+  // The configured start vehicle, else the first vehicle skin: what a pawn wears when the
+  // skin it asks for does not exist.
+  static const PawnSkin* StartVehicleSkin();
   // The leader's crown, kept by the race logic: made hidden at creation, shown with "Enable";
   // "Disable" hides it 0.25 s later (pawn_race.cpp).
   virtual void GenerateRewardObject();
@@ -261,9 +272,9 @@ class Pawn : public ComponentOf<Pawn> {
   void DetatchCharSkins();
   void AttachCharSkins();
   void ToggleSkidding(bool toggle);
-  // The riders' animation parameters are set again by the presentation; nothing to refresh
-  // until the riders' animators are in.
-  void RefreshCharSkinAnimators() {}
+  // Sets every rider's posture, cycle offset and flags afresh, and after the finish replays
+  // its win or lose emote.
+  void RefreshCharSkinAnimators();
 
   // The physics step of a living or dead pawn (Player and Opponent wrap it with their control).
   void PawnStep(float dt);
@@ -271,6 +282,7 @@ class Pawn : public ComponentOf<Pawn> {
  protected:
   void Awake() override;
   void Start() override;
+  void OnEnable() override;
   void FixedUpdate() override;
   void OnDestroy() override;
   void OnTriggerEnter(Collider& other) override;
@@ -289,9 +301,6 @@ class Pawn : public ComponentOf<Pawn> {
   void PipeTracking();
   void HoleRules(float dt);
   void RefreshTransform();
-  // The vehicle skin the pawn's template carries (until skins are put on from the inventory):
-  // bound with its riders.
-  void WearTemplateSkin();
   // The crown's and the label's anchor: above the first rider's head, or above the pawn.
   void PlaceInfoPoint();
   void SetCharactersBool(const char* parameter, bool value);

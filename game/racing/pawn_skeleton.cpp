@@ -1,6 +1,12 @@
 #include "game/racing/pawn_skeleton.hpp"
 
+#include <algorithm>
+
+#include "engine/anim/animator_component.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "engine/scene/game_object.hpp"
 #include "engine/scene/transform.hpp"
+#include "game/shop/char_skin.hpp"
 #include "game/track/scene_search.hpp"
 
 namespace velora {
@@ -14,6 +20,16 @@ void PawnSkeleton::Setup(CharSkin* skin) {
   bones.belly = FindInTree(root, "belly");
   bones.handL = FindInTree(root, "handL");
   bones.handR = FindInTree(root, "handR");
+  animator = gameObject().GetComponentInChildren<AnimatorComponent>(true);
+  teamColorRenderers.clear();
+  std::vector<MeshRenderer*> all;
+  gameObject().GetComponentsInChildren(all, true);
+  for (MeshRenderer* r : all)
+    if (r->gameObject().CompareTag(InventoryItem::TEAM_COLOR_TAG)) teamColorRenderers.push_back(r);
+  if (!skin) return;
+  for (MeshRenderer* r : teamColorRenderers)
+    if (std::find(skin->teamColorRenderers.begin(), skin->teamColorRenderers.end(), r) == skin->teamColorRenderers.end())
+      skin->teamColorRenderers.push_back(r);
 }
 
 }  // namespace velora

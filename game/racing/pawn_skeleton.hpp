@@ -1,13 +1,18 @@
 #pragma once
-// The bones of a rider's model that the game reads: the head for the info point, the hands
-// for the grab. A model's builder names its bone objects after the fields ("head",
-// "headCenter", "chest", "belly", "handL", "handR"); Setup finds them under the skeleton's
-// object. A bone the model lacks stays unset.
+// The bones of a rider's model that the game reads (the head for the info point, the hands
+// for the grab), the rider's animation state machine, and the renderers that wear the team
+// colour. A model's builder names its bone objects after the fields ("head", "headCenter",
+// "chest", "belly", "handL", "handR") and tags team-coloured renderers; Setup finds them under
+// the skeleton's object. A bone the model lacks stays unset.
+#include <vector>
+
 #include "engine/scene/component.hpp"
 
 namespace velora {
 
+class AnimatorComponent;
 class CharSkin;
+class MeshRenderer;
 class Transform;
 
 class PawnSkeleton : public ComponentOf<PawnSkeleton> {
@@ -22,12 +27,16 @@ class PawnSkeleton : public ComponentOf<PawnSkeleton> {
   };
 
   Bones bones;
+  AnimatorComponent* animator = nullptr;
+  std::vector<MeshRenderer*> teamColorRenderers;
   CharSkin* ownerSkin = nullptr;
 
   PawnSkeleton() = default;
   // Copies nothing: a copy binds its own bones in Setup.
   PawnSkeleton(const PawnSkeleton& other) : ComponentOf<PawnSkeleton>(other) {}
 
+  // Binds the bones, the animator and the team-colour renderers of its own tree, and hands
+  // the renderers to `skin`'s team-colour list.
   void Setup(CharSkin* skin);
 };
 

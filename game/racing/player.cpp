@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
 #include "engine/physics/collider.hpp"
@@ -17,6 +18,8 @@
 #include "game/racing/player_rules.hpp"
 #include "game/racing/race_logic.hpp"
 #include "game/services/orvanta.hpp"
+#include "game/shop/char_skin.hpp"
+#include "game/shop/pawn_skin.hpp"
 #include "game/track/path_node.hpp"
 #include "game/track/track.hpp"
 #include "game/track/track_piece.hpp"
@@ -40,12 +43,23 @@ void Player::OnDestroy() {
 
 void Player::Start() {
   Pawn::Start();
-  // The saved vehicle and character skins are put on here once the skins exist.
+  WearSavedSkins();
   const SettingsSaveData& settings = Var::settingsSaveData();
   autoThrottle = settings.autoThrottleEnabled;
   steerSensitivity = settings.steerSensitivity;
   accelerationSpeed = Orvanta::gameConfig().playerAccelerationSpeed;
   RemoveWeapon();
+}
+
+void Player::SetSkin(const PawnSkin* newSkin) {
+  Pawn::SetSkin(newSkin);
+  if (const CharSkin* rider = CharSkin::GetCharSkin(Var::gameSaveData().currentCharSkinName)) Pawn::SetSkin(rider);
+}
+
+void Player::WearSavedSkins() {
+  const PawnSkin* saved = PawnSkin::GetPawnSkin(Var::gameSaveData().currentSkinName);
+  if (!saved) Log::Error("Player: no vehicle skin named \"" + Var::gameSaveData().currentSkinName + "\"; riding the start vehicle");
+  SetSkin(saved ? saved : StartVehicleSkin());
 }
 
 bool Player::InGameplay() const {

@@ -47,6 +47,13 @@ class Player : public ComponentOf<Player, Pawn> {
 
   // The race starts (called by the state machine).
   void StartGame();
+  // The vehicle as the base puts it on, then the saved rider on its seats (the shop calls it
+  // when the player equips a vehicle).
+  using Pawn::SetSkin;
+  void SetSkin(const PawnSkin* newSkin) override;
+  // The saved vehicle and rider; a saved vehicle that no longer exists falls back to the
+  // start vehicle.
+  void WearSavedSkins();
   // Forward push of the start boost upgrade; nothing at upgrade level 1.
   void StartBoost();
 

@@ -3,8 +3,15 @@
 #include <cmath>
 
 #include "engine/core/time.hpp"
+#include "game/shop/pawn_skin.hpp"
 
 namespace velora {
+
+void RidePawn::Start() {
+  Pawn::Start();
+  // Riders seated by hand (a test's own) stay as they are.
+  if (!vehicleSkin && charSkins.empty()) SetSkin(StartVehicleSkin());
+}
 
 void RidePawn::FixedUpdate() {
   const float dt = Time::fixedDeltaTime();

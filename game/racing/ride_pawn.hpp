@@ -48,6 +48,7 @@ class RidePawn : public ComponentOf<RidePawn, Pawn> {
   void Control(float dt);
 
  protected:
+  void Start() override;  // rides the start vehicle unless it already has riders
   void FixedUpdate() override;
 
  private:

@@ -1,21 +1,64 @@
 #include "game/shop/char_skin.hpp"
 
+#include "engine/anim/animator.hpp"
+#include "engine/anim/animator_component.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/rigidbody.hpp"
+#include "engine/render/mesh_renderer.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/transform.hpp"
 #include "game/racing/pawn_skeleton.hpp"
+#include "game/shop/skin_catalog.hpp"
 
 namespace velora {
 
-void CharSkin::Setup(Pawn* owner) {
-  pawnOwner = owner;
+const std::vector<const CharSkin*>& CharSkin::AllCharSkins() { return CurrentSkins::Get().allCharSkins; }
+
+const CharSkin* CharSkin::GetCharSkin(const std::string& skinName) {
+  for (const CharSkin* s : AllCharSkins())
+    if (s->itemName() == skinName) return s;
+  return nullptr;
+}
+
+void CharSkin::Setup(Pawn* newOwner) {
+  pawnOwner = newOwner;
   body = gameObject().GetComponent<Rigidbody>();
   shapeCollider = gameObject().GetComponent<Collider>();
-  parentHolder = transform().parent();
-  if (parentHolder) originalScale = parentHolder->localScale;
+  if (!parentHolder) parentHolder = transform().parent();
   skeleton = gameObject().GetComponent<PawnSkeleton>();
   if (skeleton) skeleton->Setup(this);
+}
+
+void CharSkin::SetupForUI(int renderQueue) {
+  InventoryItem::SetupForUI(renderQueue);
+  ForceLod(0);
+}
+
+void CharSkin::ForceLod(int lodID) {
+  std::vector<MeshRenderer*> all;
+  gameObject().GetComponentsInChildren(all, true);
+  for (MeshRenderer* r : all)
+    if (!r->gameObject().CompareTag("Shadow")) r->SetEnabled(lodID == 0);
+}
+
+Animator* CharSkin::animator() const { return skeleton && skeleton->animator ? &skeleton->animator->animator() : nullptr; }
+
+void CharSkin::SetAnimatorBool(int id, bool value) {
+  if (Animator* a = animator()) a->SetBool(id, value);
+}
+void CharSkin::SetAnimatorTrigger(int id) {
+  if (Animator* a = animator()) a->SetTrigger(id);
+}
+void CharSkin::SetAnimatorInteger(int id, int value) {
+  if (Animator* a = animator()) a->SetInteger(id, value);
+}
+void CharSkin::SetAnimatorFloat(int id, float value) {
+  if (Animator* a = animator()) a->SetFloat(id, value);
+}
+void CharSkin::SetAnimatorBool(std::string_view parameter, bool value) { SetAnimatorBool(Animator::StringToHash(parameter), value); }
+void CharSkin::SetAnimatorTrigger(std::string_view parameter) { SetAnimatorTrigger(Animator::StringToHash(parameter)); }
+void CharSkin::SetAnimatorInteger(std::string_view parameter, int value) {
+  SetAnimatorInteger(Animator::StringToHash(parameter), value);
 }
 
 }  // namespace velora

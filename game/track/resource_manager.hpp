@@ -2,8 +2,8 @@
 // The scene's registry of templates and lists for the track: piece templates per shape,
 // geometry skins, the content library, content sets, tutorial levels, environments, pawn and
 // item templates. It also chooses the content set of a level, including the randomized
-// rotation of the high levels. The effect, sprite, sound, skin and reward-item entries join
-// with the Parts that use them.
+// rotation of the high levels. The effect, sprite and sound entries join with the systems
+// that use them.
 #include <string>
 #include <vector>
 
@@ -16,7 +16,12 @@
 
 namespace velora {
 
+class CharSkin;
+class CurrencyInventoryItem;
+class InventoryItem;
+class PawnSkin;
 class TrackPiece;
+struct TeamSkin;
 struct TrackLinks;
 
 class ResourceManager : public ComponentOf<ResourceManager> {
@@ -41,6 +46,14 @@ class ResourceManager : public ComponentOf<ResourceManager> {
   struct Levels {
     std::vector<Level> tutorialLevels;  // the scene's own tutorial levels
   };
+  // The inventory's item templates, filled from the skins' content (SkinContent).
+  struct Skins {
+    std::vector<const PawnSkin*> allSkins;          // every vehicle skin, in content order
+    std::vector<const CharSkin*> allCharSkins;      // every character skin; the first is the default rider
+    std::vector<const InventoryItem*> rewardItems;  // what the reward progress bar hands out, in order
+    std::vector<const TeamSkin*> teamSkins;         // the first is the opponents' team
+    const CurrencyInventoryItem* gemChest = nullptr;
+  };
   struct Materials {
     MaterialPtr whiteFlash;  // the white hit flash
   };
@@ -48,6 +61,7 @@ class ResourceManager : public ComponentOf<ResourceManager> {
   Templates templates;
   Effects effects;
   Weapons weapons;
+  Skins skins;
   Materials materials;
   std::vector<const Environment*> environments;       // play order, by the saved environmentId
   std::vector<const Environment*> bonusEnvironments;

@@ -662,10 +662,7 @@ void TrackContent::Load() {
   const ContentNode racers = registry.Child("racers");
   auto racer = [&](const char* key, bool isOpponent, RacerControl control) {
     const ContentNode node = racers.Child(key);
-    // A vehicle of parts with its rider at its own size, or one primitive scaled to `size`.
-    const bool vehicle = node.Has("vehicle");
-    const MeshPtr mesh = vehicle ? nullptr : MeshOf(node, "Box", Vec4(1.0f));
-    const Vec3 size = vehicle ? Vec3(1.0f) : node.Vector3("size", Vec3(3.0f, 2.0f, 5.0f));
+    // The looks are the skins the pawn puts on as it starts; the template holds where they go.
     return Template::Build(isOpponent ? "Opponent" : "Player", [&](GameObject& object) {
       // Living pawns are kinematic: their colliders meet triggers and push what flies.
       Rigidbody& rigidbody = object.AddComponent<Rigidbody>();
@@ -682,11 +679,7 @@ void TrackContent::Load() {
         object.AddComponent<Player>();
       }
       GameObject& graphics = Child(object, "Graphics");
-      graphics.transform().localScale = size;
-      if (vehicle)
-        RacerModel::BuildVehicle(object, graphics, node, VertexColorMaterial());
-      else
-        AddRenderer(graphics, mesh);
+      Child(object, RacerModel::INFO_POINT_NAME).transform().localPosition = Vec3(0.0f, 1.5f, 0.0f);
       if (isOpponent && node.Has("label")) RacerModel::BuildPlaceLabel(graphics, node.Child("label"));
     });
   };

@@ -4,6 +4,7 @@
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/scene.hpp"
 #include "game/core/var.hpp"
+#include "game/shop/skin_content.hpp"
 #include "game/track/resource_manager.hpp"
 #include "game/track/track.hpp"
 #include "game/track/track_content.hpp"
@@ -28,6 +29,7 @@ TrackLevel BuildTrackLevel(Scene& scene, TrackLinks& links, TrackContent::RacerC
   const TrackContent& content = TrackContent::Get();
   ResourceManager& resources = scene.CreateGameObject("Resources").AddComponent<ResourceManager>();
   content.FillRegistry(resources, control);
+  SkinContent::Get().FillRegistry(resources);
   resources.links = &links;
   level.resources = &resources;
 

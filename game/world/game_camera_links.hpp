@@ -26,7 +26,7 @@ struct CameraPlayerView {
   bool grounded = false;
   bool floorObjectFound = false;
   bool fallenFromFloorObject = false;
-  float riderHeight = 0.0f;        // local height of the vehicle skin's first character holder
+  float riderHeight = 0.0f;        // height of the vehicle skin's first character holder in the skin's frame
 };
 
 struct GameCameraLinks {

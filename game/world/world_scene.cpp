@@ -8,10 +8,12 @@
 #include "engine/render/shader_globals.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/scene.hpp"
+#include "engine/scene/transform.hpp"
 #include "game/core/game.hpp"
 #include "game/core/the.hpp"
 #include "game/racing/pawn.hpp"
 #include "game/shop/char_skin.hpp"
+#include "game/shop/pawn_skin.hpp"
 #include "game/track/track.hpp"
 #include "game/world/background_props.hpp"
 #include "game/world/camera_settings.hpp"
@@ -22,6 +24,15 @@
 
 namespace velora {
 namespace {
+
+// The seat's height in the vehicle's own frame: the seats hang under the vehicle's pivots, which
+// a flip turns, so the heights are added up the tree rather than read from the posed frame.
+float SeatHeight(const CharSkin& rider, const PawnSkin* vehicle) {
+  float height = 0.0f;
+  const Transform* stop = vehicle ? &vehicle->transform() : nullptr;
+  for (const Transform* t = rider.parentHolder; t && t != stop; t = t->parent()) height += t->localPosition.y;
+  return height;
+}
 
 // The camera follows the player's pawn the track placed: its path-space frame, place in the
 // pipe, speeds, contact with the floor and the height of its first rider's seat.
@@ -49,7 +60,7 @@ bool ReadPlacedPlayer(CameraPlayerView& out) {
   out.floorObjectFound = pawn.floorObjectFound;
   out.fallenFromFloorObject = pawn.fallenFromFloorObject;
   const CharSkin* rider = pawn.charSkins.empty() ? nullptr : pawn.charSkins.front();
-  out.riderHeight = rider && rider->parentHolder ? rider->parentHolder->localPosition.y : 0.0f;
+  out.riderHeight = rider ? SeatHeight(*rider, pawn.vehicleSkin) : 0.0f;
   return true;
 }
 

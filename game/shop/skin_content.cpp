@@ -1,0 +1,293 @@
+#include "game/shop/skin_content.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/anim/animator_component.hpp"
+#include "engine/anim/animator_controller_library.hpp"
+#include "engine/core/log.hpp"
+#include "engine/physics/capsule_collider.hpp"
+#include "engine/physics/rigidbody.hpp"
+#include "engine/scene/game_object.hpp"
+#include "engine/scene/transform.hpp"
+#include "game/core/the.hpp"
+#include "game/racing/googly_eye.hpp"
+#include "game/racing/pawn_skeleton.hpp"
+#include "game/racing/wheel.hpp"
+#include "game/shop/char_skin.hpp"
+#include "game/shop/currency_inventory_item.hpp"
+#include "game/shop/pawn_skin.hpp"
+#include "game/shop/skin_model.hpp"
+#include "game/track/content_json.hpp"
+#include "game/track/resource_manager.hpp"
+
+namespace velora {
+namespace {
+
+using Item = InventoryItem;
+
+// Reads an enumeration by the names of its values, in value order.
+template <class E, size_t N>
+E EnumOf(const ContentNode& node, const char* key, const char* const (&names)[N], E fallback) {
+  if (!node.Has(key)) return fallback;
+  const std::string value = node.String(key);
+  for (size_t i = 0; i < N; ++i)
+    if (value == names[i]) return static_cast<E>(i);
+  std::string all;
+  for (size_t i = 0; i < N; ++i) all += (i ? ", " : "") + std::string(names[i]);
+  node.Fail(key, "should be one of " + all + " (is \"" + value + "\")");
+}
+
+constexpr const char* COLLECTIONS[] = {"Classic", "Wacky", "Special", "Skateboards", "Beach",
+                                       "Secret", "Vexonauts", "Hoverboards", "Segway", "Wheely"};
+constexpr const char* CONDITIONS[] = {"Currency", "Ad", "Free"};
+constexpr const char* UNLOCK_TYPES[] = {"AlwaysUnlocked", "AfterLevel", "AfterXpLevel"};
+constexpr const char* CURRENCIES[] = {"Coins", "Gems"};
+constexpr const char* CATEGORIES[] = {"Generic", "Kart", "Scooter", "Car", "Bike", "Military", "Board", "Wacky"};
+constexpr const char* POSITIONS[] = {"Car", "Scooter", "CrossSitting", "Surfing", "SurfingLong", "Running", "Pumping"};
+constexpr const char* AXES[] = {"X", "Y", "Z"};
+
+// The shop side every item has: collection, unlock rule, price, secrecy, reward placement.
+void ReadItem(const ContentNode& node, Item& item) {
+  item.collectionType = EnumOf(node, "collection", COLLECTIONS, Item::CollectionType::Classic);
+  item.unlockCondition = EnumOf(node, "unlockCondition", CONDITIONS, Item::UnlockConditionType::Currency);
+  item.unlockType = EnumOf(node, "unlockType", UNLOCK_TYPES, Item::UnlockType::AlwaysUnlocked);
+  item.currencyType = EnumOf(node, "currency", CURRENCIES, CurrencyUI::CurrencyType::Coins);
+  item.price = node.Int("price", 100);
+  if (item.price < 0) node.Fail("price", "should not be negative");
+  item.isSecret = node.Bool("isSecret", false);
+  if (node.Has("rewardOrientation")) {
+    const ContentNode o = node.Child("rewardOrientation");
+    item.levelCompleteScreenOrientation.position = o.Vector3("position", item.levelCompleteScreenOrientation.position);
+    item.levelCompleteScreenOrientation.rotation = o.Vector3("rotation", item.levelCompleteScreenOrientation.rotation);
+    item.levelCompleteScreenOrientation.scale = o.Float("scale", item.levelCompleteScreenOrientation.scale);
+  }
+}
+
+void MarkTeamColor(GameObject& object) { object.tag = InventoryItem::TEAM_COLOR_TAG; }
+
+// The vehicle's tree: CenterPivot > FlipPivot > body, wheels, seats and trail point, all given
+// in the vehicle's own space, so that a flip turns the whole model about the flip pivot.
+void BuildVehicle(GameObject& root, const ContentNode& node) {
+  PawnSkin& skin = root.AddComponent<PawnSkin>();
+  ReadItem(node, skin);
+  skin.category = EnumOf(node, "category", CATEGORIES, PawnSkin::VehicleCategory::Generic);
+  skin.characterPosition = EnumOf(node, "characterPosition", POSITIONS, PawnSkin::CharacterPositionType::Car);
+  skin.engineLoop = node.String("engineLoop", "");
+  skin.skidLoop = node.String("skidLoop", "");
+  skin.allowFlipping = node.Bool("allowFlipping", true);
+  skin.normalFlipAxis = EnumOf(node, "normalFlipAxis", AXES, PawnSkin::FlipAxis::X);
+  skin.sideRampFlipAxis = EnumOf(node, "sideRampFlipAxis", AXES, PawnSkin::FlipAxis::X);
+  skin.headInfoPoint = node.Bool("headInfoPoint", false);
+  skin.infoPointOffset = node.Vector3("infoPointOffset", Vec3(0.0f, 1.5f, 0.0f));
+
+  const Vec3 center = node.Vector3("centerPivot");
+  const Vec3 flip = node.Vector3("flipPivot", center);
+  GameObject& centerPivot = SkinModel::Child(root, PawnSkin::CENTER_PIVOT_NAME, center);
+  GameObject& flipPivot = SkinModel::Child(centerPivot, PawnSkin::FLIP_PIVOT_NAME, flip - center);
+  SkinModel::AddRenderer(SkinModel::Child(flipPivot, "Body", -flip), SkinModel::PartsMesh(node, "parts"));
+  if (const MeshPtr team = SkinModel::PartsMesh(node, "teamParts", true)) {
+    GameObject& teamObject = SkinModel::Child(flipPivot, "TeamBody", -flip);
+    SkinModel::AddRenderer(teamObject, team);
+    MarkTeamColor(teamObject);
+  }
+  SkinModel::Child(flipPivot, PawnSkin::TRAIL_POSITION_NAME, node.Vector3("trailPosition", center) - flip);
+
+  int index = 0;
+  for (const ContentNode& w : node.Items("wheels")) {
+    GameObject& wheelObject = SkinModel::Child(flipPivot, "Wheel" + std::to_string(index++), w.Vector3("at") - flip);
+    Wheel& wheel = wheelObject.AddComponent<Wheel>();
+    wheel.turning = w.Bool("turning", false);
+    wheel.skidding = w.Bool("skidding", false);
+    wheel.spinMultiplier = w.Float("spinMultiplier", 1.0f);
+    wheel.radius = w.Float("radius", 0.1f);
+    GameObject& spin = SkinModel::Child(wheelObject, Wheel::SPIN_NAME);
+    SkinModel::AddRenderer(spin, SkinModel::PartsMesh(w, "parts"));
+    wheel.Bind();
+  }
+  const std::vector<ContentNode> seats = node.Items("seats");
+  for (size_t i = 0; i < seats.size(); ++i) {
+    const ContentNode& s = seats[i];
+    GameObject& seat = SkinModel::Child(flipPivot, PawnSkin::SEAT_NAME_PREFIX + std::to_string(i), s.Vector3("at") - flip);
+    seat.transform().localRotation = math::Euler(0.0f, s.Float("yaw", 0.0f), 0.0f);
+    seat.transform().localScale = Vec3(s.Float("scale", 1.0f));
+    skin.charSkinHolders.push_back({&seat.transform(), s.Float("animationOffset", 0.0f)});
+  }
+  skin.BindParts();
+}
+
+struct RigBone {
+  std::string name;
+  std::string parent;
+  Vec3 at;
+};
+
+std::vector<RigBone> ReadBones(const ContentNode& rig, const char* key) {
+  std::vector<RigBone> bones;
+  for (const ContentNode& b : rig.Items(key)) bones.push_back({b.String("name"), b.String("parent", ""), b.Vector3("at")});
+  return bones;
+}
+
+// The rider on the shared rig: one object per bone (each with the character's parts for it),
+// the marker bones the game reads, a kinematic body with its collider off until the rider
+// falls off, the skeleton and the animation state machine.
+void BuildCharacter(GameObject& root, const ContentNode& node, const ContentNode& rig,
+                    const std::shared_ptr<const AnimatorController>& controller) {
+  CharSkin& skin = root.AddComponent<CharSkin>();
+  ReadItem(node, skin);
+  Rigidbody& body = root.AddComponent<Rigidbody>();
+  body.SetKinematic(true);
+  body.SetUseGravity(false);
+  const float radius = rig.Float("colliderRadius");
+  const float height = rig.Float("colliderHeight");
+  CapsuleCollider& collider = root.AddComponent<CapsuleCollider>(radius, height);
+  collider.SetCenter(Vec3(0.0f, 0.5f * height, 0.0f));
+  collider.SetEnabled(false);
+
+  // The model sits under a scaled holder so that a character's size never changes the seat's.
+  GameObject& model = SkinModel::Child(root, "Model");
+  model.transform().localScale = Vec3(node.Float("scale", 1.0f));
+  const std::string teamBone = rig.String("teamBone");
+  const ContentNode parts = node.Child("bones");
+  std::vector<std::pair<std::string, GameObject*>> made{{"", &model}};
+  auto find = [&](const std::string& name) -> GameObject* {
+    for (auto& [n, object] : made)
+      if (n == name) return object;
+    return nullptr;
+  };
+  auto place = [&](const RigBone& bone) -> GameObject& {
+    GameObject* parent = find(bone.parent);
+    if (!parent) rig.Fail("bones", "bone \"" + bone.name + "\" names a parent that comes later or not at all: " + bone.parent);
+    GameObject& object = SkinModel::Child(*parent, bone.name, bone.at);
+    made.emplace_back(bone.name, &object);
+    return object;
+  };
+  for (const RigBone& bone : ReadBones(rig, "bones")) {
+    GameObject& object = place(bone);
+    if (!parts.Has(bone.name.c_str())) continue;
+    SkinModel::AddRenderer(object, SkinModel::PartsMesh(parts, bone.name.c_str()));
+    if (bone.name == teamBone) MarkTeamColor(object);
+  }
+  for (const RigBone& marker : ReadBones(rig, "markers")) place(marker);
+  for (const std::string required : {"head", "headCenter", "handL", "handR"})
+    if (!find(required)) rig.Fail("bones", "the rig needs a bone named " + required);
+
+  for (const ContentNode& e : node.Items("googlyEyes")) {
+    GameObject* bone = find(e.String("bone", "head"));
+    if (!bone) e.Fail("bone", "names no bone of the rig");
+    // The eye's plane faces the bone's forward; the pupil rolls within 0.4 of its centre, so
+    // the space is scaled to make that the white's rim less the pupil.
+    const float white = e.Float("radius");
+    GameObject& space = SkinModel::Child(*bone, "EyeSpace", e.Vector3("at"));
+    space.transform().localScale = Vec3(white / 0.6f);
+    GameObject& pupil = SkinModel::Child(space, "Pupil", Vec3(0.0f, 0.0f, 0.05f));
+    pupil.transform().localScale = Vec3(0.45f, 0.45f, 0.2f);
+    SkinModel::AddRenderer(pupil, SkinModel::PartsMesh(rig, "pupilParts"));
+    GooglyEye& eye = space.AddComponent<GooglyEye>();
+    eye.eye = &pupil.transform();
+    eye.space = &space.transform();
+  }
+
+  root.AddComponent<PawnSkeleton>();
+  if (controller) root.AddComponent<AnimatorComponent>(controller);
+}
+
+}  // namespace
+
+const SkinContent& SkinContent::Get() {
+  static SkinContent* content = nullptr;
+  if (!content) {
+    auto loaded = std::make_unique<SkinContent>();
+    loaded->Load();
+    content = loaded.release();  // lives for the process, like the templates it made
+  }
+  return *content;
+}
+
+const SkinCatalog& SkinContent::CatalogOrEmpty() {
+  static const SkinCatalog empty;
+  static bool reported = false;
+  try {
+    return Get().catalog;
+  } catch (const ContentError& error) {
+    if (!reported) Log::Error(error.what());
+    reported = true;
+    return empty;
+  }
+}
+
+const SkinCatalog& CurrentSkins::Get() {
+  if (The::resources && !The::resources->skins.allSkins.empty()) return The::resources->skins;
+  return SkinContent::CatalogOrEmpty();
+}
+
+void SkinContent::Load() {
+  const std::string teamsFile = "content/skins/teams.json";
+  const nlohmann::json teamsJson = ContentNode::LoadFile("skins/teams.json");
+  for (const ContentNode& t : ContentNode(teamsFile, teamsJson).Items("Items")) {
+    auto team = std::make_unique<TeamSkin>();
+    team->name = t.String("name");
+    team->color = t.Color("color");
+    auto material = std::make_shared<Material>("Team" + team->name, "Scenery");
+    material->color = team->color;
+    team->material = material;
+    const ContentNode gradient = t.Child("trailGradient");
+    team->trailGradient.start = gradient.Color("start");
+    team->trailGradient.end = gradient.Color("end");
+    teams.push_back(std::move(team));
+  }
+  if (teams.empty()) ContentNode(teamsFile, teamsJson).Fail("Items", "should hold at least one team");
+
+  const std::string animFile = "content/anim/rider.json";
+  riderController = AnimatorControllerLibrary::LoadFile(ContentNode::ContentPath("anim/rider.json"), animFile).Find("Rider");
+  if (!riderController) throw ContentError(animFile + ": holds no state machine named Rider");
+
+  const std::string charactersFile = "content/skins/characters.json";
+  const nlohmann::json charactersJson = ContentNode::LoadFile("skins/characters.json");
+  const ContentNode charactersRoot(charactersFile, charactersJson);
+  const ContentNode rig = charactersRoot.Child("rig");
+  for (const ContentNode& c : charactersRoot.Items("Items"))
+    characters.push_back(Template::Build(c.String("name"), [&](GameObject& root) { BuildCharacter(root, c, rig, riderController); }));
+  if (characters.empty()) charactersRoot.Fail("Items", "should hold at least one character skin");
+
+  const std::string vehiclesFile = "content/skins/vehicles.json";
+  const nlohmann::json vehiclesJson = ContentNode::LoadFile("skins/vehicles.json");
+  const ContentNode vehiclesRoot(vehiclesFile, vehiclesJson);
+  for (const ContentNode& v : vehiclesRoot.Items("Items"))
+    vehicles.push_back(Template::Build(v.String("name"), [&](GameObject& root) { BuildVehicle(root, v); }));
+  if (vehicles.empty()) vehiclesRoot.Fail("Items", "should hold at least one vehicle skin");
+
+  for (const Template& t : vehicles) catalog.allSkins.push_back(t.root().GetComponent<PawnSkin>());
+  for (const Template& t : characters) catalog.allCharSkins.push_back(t.root().GetComponent<CharSkin>());
+  for (const auto& team : teams) catalog.teamSkins.push_back(team.get());
+  auto unique = [](const auto& list, const ContentNode& root) {
+    for (size_t i = 0; i < list.size(); ++i)
+      for (size_t j = 0; j < i; ++j)
+        if (list[i]->itemName() == list[j]->itemName()) root.Fail("Items", "names \"" + list[i]->itemName() + "\" twice");
+  };
+  unique(catalog.allSkins, vehiclesRoot);
+  unique(catalog.allCharSkins, charactersRoot);
+
+  const std::string rewardsFile = "content/skins/rewards.json";
+  const nlohmann::json rewardsJson = ContentNode::LoadFile("skins/rewards.json");
+  const ContentNode rewards(rewardsFile, rewardsJson);
+  for (const std::string& name : rewards.Strings("rewardItems")) {
+    const InventoryItem* item = nullptr;
+    for (const PawnSkin* s : catalog.allSkins)
+      if (s->itemName() == name) item = s;
+    for (const CharSkin* s : catalog.allCharSkins)
+      if (s->itemName() == name) item = s;
+    if (!item) rewards.Fail("rewardItems", "names no vehicle or character skin: " + name);
+    catalog.rewardItems.push_back(item);
+  }
+  const ContentNode chest = rewards.Child("gemChest");
+  gemChest = Template::Build(chest.String("name"), [&](GameObject& root) {
+    ReadItem(chest, root.AddComponent<CurrencyInventoryItem>());
+    SkinModel::AddRenderer(SkinModel::Child(root, "Body"), SkinModel::PartsMesh(chest, "parts"));
+  });
+  catalog.gemChest = gemChest.root().GetComponent<CurrencyInventoryItem>();
+}
+
+void SkinContent::FillRegistry(ResourceManager& registry) const { registry.skins = catalog; }
+
+}  // namespace velora
