@@ -8,7 +8,12 @@
 #include "engine/scene/transform.hpp"
 #include "game/core/game_logic.hpp"
 #include "game/core/the.hpp"
+#include "game/items/item.hpp"
+#include "game/items/melee_ring.hpp"
+#include "game/items/weapon.hpp"
+#include "game/racing/opponent.hpp"
 #include "game/items/surface.hpp"
+#include "game/racing/race_logic.hpp"
 #include "game/track/track_piece_content.hpp"
 #include "game/racing/player.hpp"
 #include "game/racing/physics_settings.hpp"
@@ -205,7 +210,11 @@ float Bot::GroundTarget(const Player& player) {
     }
     spans_.clear();
   }
-  BlockedSpans(player, spans_, std::fmax(MIN_LOOK_AHEAD, LOOK_AHEAD_TIME * player.velocity.z), true);
+  float lookAhead = std::fmax(MIN_LOOK_AHEAD, LOOK_AHEAD_TIME * player.velocity.z);
+  // Going for something: what stands beyond it is for after.
+  seeking_ = SeekTarget(player, seekX_, seekDistance_);
+  if (seeking_) lookAhead = std::fmin(lookAhead, seekDistance_ + SEEK_RUN_OUT);
+  BlockedSpans(player, spans_, lookAhead, true);
   return ChooseGroundX(player, spans_);
 }
 
@@ -219,6 +228,7 @@ float Bot::ChooseGroundX(const Player& player, const std::vector<Span>& blocked)
     for (const Span& s : blocked) free = free && !(c > s.from && c < s.to);
     if (!free) continue;
     float cost = std::fabs(c) + 0.6f * std::fabs(c - x);
+    if (seeking_) cost += SEEK_PULL * std::fabs(c - seekX_);
     // Floor all along the line: over a void only the platforms carry the vehicle. A ramp on
     // the line throws it into the air, to be steered down onto floor from there: a way, when
     // there is no better one.
@@ -238,6 +248,36 @@ float Bot::ChooseGroundX(const Player& player, const std::vector<Span>& blocked)
     }
   }
   return best;
+}
+
+bool Bot::SeekTarget(const Player& player, float& seekX, float& distance) const {
+  if (!player.track || !player.pathSpace) return false;
+  const Transform& space = *player.pathSpace;
+  float nearest = SEEK_AHEAD_MAX;
+  bool found = false;
+  const auto consider = [&](const Vec3& world) {
+    const Vec3 local = space.InverseTransformPoint(world);
+    if (local.z < SEEK_AHEAD_MIN || local.z >= nearest) return;
+    nearest = local.z;
+    seekX = local.x;
+    distance = local.z;
+    found = true;
+  };
+  const PowerUp* held = player.powerUpActive ? player.powerUp : nullptr;
+  const MeleeRing* ring = held && held->type == PowerUp::PowerUpType::Weapon ? dynamic_cast<const MeleeRing*>(held) : nullptr;
+  if (ring && !ring->weapons.empty() && ring->weapons.front()->active) {
+    // Swords out: a rival ahead is worth going for.
+    if (const RaceLogic* race = The::raceLogic)
+      for (const Opponent* opponent : race->opponents)
+        if (opponent && opponent->gameObject().activeInHierarchy() && opponent->driving && !opponent->dead)
+          consider(opponent->transform().position());
+    return found;
+  }
+  // A box is worth a swerve whatever is held: the new one replaces it.
+  for (const PowerupItem* box : player.track->powerUps)
+    if (box && box->canCollect && !box->collected && box->gameObject().activeInHierarchy())
+      consider(box->transform().position());
+  return found;
 }
 
 float Bot::LandingTarget(const Player& player) {

@@ -62,6 +62,11 @@ class Bot {
   static constexpr float MISSING_FLOOR_COST = 100.0f;  // per check without floor
   static constexpr float RAMP_FLIGHT_COST = 50.0f;     // a ramp with no floor seen past it
   static constexpr float RAMP_RUN = 30.0f;             // how far past a ramp's start to look
+  // Power-ups: a box ahead (or, with the sword ring out, a rival ahead) draws the line to it.
+  static constexpr float SEEK_AHEAD_MIN = 3.0f;   // track units
+  static constexpr float SEEK_AHEAD_MAX = 70.0f;
+  static constexpr float SEEK_PULL = 1.5f;        // cost per unit of lateral distance from it
+  static constexpr float SEEK_RUN_OUT = 25.0f;    // obstacles seen past it, to get out after
 
   // One frame, between the platform's input and the engine's frame.
   void Drive(InputState& input, float fixedDeltaTime);
@@ -91,6 +96,9 @@ class Bot {
   void Race(InputState& input, Player& player, float dt);
   // Where to ride on the ground: a ramp's lane across a gap, or round obstacles and holes.
   float GroundTarget(const Player& player);
+  // The lateral place of the nearest power-up box ahead, or with an armed sword ring of the
+  // nearest rival ahead; false when there is none in sight.
+  bool SeekTarget(const Player& player, float& seekX, float& distance) const;
   // Where to come down from a jump: the floor or platform nearest under the flight.
   float LandingTarget(const Player& player);
   // What lies `ahead` at lateral `x`, `margin` inside its edges.
@@ -184,6 +192,9 @@ class Bot {
   int taps_ = 0;
   float targetX_ = 0.0f;
   float urgency_ = 1.0f;  // steering gain factor of the current target
+  bool seeking_ = false;  // a power-up box or a rival to go for, this frame
+  float seekX_ = 0.0f;
+  float seekDistance_ = 0.0f;
   std::vector<Span> spans_;
   std::vector<Span> safe_;
   CachedPiece cache_[2];

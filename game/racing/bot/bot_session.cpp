@@ -41,9 +41,9 @@ const char* BotSession::OutcomeName(Outcome outcome) {
 std::string BotSession::ResultLine(const LevelResult& r) {
   char line[256];
   std::snprintf(line, sizeof line,
-                "level=%d env=%d stage=%d bonus=%d pieces=%d place=%d/%d time=%.1f coins=%.0f keys=%d deaths=%d result=%s",
+                "level=%d env=%d stage=%d bonus=%d pieces=%d place=%d/%d time=%.1f coins=%.0f keys=%d powerups=%d deaths=%d result=%s",
                 r.level, r.environment, r.stage, r.bonus ? 1 : 0, r.pieces, r.place, r.pawns, r.time, r.coins, r.keys,
-                r.deaths, OutcomeName(r.outcome));
+                r.powerUps, r.deaths, OutcomeName(r.outcome));
   return line;
 }
 
@@ -110,6 +110,7 @@ void BotSession::ReadResult(LevelResult& result, bool finished) const {
   // A bonus level is ridden alone and never ranked: the rider who finished it is first of one.
   if (result.bonus) result.place = finished ? 1 : 0;
   result.keys = The::gameLogic ? The::gameLogic->keysCollected : 0;
+  result.powerUps = The::gameLogic ? The::gameLogic->powerUpsCollected : 0;
   // The state machine's own rule for a won race.
   result.outcome = result.place == 1 || result.bonus ? Outcome::Won : Outcome::Lost;
 }

@@ -45,6 +45,7 @@ class BotSession {
     double time = 0.0;  // game seconds from the start to the finish line (or to giving up)
     double coins = 0.0;
     int keys = 0;
+    int powerUps = 0;  // power-up boxes collected
     int deaths = 0;
     Outcome outcome = Outcome::Lost;
   };
@@ -73,7 +74,7 @@ class BotSession {
   // The platform or the frame observer ended the session; the level under way was not played out.
   bool ended() const { return ended_; }
   static const char* OutcomeName(Outcome outcome);
-  // "level=7 env=1 stage=0 bonus=0 pieces=24 place=2/5 time=38.4 coins=41 keys=1 deaths=0 result=lost"
+  // "level=7 env=1 stage=0 bonus=0 pieces=24 place=2/5 time=38.4 coins=41 keys=1 powerups=1 deaths=0 result=lost"
   static std::string ResultLine(const LevelResult& result);
 
  private:
