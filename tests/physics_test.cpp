@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/log.hpp"
+#include "engine/physics/detail/world_bullet.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/physics/triangle_mesh_data.hpp"
 
@@ -867,4 +868,19 @@ TEST(PhysicsValidationTest, BadCollidersAreRejectedWithAReason) {
   EXPECT_EQ(Log::ErrorCount("static body"), 1);
   EXPECT_EQ(fixed->type(), PhysicsBody::Type::Static);
   Log::SetEcho(true);
+}
+
+TEST(PhysicsWorldMemoryTest, SolverRoomFollowsTheObjectsAliveNotEveryObjectEverMade) {
+  PhysicsWorld world;
+  StaticBox(world, Vec3(0.0f), Vec3(50.0f, 1.0f, 50.0f));
+  // A long session: level after level of bodies built, stepped and torn down.
+  for (int level = 0; level < 200; ++level) {
+    std::vector<Made> made;
+    for (int i = 0; i < 10; ++i) made.push_back(DynamicSphere(world, Vec3(float(i), 3.0f, 0.0f), 0.5f));
+    world.Step(1.0f / 120.0f);
+    for (const Made& m : made) world.DestroyBody(m.body);
+  }
+  // Eleven objects at once at most (twelve with the ground's collider): room for a few dozen,
+  // never for the 4,000 made over the session.
+  EXPECT_LE(world.bullet().reservedObjects, 64);
 }

@@ -124,7 +124,7 @@ PhysicsBody* PhysicsWorld::CreateBody(const BodyDesc& desc) {
     RebuildBody(body);
   }
   bodies_.push_back(std::move(owned));
-  bullet_->ReserveForObjects(++objectsMade_);
+  bullet_->ReserveForObjects(++liveObjects_);
   return &body;
 }
 
@@ -138,7 +138,10 @@ void PhysicsWorld::DestroyBody(PhysicsBody* body) {
   RemoveBody(*body);
   const auto it = std::find_if(bodies_.begin(), bodies_.end(),
                                [body](const std::unique_ptr<PhysicsBody>& b) { return b.get() == body; });
-  if (it != bodies_.end()) bodies_.erase(it);
+  if (it != bodies_.end()) {
+    liveObjects_ -= 1 + static_cast<int>(body->colliders_.size());
+    bodies_.erase(it);
+  }
 }
 
 PhysicsCollider* PhysicsWorld::AddCollider(PhysicsBody& body, const ColliderDesc& desc) {
@@ -163,7 +166,7 @@ PhysicsCollider* PhysicsWorld::AddCollider(PhysicsBody& body, const ColliderDesc
   collider.bullet().shape = physics_detail::CreateShape(desc.shape);
   collider.bullet().shape->setUserPointer(&collider);
   body.colliders_.push_back(std::move(owned));
-  bullet_->ReserveForObjects(++objectsMade_);
+  bullet_->ReserveForObjects(++liveObjects_);
   const size_t most = body.colliders_.size();
   if (bullet_->rebuildSolids.capacity() < most) {
     bullet_->rebuildSolids.reserve(2 * most);
@@ -182,7 +185,10 @@ void PhysicsWorld::DestroyCollider(PhysicsCollider* collider) {
   auto& list = body.colliders_;
   const auto it = std::find_if(list.begin(), list.end(),
                                [collider](const std::unique_ptr<PhysicsCollider>& c) { return c.get() == collider; });
-  if (it != list.end()) list.erase(it);
+  if (it != list.end()) {
+    --liveObjects_;
+    list.erase(it);
+  }
 }
 
 void PhysicsWorld::Step(float dt) {
@@ -267,7 +273,7 @@ void PhysicsWorld::RebuildBody(PhysicsBody& body) {
   }
   btCollisionShape* shape = &b.empty;
   btTransform com = btTransform::getIdentity();
-  btVector3 inertia;
+  btVector3 inertia(0.0f, 0.0f, 0.0f);  // not every shape's inertia sets all three
   if (solids.empty()) {
     const float i = 0.4f * b.mass * BARE_BODY_RADIUS * BARE_BODY_RADIUS;
     inertia = btVector3(i, i, i);

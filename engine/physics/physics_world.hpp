@@ -122,7 +122,9 @@ class PhysicsWorld {
   bool queriesHitTriggers_ = true;
   bool queriesHitBackfaces_ = false;
   uint32_t nextColliderId_ = 1;
-  int objectsMade_ = 0;  // bodies and colliders ever made: the most Bullet objects at once
+  // Bodies and colliders alive now. Bullet's solver pools are reserved for this count, not for
+  // every object ever made, so a long session of levels built and torn down keeps its room flat.
+  int liveObjects_ = 0;
 
   std::vector<TriggerEvent> triggerEvents_;
   std::vector<ContactEvent> contactEvents_;
