@@ -90,6 +90,7 @@ int LevelRunner::Play(Engine& engine, HeadlessPlatform& platform, int64_t levels
   if (bar) std::fprintf(stderr, "\r\033[K");
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   const double simulated = Time::unscaledTime() - simulatedStart;
+  std::printf("economy: %s\n", BotSession::EconomyLine().c_str());
   std::printf("summary: %s; %.1f s simulated in %.2f s wall, %.0fx real time\n", Summary(results, skill).c_str(),
               simulated, wall, wall > 0.0 ? simulated / wall : 0.0);
   return stuck > 0 ? 1 : code;

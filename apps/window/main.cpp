@@ -95,6 +95,7 @@ int PlayWithBot(Engine& engine, Platform& platform, int64_t levels, float result
   }
   const double seconds = Time::unscaledTime() - start;
   const uint64_t frames = session.frames() - startFrames;
+  std::printf("economy: %s\n", BotSession::EconomyLine().c_str());
   std::printf("summary: won %d of %d levels, %d deaths, race time %.1f s, mean frame %.1f ms\n", won, played, deaths,
               raceTime, frames > 0 ? 1000.0 * seconds / static_cast<double>(frames) : 0.0);
   return 0;

@@ -39,12 +39,34 @@ const char* BotSession::OutcomeName(Outcome outcome) {
 }
 
 std::string BotSession::ResultLine(const LevelResult& r) {
-  char line[256];
+  char line[320];
   std::snprintf(line, sizeof line,
-                "level=%d env=%d stage=%d bonus=%d pieces=%d place=%d/%d time=%.1f coins=%.0f keys=%d powerups=%d deaths=%d result=%s",
+                "level=%d env=%d stage=%d bonus=%d pieces=%d place=%d/%d time=%.1f coins=%.0f keys=%d powerups=%d gems=%.0f "
+                "xp=%d speed=%d coinBonus=%d startBoost=%d deaths=%d result=%s",
                 r.level, r.environment, r.stage, r.bonus ? 1 : 0, r.pieces, r.place, r.pawns, r.time, r.coins, r.keys,
-                r.powerUps, r.deaths, OutcomeName(r.outcome));
+                r.powerUps, r.gems, r.xp, r.upgrades[0], r.upgrades[1], r.upgrades[2], r.deaths, OutcomeName(r.outcome));
   return line;
+}
+
+std::string BotSession::EconomyLine() {
+  GameSaveData& save = Var::gameSaveData();
+  std::string skins;
+  for (const std::vector<std::string>* list : {&save.unlockedVehicles, &save.unlockedCharSkins})
+    for (const std::string& name : *list) skins += (skins.empty() ? "" : ",") + name;
+  char line[256];
+  std::snprintf(line, sizeof line, "coins=%.0f gems=%.0f xpLevel=%d speed=%d coinBonus=%d startBoost=%d skins=",
+                save.GetCurrency(CurrencyUI::CurrencyType::Coins), save.GetCurrency(CurrencyUI::CurrencyType::Gems),
+                save.xpLevel, save.speedUpgradeLevel, save.flipRewardUpgradeLevel, save.startBoostUpgradeLevel);
+  return line + skins;
+}
+
+void BotSession::ReadEconomy(LevelResult& result) {
+  GameSaveData& save = Var::gameSaveData();
+  result.gems = save.GetCurrency(CurrencyUI::CurrencyType::Gems);
+  result.xp = save.experience;
+  result.upgrades[0] = save.speedUpgradeLevel;
+  result.upgrades[1] = save.flipRewardUpgradeLevel;
+  result.upgrades[2] = save.startBoostUpgradeLevel;
 }
 
 bool BotSession::RunFrame() {
@@ -158,7 +180,10 @@ BotSession::LevelResult BotSession::PlayLevel() {
 
   // On to the next level the way the level complete screen ends: the state machine reloads
   // the game scene (a given-up race reloads the same level).
-  if (!The::gameLogic) return result;
+  if (!The::gameLogic) {
+    ReadEconomy(result);
+    return result;
+  }
   const int loads = engine_.scenes().loadCount();
   The::gameLogic->RestartScene(0.0f);
   float elapsed = 0.0f;
@@ -166,6 +191,7 @@ BotSession::LevelResult BotSession::PlayLevel() {
     if (elapsed > MENU_LIMIT_SECONDS || !RunFrame()) break;
     elapsed += frameSeconds_;
   }
+  ReadEconomy(result);
   return result;
 }
 

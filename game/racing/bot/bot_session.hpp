@@ -46,6 +46,11 @@ class BotSession {
     double coins = 0.0;
     int keys = 0;
     int powerUps = 0;  // power-up boxes collected
+    // The save after the level's payouts: the gem balance, experience toward the next
+    // reward, and the three upgrade levels (speed, coin bonus, start boost).
+    double gems = 0.0;
+    int xp = 0;
+    int upgrades[3] = {1, 1, 1};
     int deaths = 0;
     Outcome outcome = Outcome::Lost;
   };
@@ -74,8 +79,12 @@ class BotSession {
   // The platform or the frame observer ended the session; the level under way was not played out.
   bool ended() const { return ended_; }
   static const char* OutcomeName(Outcome outcome);
-  // "level=7 env=1 stage=0 bonus=0 pieces=24 place=2/5 time=38.4 coins=41 keys=1 powerups=1 deaths=0 result=lost"
+  // "level=7 env=1 stage=0 bonus=0 pieces=24 place=2/5 time=38.4 coins=41 keys=1 powerups=1 gems=145 xp=40
+  // speed=2 coinBonus=1 startBoost=1 deaths=0 result=lost"
   static std::string ResultLine(const LevelResult& result);
+  // What the save holds now: "coins=1250 gems=145 xpLevel=3 speed=2 coinBonus=1 startBoost=1
+  // skins=Skateboard,Wheel,Stickman".
+  static std::string EconomyLine();
 
  private:
   bool RunFrame();  // one game frame; false when the platform ends
@@ -83,6 +92,7 @@ class BotSession {
   void ReadLevel(LevelResult& result) const;
   void ReadResult(LevelResult& result, bool finished) const;
   void CountDeaths(LevelResult& result);
+  static void ReadEconomy(LevelResult& result);
 
   Engine& engine_;
   Platform& platform_;
