@@ -19,8 +19,8 @@ bool RewardedAdFlow::Show(const std::string& place, Hooks hooks) {
       return;
     }
     ++declined_;
-    if (hooks.declined) hooks.declined();
     if (hooks.setButtonsInteractable) hooks.setButtonsInteractable(true);
+    if (hooks.declined) hooks.declined();
   });
   return true;
 }

@@ -15,7 +15,7 @@ class RewardedAdFlow {
   struct Hooks {
     std::function<void(bool interactable)> setButtonsInteractable;
     std::function<void()> grant;     // the reward, paid and saved here
-    std::function<void()> declined;  // after a closed or unavailable ad, before the buttons return
+    std::function<void()> declined;  // after a closed or unavailable ad, once the buttons are back (re-checks)
   };
 
   RewardedAdFlow() : alive_(std::make_shared<bool>(true)) {}
