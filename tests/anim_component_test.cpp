@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/anim/animator_component.hpp"
+#include "engine/anim/animator_controller_library.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/physics/box_collider.hpp"
@@ -213,4 +214,56 @@ TEST_F(AnimatorComponentTest, ASlidingClipPushesWhatItMeetsButAJumpingClipLaunch
     EXPECT_LE(speed, c.maxSpeed);
   }
   Physics::SetGravity({0, -9.81f, 0});
+}
+
+// A rig: bones found by name below the animated object, posed by the state's bone curves,
+// standing in their authored pose where a state has no keys, and eased from one state into the
+// next over the transition's duration (rotations by slerp), from JSON as from code.
+TEST_F(AnimatorComponentTest, BoneCurvesPoseTheRigAndTimedTransitionsBlendThem) {
+  const char* json = R"({"Items": [{"name": "Rig",
+      "parameters": [{"name": "Up", "type": "Bool"}],
+      "states": [
+        {"name": "Down", "clip": {"duration": 1, "loop": true,
+           "bones": {"arm": {"rotation": [{"time": 0, "value": [0, 0, 0]}]}}}},
+        {"name": "Raised", "clip": {"duration": 1, "loop": true,
+           "bones": {"arm": {"rotation": [{"time": 0, "value": [-180, 0, 0]}]},
+                     "hips": {"position": [{"time": 0, "value": [0, 2, 0]}]}}}}],
+      "transitions": [{"from": "Down", "to": "Raised", "conditions": [{"parameter": "Up", "mode": "If"}], "duration": 0.4},
+                      {"from": "Raised", "to": "Down", "conditions": [{"parameter": "Up", "mode": "IfNot"}]}]}]})";
+  const auto library = AnimatorControllerLibrary::Parse(json, "rig.json");
+  const auto controller = library.Find("Rig");
+  ASSERT_NE(controller, nullptr);
+  const auto& transitions = controller->transitions();
+  ASSERT_EQ(transitions.size(), 2u);
+  EXPECT_FLOAT_EQ(transitions[0].duration, 0.4f);
+  EXPECT_FLOAT_EQ(transitions[1].duration, 0.0f);
+
+  GameObject& root = engine.scene().CreateGameObject("rider");
+  GameObject& hips = engine.scene().CreateGameObject("hips", &root.transform());
+  hips.transform().localPosition = Vec3(0, 1, 0);  // the authored pose
+  GameObject& arm = engine.scene().CreateGameObject("arm", &hips.transform());
+  arm.transform().localPosition = Vec3(0.5f, 1, 0);
+  AnimatorComponent& animator = root.AddComponent<AnimatorComponent>(controller);
+  Run(0.1f);
+  EXPECT_EQ(hips.transform().localPosition, Vec3(0, 1, 0)) << "no keys in Down: the authored pose";
+  EXPECT_LT(glm::length(arm.transform().localRotation * Vec3(0, -1, 0) - Vec3(0, -1, 0)), 1e-4f);
+  EXPECT_EQ(arm.transform().localPosition, Vec3(0.5f, 1, 0)) << "a rotation-only curve leaves the position";
+
+  animator.animator().SetBool("Up", true);
+  Run(0.2f);  // half-way through the fade
+  EXPECT_NEAR(animator.animator().BlendWeight(), 0.5f, 0.06f);
+  EXPECT_NEAR(hips.transform().localPosition.y, 1.5f, 0.06f);
+  // Half of a half turn about x: the arm points forward (or back), not through the body.
+  const Vec3 half = arm.transform().localRotation * Vec3(0, -1, 0);
+  EXPECT_NEAR(std::fabs(half.z), 1.0f, 0.05f);
+  EXPECT_NEAR(half.y, 0.0f, 0.1f);
+  Run(0.3f);
+  EXPECT_FLOAT_EQ(animator.animator().BlendWeight(), 1.0f);
+  EXPECT_NEAR(hips.transform().localPosition.y, 2.0f, 1e-4f);
+  EXPECT_NEAR((arm.transform().localRotation * Vec3(0, -1, 0)).y, 1.0f, 1e-3f) << "raised";
+
+  animator.animator().SetBool("Up", false);  // a transition without duration cuts
+  Run(STEP);
+  EXPECT_EQ(hips.transform().localPosition, Vec3(0, 1, 0));
+  EXPECT_FLOAT_EQ(animator.animator().BlendWeight(), 1.0f);
 }

@@ -7,6 +7,7 @@
 //                                                     first frame of the main menu
 //   --fps                                             prints frame time and draw statistics
 //   --demo                                            shows the renderer's demo scene instead
+//   --sheet vehicles|poses                            shows a picture sheet of the skins instead
 //   --preview VIEW                                    opens a publisher view once the game is up:
 //                                                     rewarded, interstitial, rate or consent
 //   --level N                                         opens the game on overall level N
@@ -24,6 +25,7 @@
 #include <vector>
 
 #include "demo_scene.hpp"
+#include "skin_sheet.hpp"
 #include "engine/core/command_line.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
@@ -112,6 +114,7 @@ CommandLine MakeCommandLine() {
       {"width", CommandLine::Kind::Integer, "window width (default 540)"},
       {"height", CommandLine::Kind::Integer, "window height (default 960)"},
       {"demo", CommandLine::Kind::Flag, "show the renderer's demo scene instead of the game"},
+      {SkinSheet::OPTION, CommandLine::Kind::Text, "show a picture sheet of the skins instead of the game: vehicles or poses"},
       {"content", CommandLine::Kind::Text, "content folder (default: the source tree's)"},
       {"preview", CommandLine::Kind::Text, "open a publisher view once the game is up: rewarded, interstitial, rate, consent"},
       {LevelOption::OPTION, CommandLine::Kind::Integer,
@@ -167,7 +170,8 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  const bool demo = commandLine.Has("demo");
+  const std::string sheet = commandLine.GetString(SkinSheet::OPTION);
+  const bool demo = commandLine.Has("demo") || !sheet.empty();
   const std::string contentFolder = commandLine.GetString("content", VELORA_CONTENT_DIR);
   // Before the first scene, as on every platform.
   if (!demo) OrvantaApp::init(commandLine, contentFolder);
@@ -205,7 +209,13 @@ int main(int argc, char** argv) {
     Orvanta::setAdPresenter(std::make_shared<WindowAdPresenter>());
     Orvanta::setPromptPresenter(std::make_shared<WindowPromptPresenter>());
   }
-  if (demo) {
+  if (!sheet.empty()) {
+    std::string error;
+    if (!SkinSheet::Build(engine.scene(), sheet, error)) {
+      std::fprintf(stderr, "velora: %s\n", error.c_str());
+      return 2;
+    }
+  } else if (demo) {
     DemoScene::Build(engine.scene(), renderSettings);
   } else {
     // No level complete screen yet: a tap after the finish goes on to the next level. The bot

@@ -55,6 +55,24 @@ AnimationClip& AnimationClip::AddEvent(float time, std::string name) {
   return *this;
 }
 
+AnimationClip& AnimationClip::AddBoneKey(const std::string& bone, Channel channel, float time, const Vec3& value) {
+  BoneCurve* curve = nullptr;
+  for (BoneCurve& c : bones_)
+    if (c.bone == bone) curve = &c;
+  if (!curve) {
+    bones_.push_back(BoneCurve{bone, {}, {}, {}});
+    curve = &bones_.back();
+  }
+  auto& keys = channel == Channel::Position ? curve->position : channel == Channel::Rotation ? curve->rotation : curve->scale;
+  Insert(keys, ClampTime(time), value);
+  return *this;
+}
+
+std::optional<Vec3> AnimationClip::SampleBone(const BoneCurve& curve, Channel channel, float time) const {
+  const auto& keys = channel == Channel::Position ? curve.position : channel == Channel::Rotation ? curve.rotation : curve.scale;
+  return SampleKeys(keys, ClampTime(time));
+}
+
 AnimationPose AnimationClip::Sample(float time) const {
   const float t = ClampTime(time);
   return {SampleKeys(position_, t), SampleKeys(rotation_, t), SampleKeys(scale_, t), SampleKeys(color_, t)};

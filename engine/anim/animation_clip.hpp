@@ -1,7 +1,8 @@
 #pragma once
 // A simple animation clip: a duration, whether it loops, linearly interpolated keys for the
-// transform (position, Euler rotation in degrees, scale) and a colour, and named events at
-// times. A channel without keys is not animated and is absent from the sampled pose.
+// transform (position, Euler rotation in degrees, scale) and a colour, named events at times,
+// and the same transform keys for named bones below the object (a rider's arms and legs). A
+// channel without keys is not animated and is absent from the sampled pose.
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +30,12 @@ class AnimationClip {
     float time;
     std::string name;
   };
+  // The keys of one bone, found by name under the animated object.
+  struct BoneCurve {
+    std::string bone;
+    std::vector<Key<Vec3>> position, rotation, scale;  // rotation: Euler degrees
+  };
+  enum class Channel { Position, Rotation, Scale };
 
   explicit AnimationClip(std::string name = {}, float duration = 1.0f, bool looping = false);
 
@@ -42,11 +49,15 @@ class AnimationClip {
   AnimationClip& AddScaleKey(float time, const Vec3& scale);
   AnimationClip& AddColorKey(float time, const Vec4& color);
   AnimationClip& AddEvent(float time, std::string name);
+  AnimationClip& AddBoneKey(const std::string& bone, Channel channel, float time, const Vec3& value);
 
   const std::vector<Event>& events() const { return events_; }  // sorted by time
   const std::vector<Key<Vec3>>& positionKeys() const { return position_; }  // sorted by time
   // `time` in seconds within the clip (clamped to 0..duration).
   AnimationPose Sample(float time) const;
+  const std::vector<BoneCurve>& boneCurves() const { return bones_; }
+  // One channel of a bone curve at `time` (clamped); nothing when it has no keys.
+  std::optional<Vec3> SampleBone(const BoneCurve& curve, Channel channel, float time) const;
 
  private:
   float ClampTime(float time) const;
@@ -57,6 +68,7 @@ class AnimationClip {
   std::vector<Key<Vec3>> position_, rotation_, scale_;
   std::vector<Key<Vec4>> color_;
   std::vector<Event> events_;
+  std::vector<BoneCurve> bones_;
 };
 
 }  // namespace velora

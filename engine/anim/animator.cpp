@@ -128,19 +128,43 @@ double Animator::CycleOffsetSeconds(const AnimatorController::State& s) const {
   return static_cast<double>(v->f) * static_cast<double>(s.clip.duration());
 }
 
-AnimationPose Animator::CurrentPose() const {
-  const auto* s = CurrentState();
-  if (!s) return {};
-  const double d = s->clip.duration();
-  const double t = stateTime_ + CycleOffsetSeconds(*s);
+float Animator::ClipTime(const AnimatorController::State& s, double stateTime) const {
+  const double d = s.clip.duration();
+  const double t = stateTime + CycleOffsetSeconds(s);
   double local = 0.0;
-  if (s->clip.looping() && d > 0.0) {
+  if (s.clip.looping() && d > 0.0) {
     local = std::fmod(t, d);
     if (local < 0.0) local += d;  // a negative offset runs behind
   } else {
     local = std::clamp(t, 0.0, d);
   }
-  return s->clip.Sample(static_cast<float>(local));
+  return static_cast<float>(local);
+}
+
+AnimationPose Animator::CurrentPose() const {
+  const auto* s = CurrentState();
+  if (!s) return {};
+  return s->clip.Sample(ClipTime(*s, stateTime_));
+}
+
+const AnimatorController::State* Animator::FadingState() const {
+  if (!controller_ || fading_ < 0 || fading_ >= static_cast<int>(controller_->states().size())) return nullptr;
+  return &controller_->states()[static_cast<size_t>(fading_)];
+}
+
+float Animator::CurrentClipTime() const {
+  const auto* s = CurrentState();
+  return s ? ClipTime(*s, stateTime_) : 0.0f;
+}
+
+float Animator::FadingClipTime() const {
+  const auto* s = FadingState();
+  return s ? ClipTime(*s, fadingTime_) : 0.0f;
+}
+
+float Animator::BlendWeight() const {
+  if (!FadingState() || fadeDuration_ <= 0.0f) return 1.0f;
+  return std::clamp(fadeElapsed_ / fadeDuration_, 0.0f, 1.0f);
 }
 
 void Animator::Play(std::string_view stateName, float normalizedTime) {
@@ -161,7 +185,16 @@ void Animator::Play(int stateId, float normalizedTime) {
   Enter(index, std::max(0.0f, normalizedTime) * controller_->states()[static_cast<size_t>(index)].clip.duration());
 }
 
-void Animator::Enter(int stateIndex, double time) {
+void Animator::Enter(int stateIndex, double time, float fadeSeconds) {
+  if (fadeSeconds > 0.0f && CurrentState()) {
+    // A fade from a fade starts from the state being left; its own fading pose is let go.
+    fading_ = state_;
+    fadingTime_ = stateTime_;
+    fadeElapsed_ = 0.0f;
+    fadeDuration_ = fadeSeconds;
+  } else {
+    fading_ = -1;
+  }
   state_ = stateIndex;
   stateTime_ = time;
   startEventsPending_ = true;
@@ -201,7 +234,7 @@ bool Animator::TryTransitions() {
         Value* v = Find(c.parameter);
         if (v && v->type == Type::Trigger) v->b = false;  // the transition uses the trigger up
       }
-      Enter(t.to, 0.0f);
+      Enter(t.to, 0.0f, t.duration);
       return true;
     }
   }
@@ -212,6 +245,12 @@ void Animator::Update(float dt) {
   if (!enabled_ || !CurrentState()) return;
   TryTransitions();
   const float step = std::isfinite(dt) && dt > 0.0f ? dt : 0.0f;
+  if (const auto* fading = FadingState()) {
+    // The state left keeps moving while it fades, so a cycle does not freeze mid-step.
+    fadingTime_ += static_cast<double>(step * fading->speed * speed_);
+    fadeElapsed_ += step;
+    if (fadeElapsed_ >= fadeDuration_) fading_ = -1;
+  }
   Advance(step * CurrentState()->speed * speed_);
 }
 

@@ -73,8 +73,18 @@ class Animator {
   // Seconds in the state / clip duration; past 1 on a looping clip its whole part counts laps.
   float normalizedTime() const;
   float stateTime() const { return static_cast<float>(stateTime_); }
-  // The current clip sampled at the current time (plus the state's cycle offset).
+  // The current clip sampled at the current time (plus the state's cycle offset). A fading
+  // transition does not blend it: the root pose is the entered state's.
   AnimationPose CurrentPose() const;
+
+  // The state being faded out by a transition with a duration (none once the fade is over or
+  // when the last change cut), where its clip is sampled now, and the entered state's weight
+  // (1 without a fade).
+  const AnimatorController::State* CurrentState() const;
+  const AnimatorController::State* FadingState() const;
+  float CurrentClipTime() const;
+  float FadingClipTime() const;
+  float BlendWeight() const;
 
   // Returns an id for RemoveEventListener. Listeners may call back into the animator.
   int AddEventListener(EventListener listener);
@@ -106,12 +116,13 @@ class Animator {
                        AnimatorController::ParameterType b) const;
   void Report(int id, std::string_view name, const char* what) const;
 
-  const AnimatorController::State* CurrentState() const;
   // Where the state's clip is sampled ahead of the state's own time (its cycle offset).
   double CycleOffsetSeconds(const AnimatorController::State& s) const;
   bool ConditionsHold(const AnimatorController::Transition& t) const;
   bool TryTransitions();
-  void Enter(int stateIndex, double time);
+  void Enter(int stateIndex, double time, float fadeSeconds = 0.0f);
+  // `stateTime` of state `s` as a time on its clip: wrapped when it loops, clamped otherwise.
+  float ClipTime(const AnimatorController::State& s, double stateTime) const;
   void Advance(float seconds);
   void Deliver(const std::string& eventName);
 
@@ -119,6 +130,10 @@ class Animator {
   std::vector<Value> values_;
   int state_ = -1;
   double stateTime_ = 0.0;  // double: a looping idle runs for hours
+  int fading_ = -1;         // the state a timed transition left, while its pose fades out
+  double fadingTime_ = 0.0;
+  float fadeElapsed_ = 0.0f;
+  float fadeDuration_ = 0.0f;
   bool startEventsPending_ = false;  // deliver events at the start time on the next advance
   unsigned entries_ = 0;             // counts state entries, so events stop when a listener changes state
   bool enabled_ = true;

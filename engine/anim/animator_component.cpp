@@ -1,9 +1,23 @@
 #include "engine/anim/animator_component.hpp"
 
+#include <string>
+
 #include "engine/core/time.hpp"
+#include "engine/scene/game_object.hpp"
 #include "engine/scene/transform.hpp"
 
 namespace velora {
+namespace {
+
+Transform* FindBelow(Transform& root, const std::string& name) {
+  for (Transform* child : root.children()) {
+    if (child->gameObject().name == name) return child;
+    if (Transform* found = FindBelow(*child, name)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
 
 AnimatorComponent::AnimatorComponent(std::shared_ptr<const AnimatorController> controller, UpdateMode mode)
     : updateMode(mode) {
@@ -17,8 +31,84 @@ AnimatorComponent::AnimatorComponent(const AnimatorComponent& other)
 }
 
 void AnimatorComponent::SetController(std::shared_ptr<const AnimatorController> controller) {
+  // Bones bound for another controller go back to their authored pose first.
+  for (const Bone& b : bones_) {
+    b.transform->localPosition = b.position;
+    b.transform->localRotation = b.rotation;
+    b.transform->localScale = b.scale;
+  }
+  bones_.clear();
+  curveOf_.clear();
+  bonesBound_ = false;
   controller_ = std::move(controller);
   animator_.SetController(controller_.get());
+}
+
+void AnimatorComponent::BindBones() {
+  bonesBound_ = true;
+  const auto& states = controller_->states();
+  std::vector<std::string> names;
+  for (const auto& s : states)
+    for (const auto& curve : s.clip.boneCurves()) {
+      bool known = false;
+      for (const std::string& n : names) known = known || n == curve.bone;
+      if (!known) names.push_back(curve.bone);
+    }
+  std::vector<int> kept;  // index in `names` of each bound bone
+  for (size_t i = 0; i < names.size(); ++i) {
+    Transform* t = FindBelow(transform(), names[i]);
+    if (!t) continue;  // a model without that bone simply does not move it
+    bones_.push_back(Bone{t, t->localPosition, t->localRotation, t->localScale});
+    kept.push_back(static_cast<int>(i));
+  }
+  curveOf_.assign(states.size(), std::vector<int>(bones_.size(), -1));
+  for (size_t s = 0; s < states.size(); ++s) {
+    const auto& curves = states[s].clip.boneCurves();
+    for (size_t b = 0; b < bones_.size(); ++b)
+      for (size_t c = 0; c < curves.size(); ++c)
+        if (curves[c].bone == names[static_cast<size_t>(kept[b])]) curveOf_[s][b] = static_cast<int>(c);
+  }
+}
+
+AnimatorComponent::Sampled AnimatorComponent::SampleBone(size_t bone, int stateIndex, float clipTime) const {
+  const Bone& b = bones_[bone];
+  Sampled out{b.position, b.rotation, b.scale};
+  if (stateIndex < 0) return out;
+  const int curve = curveOf_[static_cast<size_t>(stateIndex)][bone];
+  if (curve < 0) return out;
+  const AnimationClip& clip = controller_->states()[static_cast<size_t>(stateIndex)].clip;
+  const AnimationClip::BoneCurve& c = clip.boneCurves()[static_cast<size_t>(curve)];
+  using Channel = AnimationClip::Channel;
+  if (const auto p = clip.SampleBone(c, Channel::Position, clipTime)) out.position = *p;
+  if (const auto r = clip.SampleBone(c, Channel::Rotation, clipTime)) out.rotation = math::Euler(*r);
+  if (const auto s = clip.SampleBone(c, Channel::Scale, clipTime)) out.scale = *s;
+  return out;
+}
+
+void AnimatorComponent::ApplyBones() {
+  if (!bonesBound_) BindBones();
+  if (bones_.empty()) return;
+  const auto stateIndex = [this](const AnimatorController::State* s) {
+    return s ? static_cast<int>(s - controller_->states().data()) : -1;
+  };
+  const int current = stateIndex(animator_.CurrentState());
+  const int fading = stateIndex(animator_.FadingState());
+  const float weight = animator_.BlendWeight();
+  const float currentTime = animator_.CurrentClipTime();
+  const float fadingTime = animator_.FadingClipTime();
+  for (size_t b = 0; b < bones_.size(); ++b) {
+    Sampled pose = SampleBone(b, current, currentTime);
+    if (fading >= 0 && weight < 1.0f) {
+      const Sampled from = SampleBone(b, fading, fadingTime);
+      pose.position = glm::mix(from.position, pose.position, weight);
+      pose.rotation = glm::slerp(from.rotation, pose.rotation, weight);
+      pose.scale = glm::mix(from.scale, pose.scale, weight);
+    }
+    Transform& t = *bones_[b].transform;
+    t.localPosition = pose.position;
+    t.localRotation = pose.rotation;
+    t.localScale = pose.scale;
+  }
 }
 
 void AnimatorComponent::ApplyPose() {
@@ -28,6 +118,7 @@ void AnimatorComponent::ApplyPose() {
   if (pose.position) t.localPosition = *pose.position;
   if (pose.rotation) t.localRotation = math::Euler(*pose.rotation);
   if (pose.scale) t.localScale = *pose.scale;
+  ApplyBones();
 }
 
 void AnimatorComponent::Advance(float dt) {

@@ -36,6 +36,11 @@ Transition& Transition::ExitTime(float normalizedTime) {
   return *this;
 }
 
+Transition& Transition::Duration(float seconds) {
+  duration = std::isfinite(seconds) ? std::max(0.0f, seconds) : 0.0f;
+  return *this;
+}
+
 AnimatorController& AnimatorController::AddParameter(Parameter parameter) {
   parameter.id = Animator::StringToHash(parameter.name);
   for (Parameter& p : parameters_) {

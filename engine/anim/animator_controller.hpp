@@ -41,6 +41,8 @@ class AnimatorController {
     bool hasExitTime = false;
     float exitTime = 1.0f;            // normalized
     bool canTransitionToSelf = false;  // for transitions from ANY_STATE
+    // Seconds over which the pose fades from the state left to the state entered; 0 cuts.
+    float duration = 0.0f;
 
     // If: trigger set or bool true. IfNot: bool false. Greater/Less: float or int.
     // Equals/NotEqual: int.
@@ -51,6 +53,7 @@ class AnimatorController {
     Transition& Equals(std::string_view parameter, int value);
     Transition& NotEqual(std::string_view parameter, int value);
     Transition& ExitTime(float normalizedTime);
+    Transition& Duration(float seconds);
   };
 
   struct State {

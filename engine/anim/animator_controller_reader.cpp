@@ -121,7 +121,7 @@ void ReadKeys(const Node& clip, const char* channel, float duration, const Add& 
 }
 
 AnimationClip ReadClip(const Node& clip, const std::string& name) {
-  clip.ExpectObject({"duration", "loop", "position", "rotation", "scale", "color", "events"});
+  clip.ExpectObject({"duration", "loop", "position", "rotation", "scale", "color", "events", "bones"});
   const float duration = clip.Number("duration");
   if (!(duration > 0.0f)) clip.Fail("duration", "should be above 0");
   AnimationClip out(name, duration, clip.Bool("loop", false));
@@ -133,6 +133,19 @@ AnimationClip ReadClip(const Node& clip, const std::string& name) {
       if (v[i] < 0.0f || v[i] > 1.0f) value.Fail("should hold values between 0 and 1 (red, green, blue, alpha)");
     out.AddColorKey(t, v);
   });
+  if (clip.Has("bones")) {
+    const Node bones = clip.Child("bones");
+    if (!bones.value().is_object()) bones.Fail("should be an object of bone names");
+    for (auto it = bones.value().begin(); it != bones.value().end(); ++it) {
+      const std::string bone = it.key();
+      const Node curve = bones.Child(bone.c_str());
+      curve.ExpectObject({"position", "rotation", "scale"});
+      using Channel = AnimationClip::Channel;
+      for (const auto& [key, channel] : {std::pair{"position", Channel::Position}, std::pair{"rotation", Channel::Rotation},
+                                          std::pair{"scale", Channel::Scale}})
+        ReadKeys<3>(curve, key, duration, [&, ch = channel](const Node&, float t, const Vec3& v) { out.AddBoneKey(bone, ch, t, v); });
+    }
+  }
   for (const Node& e : clip.Items("events")) {
     e.ExpectObject({"time", "name"});
     const float time = e.Number("time");
@@ -236,7 +249,7 @@ AnimatorController AnimatorControllerReader::Read(const Json& value, const std::
     c.SetDefaultState(name);
   }
   for (const Node& t : root.Items("transitions")) {
-    t.ExpectObject({"from", "to", "conditions", "exitTime", "canTransitionToSelf"});
+    t.ExpectObject({"from", "to", "conditions", "exitTime", "canTransitionToSelf", "duration"});
     const std::string from = t.String("from");
     const std::string to = t.String("to");
     if (from != AnimatorController::ANY_STATE && c.FindState(from) < 0) t.Fail("from", "names no state: " + from);
@@ -248,6 +261,11 @@ AnimatorController AnimatorControllerReader::Read(const Json& value, const std::
       if (exit < 0.0f) t.Fail("exitTime", "should not be negative");
       transition.ExitTime(exit);
     }
+    if (t.Has("duration")) {
+      const float seconds = t.Number("duration");
+      if (seconds < 0.0f) t.Fail("duration", "should not be negative");
+      transition.Duration(seconds);
+    }
     for (const Node& condition : t.Items("conditions")) ReadCondition(condition, c, transition);
     if (transition.conditions.empty() && !transition.hasExitTime)
       t.Fail("conditions", "are empty and there is no exitTime: the transition could never be taken");
@@ -256,6 +274,7 @@ AnimatorController AnimatorControllerReader::Read(const Json& value, const std::
     added.hasExitTime = transition.hasExitTime;
     added.exitTime = transition.exitTime;
     added.canTransitionToSelf = transition.canTransitionToSelf;
+    added.duration = transition.duration;
   }
   return c;
 }

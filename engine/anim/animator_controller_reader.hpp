@@ -9,10 +9,12 @@
 //        "clip": {"duration": 6, "loop": true,
 //                 "position": [{"time": 0, "value": [-8, 0, 0]}, {"time": 3, "value": [8, 0, 0]}],
 //                 "rotation": [...Euler degrees...], "scale": [...], "color": [{"time": 0, "value": [1, 1, 1, 1]}],
-//                 "events": [{"time": 3, "name": "Turn"}]}}],
+//                 "events": [{"time": 3, "name": "Turn"}],
+//                 "bones": {"armL": {"rotation": [...], "position": [...], "scale": [...]}}}}],
 //     "transitions": [
 //       {"from": "Wait", "to": "Slide", "conditions": [{"parameter": "Move", "mode": "If"}],
-//        "exitTime": 1, "canTransitionToSelf": false}] }     (exitTime, canTransitionToSelf optional)
+//        "exitTime": 1, "canTransitionToSelf": false,       (exitTime, canTransitionToSelf optional)
+//        "duration": 0.15}] }                              (seconds of cross-fade; optional, 0 cuts)
 //
 // "from" may be "Any State". Condition modes: If, IfNot (bools and triggers), Greater, Less
 // (floats and ints, with a "threshold"), Equals, NotEqual (ints, with a "threshold").

@@ -14,6 +14,8 @@
 #include "game/racing/pawn_effects.hpp"
 #include "game/racing/pawn_skeleton.hpp"
 #include "game/racing/physics_settings.hpp"
+#include "game/racing/rider_parameters.hpp"
+#include "game/racing/wheel.hpp"
 #include "game/services/orvanta.hpp"
 #include "game/shop/char_skin.hpp"
 #include "game/shop/pawn_skin.hpp"
@@ -88,7 +90,7 @@ void Pawn::PawnPhysics(float dt) {
 }
 
 void Pawn::UpdateGraphics(float dt) {
-  // Steering follow and attitude; the looks of the vehicle come with its skin.
+  // Steering follow and attitude, then the looks: info point, wheels, the riders' lean and pace.
   direction = math::LerpAngle(direction, directionTarget, (grounded ? 12.0f : 7.0f) * dt);
   turnAmount = math::DeltaAngle(direction, directionTarget);
   if (grounded) {
@@ -100,6 +102,15 @@ void Pawn::UpdateGraphics(float dt) {
     lean = 0.0f;
   }
   PlaceInfoPoint();
+  if (vehicleSkin)
+    for (Wheel* wheel : vehicleSkin->wheels) wheel->UpdateGraphics(dt);
+  if (charSkins.empty()) return;
+  animationTurnAmount = math::Lerp(animationTurnAmount, 0.08f * turnAmount, 10.0f * dt);
+  const float speedZ = 0.1f * localVelocity.z;
+  for (CharSkin* rider : charSkins) {
+    rider->SetAnimatorFloat(RiderParameters::TURN_AMOUNT, animationTurnAmount);
+    rider->SetAnimatorFloat(RiderParameters::SPEED_Z, speedZ);
+  }
 }
 
 void Pawn::PlaceInfoPoint() {

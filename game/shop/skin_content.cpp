@@ -11,6 +11,7 @@
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/transform.hpp"
 #include "game/core/the.hpp"
+#include "game/racing/char_animator.hpp"
 #include "game/racing/googly_eye.hpp"
 #include "game/racing/pawn_skeleton.hpp"
 #include "game/racing/wheel.hpp"
@@ -190,6 +191,7 @@ void BuildCharacter(GameObject& root, const ContentNode& node, const ContentNode
 
   root.AddComponent<PawnSkeleton>();
   if (controller) root.AddComponent<AnimatorComponent>(controller);
+  root.AddComponent<CharAnimator>();
 }
 
 }  // namespace
