@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/ui/ui_system.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
 #include "engine/platform/headless/headless_platform.hpp"
@@ -77,7 +78,11 @@ TEST_F(LevelCompleteCameraTest, FramesTheParkedPlayerWithTrackBeforeItAndSkyAbov
   const CameraOrientation& framing = authored.orientations[static_cast<size_t>(GameState::LevelComplete)];
 
   HeadlessPlatform platform(FRAME_TIME);
+  UiSystem ui;  // the bot taps the start area through it
+  ui.Install(*engine_, platform);
   BotSession session(*engine_, platform);
+  // The player stays on the result: no tap on the level complete screen's button.
+  bot_.SetLevelCompleteTaps(false);
   Game::RegisterScenes(*engine_);
   Game::Boot(*engine_);
   ASSERT_TRUE(session.ReachMainMenu(30.0f));
@@ -89,7 +94,7 @@ TEST_F(LevelCompleteCameraTest, FramesTheParkedPlayerWithTrackBeforeItAndSkyAbov
     ++frames;
   }
   ASSERT_EQ(State(), GameState::LevelComplete) << "the bot did not finish the first level";
-  // The player parks and the camera glides in; a tap on this state goes nowhere in the game.
+  // The player parks and the camera glides in.
   for (int i = 0; i < 4 * 60; ++i) ASSERT_TRUE(Frame(platform));
   ASSERT_EQ(State(), GameState::LevelComplete);
 

@@ -9,6 +9,7 @@
 #include "engine/render/shader_globals.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/scene.hpp"
+#include "engine/ui/ui_atlas.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/canvas_group.hpp"
 #include "engine/ui/font.hpp"
@@ -260,12 +261,11 @@ TEST(UiBatchTest, QuadsComeInPixelsInTreeOrderMergedByTexture) {
 
   const UiDrawList& list = h.ui.drawList();
   ASSERT_EQ(list.quadCount(), 5u);  // two images, two glyphs, one image
-  // Plain images, the font atlas, plain again: three batches.
-  ASSERT_EQ(list.batches().size(), 3u);
-  EXPECT_EQ(list.batches()[0].texture, UiTexture::White().get());
-  EXPECT_EQ(list.batches()[0].indexCount, 12u);
-  EXPECT_EQ(list.batches()[1].texture, label.font->atlas().get());
-  EXPECT_EQ(list.batches()[2].texture, UiTexture::White().get());
+  // Plain images and the game font share the UI atlas: one batch, one draw call.
+  ASSERT_EQ(list.batches().size(), 1u);
+  EXPECT_EQ(list.batches()[0].texture, UiAtlas::Shared().texture().get());
+  EXPECT_EQ(label.font->atlas().get(), UiAtlas::Shared().texture().get());
+  EXPECT_EQ(list.batches()[0].indexCount, 30u);
   // The first quad is "Back": canvas (0,0)-(200,100) is pixels x 0..100, y 910..960.
   const auto& v = list.vertices();
   EXPECT_NEAR(v[0].position.x, 0.0f, 1e-3f);

@@ -62,9 +62,6 @@ int LevelRunner::Play(Engine& engine, HeadlessPlatform& platform, int64_t levels
                       uint32_t seed) {
   platform.SetFrameLimit(0);
   const bool bar = isatty(STDERR_FILENO) != 0;
-  std::printf("note: no level complete screen yet: the bot's tap starts each race through the start area "
-              "(GameLogic.StartGame), and each level complete goes on through the state machine's scene reload\n");
-  std::fflush(stdout);
 
   BotSession session(engine, platform);
   session.bot().SetSkill(skill, seed);

@@ -54,7 +54,6 @@
 #include "game/services/publisher_settings.hpp"
 #include "game/services/window_ad_presenter.hpp"
 #include "game/services/window_prompt_presenter.hpp"
-#include "game/ui/game_view_start.hpp"
 #include "game/world/game_camera.hpp"
 #include "game/world/world.hpp"
 
@@ -218,9 +217,6 @@ int main(int argc, char** argv) {
   } else if (demo) {
     DemoScene::Build(engine.scene(), renderSettings);
   } else {
-    // No level complete screen yet: a tap after the finish goes on to the next level. The bot
-    // presses on by itself, once it has read the result.
-    GameViewStart::continueOnTapAfterFinish = !botPlays;
     Game::RegisterScenes(engine);
     Game::Boot(engine);
   }

@@ -53,6 +53,7 @@ void Engine::Frame(float unscaledDelta, bool draw) {
   scene_.RunUpdate();
   scene_.sequences().Run(SequenceRunner::Phase::Frame);
   scene_.RunLateUpdate();
+  for (auto& hook : frameHooks_) hook();
   if (draw)
     for (auto& hook : renderHooks_) hook();
   scene_.sequences().Run(SequenceRunner::Phase::EndOfFrame);

@@ -31,6 +31,9 @@ class Engine {
   // Called after late updates (rendering and UI).
   using FrameHook = std::function<void()>;
   void AddRenderHook(FrameHook hook) { renderHooks_.push_back(std::move(hook)); }
+  // Called after late updates in every frame, drawn or not, before the render hooks (the
+  // UI's pointer handling, which must see every frame's presses).
+  void AddFrameHook(FrameHook hook) { frameHooks_.push_back(std::move(hook)); }
 
   // A frame's scaled time never exceeds this, so a stall cannot start a spiral of fixed steps.
   float maximumDeltaTime = 1.0f / 3.0f;
@@ -42,6 +45,7 @@ class Engine {
   SceneManager scenes_;
   std::vector<StepHook> fixedHooks_;
   std::vector<FrameHook> renderHooks_;
+  std::vector<FrameHook> frameHooks_;
   Engine* previous_ = nullptr;
 };
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/storage/storage.hpp"
+#include "engine/ui/ui_atlas.hpp"
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
@@ -25,7 +26,7 @@ struct Font::Impl {
 Font::Font() : impl_(std::make_unique<Impl>()) {}
 Font::~Font() = default;
 
-std::shared_ptr<Font> Font::Load(const std::string& path, std::string& error) {
+std::shared_ptr<Font> Font::Load(const std::string& path, std::string& error, UiAtlas* atlas) {
   std::optional<std::string> bytes = Storage::ReadText(path);
   if (!bytes) {
     error = "font " + path + " cannot be read";
@@ -63,13 +64,20 @@ std::shared_ptr<Font> Font::Load(const std::string& path, std::string& error) {
   }
 
   // White with the coverage as alpha, so one shader draws text, images and plain colour.
-  font->atlas_ = std::make_shared<UiTexture>(ATLAS_SIZE, ATLAS_SIZE);
+  const int width = atlas ? UiAtlas::WIDTH : ATLAS_SIZE;
+  const int height = atlas ? UiAtlas::HEIGHT : ATLAS_SIZE;
+  font->atlas_ = atlas ? atlas->texture() : std::make_shared<UiTexture>(ATLAS_SIZE, ATLAS_SIZE);
   std::vector<uint8_t>& rgba = font->atlas_->pixels();
-  for (size_t i = 0; i < alpha.size(); ++i) {
-    rgba[i * 4 + 0] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = 255;
-    rgba[i * 4 + 3] = alpha[i];
+  for (int y = 0; y < ATLAS_SIZE; ++y) {
+    for (int x = 0; x < ATLAS_SIZE; ++x) {
+      uint8_t* p = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+      p[0] = p[1] = p[2] = 255;
+      p[3] = alpha[static_cast<size_t>(y) * ATLAS_SIZE + static_cast<size_t>(x)];
+    }
   }
-  const float inv = 1.0f / static_cast<float>(ATLAS_SIZE);
+  font->atlas_->Touch();
+  const float invW = 1.0f / static_cast<float>(width);
+  const float invH = 1.0f / static_cast<float>(height);
   font->glyphs_.resize(packed.size());
   for (size_t i = 0; i < packed.size(); ++i) {
     const stbtt_packedchar& p = packed[i];
@@ -82,7 +90,7 @@ std::shared_ptr<Font> Font::Load(const std::string& path, std::string& error) {
     g.y0 = -p.yoff2;
     g.y1 = -p.yoff;
     // Atlas rows are top first; v runs up from the bottom row.
-    g.uv = UiRect::FromMinMax(Vec2(p.x0 * inv, 1.0f - p.y1 * inv), Vec2(p.x1 * inv, 1.0f - p.y0 * inv));
+    g.uv = UiRect::FromMinMax(Vec2(p.x0 * invW, 1.0f - p.y1 * invH), Vec2(p.x1 * invW, 1.0f - p.y0 * invH));
   }
   return font;
 }
@@ -95,7 +103,7 @@ std::string Font::DefaultPath() {
 std::shared_ptr<Font> Font::Default() {
   static const std::shared_ptr<Font> font = [] {
     std::string error;
-    std::shared_ptr<Font> loaded = Load(DefaultPath(), error);
+    std::shared_ptr<Font> loaded = Load(DefaultPath(), error, &UiAtlas::Shared());
     if (!loaded) Log::Error("UI: " + error + " (set " + FONT_VARIABLE + " or install fonts-comfortaa); texts are not drawn");
     return loaded;
   }();

@@ -8,7 +8,10 @@
 
 #include "engine/ui/ui_texture.hpp"
 
+
 namespace velora {
+
+class UiAtlas;
 
 class Font {
  public:
@@ -25,10 +28,11 @@ class Font {
     bool visible = false;
   };
 
-  // Null with `error` set when the file cannot be read or is not a font.
-  static std::shared_ptr<Font> Load(const std::string& path, std::string& error);
-  // The game's font: VELORA_FONT when set, else the system's Comfortaa. Loaded once; null
-  // (logged once) when neither is there.
+  // Null with `error` set when the file cannot be read or is not a font. The glyphs go into a
+  // texture of their own, or into the font square of `atlas` (the UI's shared texture).
+  static std::shared_ptr<Font> Load(const std::string& path, std::string& error, UiAtlas* atlas = nullptr);
+  // The game's font: VELORA_FONT when set, else the system's Comfortaa, in the shared UI
+  // atlas. Loaded once; null (logged once) when neither is there.
   static std::shared_ptr<Font> Default();
   // The path Default() reads.
   static std::string DefaultPath();

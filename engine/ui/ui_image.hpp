@@ -11,11 +11,13 @@ namespace velora {
 
 class UiImage : public ComponentOf<UiImage, UiGraphic> {
  public:
-  enum class Type : uint8_t { Simple, Filled };
+  // Sliced: nine parts, the sprite's border kept at its size (a filled sliced image shows the
+  // fraction of its width from the left, never narrower than its two end caps).
+  enum class Type : uint8_t { Simple, Filled, Sliced };
   enum class FillMethod : uint8_t { Horizontal, Vertical };
   enum class FillOrigin : uint8_t { Start, End };  // left or bottom / right or top
 
-  UiSprite sprite;  // no texture: plain colour
+  UiSprite sprite;  // no texture: plain colour (the UI atlas's white)
   Type type = Type::Simple;
   FillMethod fillMethod = FillMethod::Horizontal;
   FillOrigin fillOrigin = FillOrigin::Start;

@@ -17,9 +17,20 @@ class UiSelectable : public Component {
   Vec4 pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
   Vec4 disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
 
+  // Press feedback: while held the object's RectTransform shrinks to `pressedScale` (1: not
+  // at all) and springs back over `releaseSeconds` once let go.
+  float pressedScale = 1.0f;
+  float releaseSeconds = 0.12f;
+
   // Called by the UI system. `reachable`: interactable here and in every canvas group above.
   virtual void OnPointerClick() {}
   void RefreshTint(bool reachable, bool pressed);
+  // Moves the press scale on by `dt` real seconds.
+  void AnimatePress(bool pressed, float dt);
+  float pressScale() const { return pressScale_; }
+
+ private:
+  float pressScale_ = 1.0f;
 
  protected:
   void OnDisable() override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/render/camera.hpp"
@@ -44,17 +45,35 @@ UiSystem::~UiSystem() {
 UiSystem* UiSystem::Current() { return current; }
 
 void UiSystem::Install(Engine& engine, const Platform& platform) {
-  engine.AddRenderHook([this, &engine, &platform] { Frame(engine.scene(), platform.ScreenSize(), Input::State()); });
+  engine.AddFrameHook([this, &engine, &platform] { Update(engine.scene(), platform.ScreenSize(), Input::State()); });
+  engine.AddRenderHook([this] { Draw(); });
 }
 
 void UiSystem::Frame(Scene& scene, const Vec2& screenPixels, const InputState& input) {
+  Update(scene, screenPixels, input);
+  Draw();
+}
+
+void UiSystem::Draw() {
+  drawCalls_ = 0;
+  if (!device_) return;
+  device_->Draw(drawList_, static_cast<int>(screen_.x), static_cast<int>(screen_.y));
+  drawCalls_ = static_cast<int>(drawList_.batches().size());
+}
+
+void UiSystem::Update(Scene& scene, const Vec2& screenPixels, const InputState& input) {
+  screen_ = screenPixels;
   Collect(scene, screenPixels);
   HandlePointer(input);
   // Handlers may have switched widgets on or off, or moved content: draw what they left.
   Collect(scene, screenPixels);
-  for (const Selectable& s : selectables_) s.selectable->RefreshTint(s.reachable, s.selectable == pressed_);
+  const float dt = Time::unscaledDeltaTime();
+  for (const Selectable& s : selectables_) {
+    const bool held = s.selectable == pressed_ && input.PointerHeld();
+    s.selectable->RefreshTint(s.reachable, s.selectable == pressed_);
+    s.selectable->AnimatePress(held && s.reachable, dt);
+  }
   if (focused_) focused_->RefreshDisplay();
-  if (device_) device_->Draw(drawList_, static_cast<int>(screenPixels.x), static_cast<int>(screenPixels.y));
 }
 
 void UiSystem::Collect(Scene& scene, const Vec2& screenPixels) {

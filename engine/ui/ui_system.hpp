@@ -40,10 +40,17 @@ class UiSystem {
   // The system of the running program (the last one made that still lives).
   static UiSystem* Current();
 
-  // Runs Frame for the engine's scene every frame, as a render hook: install it after the 3D
-  // renderer so the UI lands on top.
+  // Runs Update for the engine's scene in every frame (drawn or not, so no press is missed)
+  // and Draw as a render hook: install it after the 3D renderer so the UI lands on top.
   void Install(Engine& engine, const Platform& platform);
+  // Update, then Draw.
   void Frame(Scene& scene, const Vec2& screenPixels, const InputState& input);
+  // Lays the canvases out, hands the pointer to the widget under it, and batches the frame.
+  void Update(Scene& scene, const Vec2& screenPixels, const InputState& input);
+  // Hands the last Update's list to the device (none: nothing).
+  void Draw();
+  // Draw calls of the last Draw (one per batch), for frame reports.
+  int drawCalls() const { return drawCalls_; }
 
   // The topmost raycast target under `pixels` (origin top-left), the scene laid out anew.
   UiGraphic* Raycast(Scene& scene, const Vec2& screenPixels, const Vec2& pixels);
@@ -84,6 +91,8 @@ class UiSystem {
   Vec2 pressPosition_{0.0f};
   Vec2 lastPosition_{0.0f};
   bool dragging_ = false;
+  Vec2 screen_{0.0f};
+  int drawCalls_ = 0;
 };
 
 }  // namespace velora

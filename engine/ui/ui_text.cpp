@@ -33,6 +33,21 @@ void UiText::Populate(UiDrawList& out, const UiRect& rect, const Vec4& c, const 
       out.AddQuad(*font->atlas(), quad, g.uv, shadow, clip);
     }
   }
+  if (outlineColor.w > 0.0f && outlineWidth > 0.0f && color.w > 0.0f) {
+    // Eight copies around the glyph make its rim; their alpha fades with the text's.
+    const Vec4 rim(outlineColor.x, outlineColor.y, outlineColor.z, outlineColor.w * c.w / color.w);
+    constexpr float DIAGONAL = 0.7071f;
+    const Vec2 offsets[8] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {DIAGONAL, DIAGONAL}, {-DIAGONAL, DIAGONAL},
+                             {DIAGONAL, -DIAGONAL}, {-DIAGONAL, -DIAGONAL}};
+    for (const TextLayout::Glyph& g : layout.glyphs) {
+      for (const Vec2& o : offsets) {
+        UiRect quad = g.quad;
+        quad.x += o.x * outlineWidth;
+        quad.y += o.y * outlineWidth;
+        out.AddQuad(*font->atlas(), quad, g.uv, rim, clip);
+      }
+    }
+  }
   for (const TextLayout::Glyph& g : layout.glyphs) out.AddQuad(*font->atlas(), g.quad, g.uv, c, clip);
 }
 

@@ -27,6 +27,10 @@ class UiText : public ComponentOf<UiText, UiGraphic> {
   // fades with the text's. None while its alpha is 0.
   Vec4 shadowColor{0.0f};
   Vec2 shadowDistance{4.0f, -4.0f};
+  // A dark rim around every glyph, `outlineWidth` canvas units wide, for text over the 3D
+  // view. None while its alpha or width is 0.
+  Vec4 outlineColor{0.0f};
+  float outlineWidth = 0.0f;
 
   TextLayout::Settings settings() const;
   // The layout in `rect`; empty without a font.

@@ -31,10 +31,14 @@ class UiTexture {
   std::vector<uint8_t> pixels_;
 };
 
-// A region of a texture: uv in 0..1, origin bottom-left (v up, as the canvas).
+// A region of a texture: uv in 0..1, origin bottom-left (v up, as the canvas). A sliced image
+// keeps `border` (left, bottom, right, top, in texture pixels) at `pixelsPerUnit` texture
+// pixels per canvas unit and stretches only the middle: rounded corners stay round at any size.
 struct UiSprite {
   std::shared_ptr<UiTexture> texture;
   UiRect uv{0.0f, 0.0f, 1.0f, 1.0f};
+  Vec4 border{0.0f};
+  float pixelsPerUnit = 1.0f;
 };
 
 }  // namespace velora

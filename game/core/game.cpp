@@ -16,9 +16,7 @@
 #include "game/shop/skin_content.hpp"
 #include "game/track/resource_manager.hpp"
 #include "game/track/track_content.hpp"
-#include "game/ui/game_scene_fade.hpp"
-#include "game/ui/game_view_start.hpp"
-#include "game/ui/loading_ui.hpp"
+#include "game/ui/game_ui_scene.hpp"
 #include "game/racing/race_scene.hpp"
 #include "game/world/world_scene.hpp"
 
@@ -93,23 +91,15 @@ void AddBuiltInSteps() {
   Game::AddSceneSetup(Game::LOADING_SCENE, "start-up object", Game::ORDER_STARTUP, AddStartupObject);
   Game::AddSceneSetup(Game::LOADING_SCENE, "resource registry", Game::ORDER_RESOURCES,
                       AddResourceRegistry);
-  Game::AddSceneSetup(Game::LOADING_SCENE, "loading screen", Game::ORDER_GAME_LOGIC,
-                      [](Scene& scene) { scene.CreateGameObject("LoadingUI").AddComponent<LoadingUI>(); });
   // Opened without the loading scene, the level brings its own start-up object, which the
   // state machine's fallback then runs.
   Game::AddSceneSetup(Game::GAME_SCENE, "start-up object", Game::ORDER_STARTUP, AddStartupObject);
   Game::AddSceneSetup(Game::GAME_SCENE, "resource registry", Game::ORDER_RESOURCES,
                       AddResourceRegistry);
   Game::AddSceneSetup(Game::GAME_SCENE, "state machine", Game::ORDER_GAME_LOGIC, AddGameLogic);
-  // Stands in for the main menu's start area until the menu screens are in the scene.
-  Game::AddSceneSetup(Game::GAME_SCENE, "main menu start", Game::ORDER_LEVEL, [](Scene& scene) {
-    scene.CreateGameObject("GameViewStart").AddComponent<GameViewStart>();
-  });
-  Game::AddSceneSetup(Game::GAME_SCENE, "open fade", Game::ORDER_LEVEL, [](Scene& scene) {
-    scene.CreateGameObject("GameSceneFade").AddComponent<GameSceneFade>();
-  });
   WorldScene::AddSetupSteps(VELORA_CONTENT_DIR);
   RaceScene::AddSetupSteps();
+  GameUIScene::AddSetupSteps();
 }
 
 }  // namespace

@@ -5,7 +5,12 @@
 #include "game/racing/pawn_effects.hpp"
 #include "game/racing/player.hpp"
 #include "game/racing/race_logic.hpp"
+#include "engine/scene/game_object.hpp"
+#include "game/screens/currency_display_view.hpp"
 #include "game/ui/game_fade.hpp"
+#include "game/ui/game_ui.hpp"
+#include "game/ui/hud_ui.hpp"
+#include "game/world/environment_progression_hud_ui.hpp"
 #include "game/world/game_camera.hpp"
 
 namespace velora {
@@ -24,8 +29,49 @@ void GameSceneLinks::CameraGameStateChanged(GameLogic::GameState newState) {
   if (The::camera) The::camera->GameStateChanged(newState);
 }
 
-// The UI root's fade animator joins here when the UI root is in the scene.
-void GameSceneLinks::PlayCloseGameFade() { GameFade::PlayClose(nullptr); }
+void GameSceneLinks::PlayCloseGameFade() {
+  if (The::gameUI)
+    The::gameUI->PlayCloseGameFade();
+  else
+    GameFade::PlayClose(nullptr);
+}
+
+void GameSceneLinks::GameStateSwitched(GameLogic::GameState newState) {
+  if (The::gameUI) The::gameUI->GameStateSwitched(newState);
+}
+
+void GameSceneLinks::ToggleEscape() {
+  if (The::gameUI) The::gameUI->ToggleEscape();
+}
+
+void GameSceneLinks::HideCurrency(bool useAnimation) {
+  if (The::gameUI) The::gameUI->HideCurrency(useAnimation);
+}
+
+void GameSceneLinks::UnhideCurrency(bool showGems) {
+  if (The::gameUI) The::gameUI->UnhideCurrency(showGems);
+}
+
+void GameSceneLinks::RefreshCurrencyDisplay() {
+  if (The::gameUI && The::gameUI->currency) The::gameUI->currency->Refresh();
+}
+
+void GameSceneLinks::ShowRaceDisplays() {
+  GameUI* ui = The::gameUI;
+  if (!ui) return;
+  if (ui->environmentProgressionHud) ui->environmentProgressionHud->Hide();
+  ui->ShowProgressBar();
+  ui->ShowPlaceText();
+  if (ui->keys) ui->keys->SetActive(true);
+}
+
+void GameSceneLinks::ShowTutorialFinger() {
+  if (The::gameUI && The::gameUI->hud) The::gameUI->hud->ShowTutorialFinger();
+}
+
+void GameSceneLinks::RefreshDebugReadout() {
+  if (The::gameUI && The::gameUI->hud) The::gameUI->hud->RefreshDebug();
+}
 
 bool GameSceneLinks::PlayerExists() const { return The::player != nullptr; }
 

@@ -9,8 +9,17 @@ namespace velora {
 
 class GameSceneLinks final : public NoGameLogicLinks {
  public:
+  // The UI root: the screen of each state, the back key, the fades and displays.
+  void GameStateSwitched(GameLogic::GameState newState) override;
+  void ToggleEscape() override;
+  void HideCurrency(bool useAnimation) override;
+  void UnhideCurrency(bool showGems) override;
+  void RefreshCurrencyDisplay() override;
+  void ShowRaceDisplays() override;
+  void ShowTutorialFinger() override;
+  void RefreshDebugReadout() override;
   void CameraGameStateChanged(GameLogic::GameState newState) override;
-  // The close fade before a reload: the game camera moves up and away behind it.
+  // The close fade before a reload (the UI root's): the game camera moves up and away behind it.
   void PlayCloseGameFade() override;
   // The racers: the player and the race logic's lists.
   bool PlayerExists() const override;

@@ -5,6 +5,7 @@
 #include "engine/anim/animator.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
+#include "engine/ui/ui_image.hpp"
 #include "game/core/game_initializer.hpp"
 #include "game/services/orvanta.hpp"
 #include "game/ui/game_fade.hpp"
@@ -12,6 +13,10 @@
 namespace velora {
 
 void LoadingUI::Start() { StartSequence(LoadingSequence()); }
+
+void LoadingUI::Update() {
+  if (loadingBar) loadingBar->fillAmount = loadingBarFill;
+}
 
 Sequence LoadingUI::LoadingSequence() {
   loadingBarFill = 0.0f;

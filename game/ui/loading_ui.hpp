@@ -10,6 +10,7 @@
 namespace velora {
 
 class Animator;
+class UiImage;
 
 class LoadingUI : public ComponentOf<LoadingUI> {
  public:
@@ -21,8 +22,9 @@ class LoadingUI : public ComponentOf<LoadingUI> {
 
   // Scene data. The full-screen fade (triggers "OpenGame", "CloseGame"); none: no fade shows.
   Animator* fadeAnimator = nullptr;
-  // The loading bar's fill amount, 0 to 1 (the bar image draws it).
+  // The loading bar's fill amount, 0 to 1, and the bar image that draws it (none: not drawn).
   float loadingBarFill = 0.0f;
+  UiImage* loadingBar = nullptr;
 
   // The background load of the game scene once it has begun; null before.
   const std::shared_ptr<AsyncOperation>& gameSceneLoad() const { return load_; }
@@ -30,6 +32,9 @@ class LoadingUI : public ComponentOf<LoadingUI> {
   Sequence LoadingSequence();
 
  protected:
+  // The bar image follows the fill every frame.
+  void Update() override;
+
   void Start() override;
 
  private:

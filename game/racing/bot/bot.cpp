@@ -83,10 +83,11 @@ void Bot::Drive(InputState& input, float fixedDeltaTime) {
     hand_.Lift(input);
     return;
   }
-  const bool menu = state == GameLogic::GameState::MainMenu || state == GameLogic::GameState::LevelComplete;
-  if (menu && frame_ >= lastTapFrame_ + MENU_TAP_PERIOD) {
-    const Vec2 centre(0.5f * static_cast<float>(input.screenWidth()), 0.6f * static_cast<float>(input.screenHeight()));
-    if (hand_.Tap(input, centre)) {
+  const bool menu = state == GameLogic::GameState::MainMenu ||
+                    (state == GameLogic::GameState::LevelComplete && levelCompleteTaps_);
+  Vec2 target(0.0f);
+  if (menu && frame_ >= lastTapFrame_ + MENU_TAP_PERIOD && tapTarget && tapTarget(target)) {
+    if (hand_.Tap(input, target)) {
       lastTapFrame_ = frame_;
       ++taps_;
     }

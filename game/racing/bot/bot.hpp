@@ -6,6 +6,7 @@
 // person sees: the track ahead (the pieces' floor lanes and the content obstacles, the same
 // data the opponents' driver uses) and its own vehicle.
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <vector>
 
@@ -68,11 +69,19 @@ class Bot {
   static constexpr float SEEK_PULL = 1.5f;        // cost per unit of lateral distance from it
   static constexpr float SEEK_RUN_OUT = 25.0f;    // obstacles seen past it, to get out after
 
+  // Where to tap on the open screen to go on (pixels); false when there is nothing to tap.
+  // The UI fills it; without it the bot taps nothing outside the race.
+  using TapTarget = std::function<bool(Vec2& pixels)>;
+  static inline TapTarget tapTarget;
+
   // One frame, between the platform's input and the engine's frame.
   void Drive(InputState& input, float fixedDeltaTime);
   // How well it plays from now on; `seed` starts its own generator for the skill's errors.
   void SetSkill(const BotSkill& skill, uint32_t seed);
   const BotSkill& skill() const { return skill_; }
+  // Whether the bot taps on at the level complete state (the session holds it back while the
+  // result is looked at).
+  void SetLevelCompleteTaps(bool allowed) { levelCompleteTaps_ = allowed; }
 
   // The lateral position the bot is heading for (path-space x), for tests and the log.
   float targetX() const { return targetX_; }
@@ -190,6 +199,7 @@ class Bot {
   uint64_t frame_ = 0;
   uint64_t lastTapFrame_ = 0;
   int taps_ = 0;
+  bool levelCompleteTaps_ = true;
   float targetX_ = 0.0f;
   float urgency_ = 1.0f;  // steering gain factor of the current target
   bool seeking_ = false;  // a power-up box or a rival to go for, this frame

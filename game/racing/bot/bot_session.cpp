@@ -7,6 +7,7 @@
 #include "engine/input/input.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/scene/engine.hpp"
+#include "engine/ui/ui_system.hpp"
 #include "game/core/game_logic.hpp"
 #include "game/core/game_save_data.hpp"
 #include "game/core/the.hpp"
@@ -27,7 +28,11 @@ bool InRace() { return State() == GameLogic::GameState::Gameplay; }
 
 }  // namespace
 
-BotSession::BotSession(Engine& engine, Platform& platform) : engine_(engine), platform_(platform) {}
+BotSession::BotSession(Engine& engine, Platform& platform) : engine_(engine), platform_(platform) {
+  if (!UiSystem::Current()) ownUi_ = std::make_unique<UiSystem>();
+}
+
+BotSession::~BotSession() = default;
 
 const char* BotSession::OutcomeName(Outcome outcome) {
   switch (outcome) {
@@ -93,6 +98,8 @@ bool BotSession::RunFrame() {
   // The bot's finger lands between the input's events and the game's frame, as a touch does.
   bot_.Drive(input, Time::fixedDeltaTime());
   engine_.Frame(frameSeconds_, last);
+  // The session's own UI sees this frame's touches as an installed one would.
+  if (ownUi_) ownUi_->Update(engine_.scene(), platform_.ScreenSize(), input);
   if (!last) return true;
   platform_.EndFrame();
   ++frames_;
@@ -165,7 +172,9 @@ BotSession::LevelResult BotSession::PlayLevel() {
   const bool finished = State() == GameLogic::GameState::LevelComplete;
 
   if (finished) {
-    // The result is read once the finish throw window has closed and the race was reported.
+    // The result is read once the finish throw window has closed and the race was reported;
+    // the bot taps on only after that.
+    bot_.SetLevelCompleteTaps(false);
     const double finishedAt = Time::time();
     float waited = 0.0f;
     while ((The::gameLogic && The::gameLogic->finishThrowTime) || Time::time() - finishedAt < resultViewSeconds_) {
@@ -173,19 +182,20 @@ BotSession::LevelResult BotSession::PlayLevel() {
       waited += frameSeconds_;
     }
     ReadResult(result, true);
+    bot_.SetLevelCompleteTaps(true);
   } else {
     ReadResult(result, false);
     result.outcome = Outcome::Stuck;
   }
 
-  // On to the next level the way the level complete screen ends: the state machine reloads
-  // the game scene (a given-up race reloads the same level).
+  // On to the next level through the level complete screen's button (a given-up race
+  // reloads the same level through the state machine).
   if (!The::gameLogic) {
     ReadEconomy(result);
     return result;
   }
   const int loads = engine_.scenes().loadCount();
-  The::gameLogic->RestartScene(0.0f);
+  if (!finished) The::gameLogic->RestartScene(0.0f);
   float elapsed = 0.0f;
   while (engine_.scenes().loadCount() == loads || !InMainMenu()) {
     if (elapsed > MENU_LIMIT_SECONDS || !RunFrame()) break;

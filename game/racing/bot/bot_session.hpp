@@ -1,10 +1,12 @@
 #pragma once
 // Whole levels played by the bot through the game's own level cycle, as a person plays them:
 // in the main menu the bot taps the start area; in the race it holds, swipes and flips through
-// the input state; on the level complete state the session presses on the way the screen's
-// continue does (the state machine reloads the game scene); the next level is built from the
-// save the finished race advanced. The headless runner and the tests play through it.
+// the input state; on the level complete screen it taps the button that goes on, once the
+// result has been looked at; the next level is built from the save the finished race advanced.
+// Every tap goes through the UI's pointer handling; where the program has installed no UI
+// system the session runs one of its own. The headless runner and the tests play through it.
 #include <cstdint>
+#include <memory>
 #include <functional>
 #include <string>
 #include <utility>
@@ -15,6 +17,7 @@ namespace velora {
 
 class Engine;
 class Platform;
+class UiSystem;
 
 class BotSession {
  public:
@@ -60,6 +63,7 @@ class BotSession {
 
   // The engine must have the game's scenes registered; the platform gives the frames.
   BotSession(Engine& engine, Platform& platform);
+  ~BotSession();
 
   void SetFrameObserver(FrameObserver observer) { observer_ = std::move(observer); }
   // Game seconds the level complete state stays before pressing on (RESULT_VIEW_SECONDS unless
@@ -96,6 +100,7 @@ class BotSession {
 
   Engine& engine_;
   Platform& platform_;
+  std::unique_ptr<UiSystem> ownUi_;  // when the program runs none
   Bot bot_;
   FrameObserver observer_;
   float resultViewSeconds_ = RESULT_VIEW_SECONDS;

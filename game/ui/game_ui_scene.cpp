@@ -1,0 +1,106 @@
+#include "game/ui/game_ui_scene.hpp"
+
+#include <functional>
+
+#include "engine/scene/game_object.hpp"
+#include "engine/scene/scene.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/canvas_group.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/ui_animator.hpp"
+#include "engine/ui/ui_image.hpp"
+#include "engine/ui/ui_text.hpp"
+#include "game/core/game.hpp"
+#include "game/core/the.hpp"
+#include "game/racing/bot/bot.hpp"
+#include "game/racing/race_logic.hpp"
+#include "game/screens/screen_widgets.hpp"
+#include "game/screens/ui_animations.hpp"
+#include "game/screens/ui_theme.hpp"
+#include "game/services/orvanta.hpp"
+#include "game/ui/game_ui.hpp"
+#include "game/ui/game_ui_builder.hpp"
+#include "game/ui/hud_ui.hpp"
+#include "game/ui/level_complete_placeholder.hpp"
+#include "game/ui/loading_ui.hpp"
+#include "game/ui/screen_tap_targets.hpp"
+#include "game/world/world.hpp"
+
+namespace velora {
+
+void GameUIScene::AddSetupSteps() {
+  LevelCompletePlaceholder::Register();
+  Game::AddSceneSetup(Game::GAME_SCENE, "UI root", Game::ORDER_LEVEL + ORDER_OFFSET, BuildGame);
+  Game::AddSceneSetup(Game::LOADING_SCENE, "loading screen", Game::ORDER_GAME_LOGIC, BuildLoading);
+  // The bot goes on through the screens by tapping where a thumb would.
+  Bot::tapTarget = [](Vec2& pixels) { return ScreenTapTargets::Find(pixels); };
+}
+
+void GameUIScene::BuildGame(Scene& scene) {
+  GameUI& ui = GameUIBuilder::Build(scene);
+
+  if (World* world = The::world) {
+    world->environmentProgressionHud = ui.environmentProgressionHud;
+    TrackLinks& links = world->trackLinks();
+    std::function<void()> previous = links.raceReady;
+    links.raceReady = [previous] {
+      if (previous) previous();
+      if (The::raceLogic)
+        The::raceLogic->onPlayerPlaceChanged = [] {
+          if (The::gameUI && The::gameUI->hud) The::gameUI->hud->UpdatePlaceText();
+        };
+      if (The::gameUI && The::gameUI->hud) {
+        The::gameUI->hud->Setup();
+        The::gameUI->hud->Refresh();
+      }
+    };
+  }
+}
+
+void GameUIScene::BuildLoading(Scene& scene) {
+  const UiTheme& theme = UiTheme::Get();
+  GameObject& object = scene.CreateGameObject("LoadingCanvas");
+  RectTransform& root = object.AddComponent<RectTransform>().Stretch();
+  object.AddComponent<Canvas>().sortingOrder = GameUIBuilder::SORTING_ORDER;
+
+  // A sky over the track's colours while nothing of the world is loaded yet.
+  UiImage& sky = ScreenWidgets::Rect(root, "Sky").gameObject().AddComponent<UiImage>();
+  sky.color = theme.colors.secondary;
+  UiImage& ground = ScreenWidgets::Rect(root, "Ground").gameObject().AddComponent<UiImage>();
+  ground.gameObject().GetComponent<RectTransform>()->anchorMax = Vec2(1.0f, 0.38f);
+  ground.color = theme.colors.panel;
+  ground.color.w = 1.0f;
+  UiImage& horizon = ScreenWidgets::Rect(root, "Horizon").gameObject().AddComponent<UiImage>();
+  RectTransform& horizonRect = *horizon.gameObject().GetComponent<RectTransform>();
+  horizonRect.anchorMin = Vec2(0.0f, 0.38f);
+  horizonRect.anchorMax = Vec2(1.0f, 0.38f);
+  horizonRect.sizeDelta = Vec2(0.0f, 16.0f);
+  horizon.color = theme.colors.coins;
+
+  UiText& title = ScreenWidgets::Label(ScreenWidgets::Pinned(root, "Title", Vec2(0.5f, 0.62f), Vec2(1000.0f, 260.0f)),
+                                       "Text", "Velora", theme.type.bigNumber + 40.0f, TextAnchor::MiddleCenter,
+                                       ScreenWidgets::Backdrop::World);
+  title.wrap = false;
+
+  RectTransform& barRect = ScreenWidgets::Pinned(root, "LoadingBar", Vec2(0.5f, 0.0f), Vec2(760.0f, 64.0f),
+                                                 Vec2(0.0f, theme.safeArea.bottom + 360.0f));
+  UiImage& bar = ScreenWidgets::Bar(barRect, "Bar", theme.colors.barBack, theme.colors.barFill);
+  bar.fillAmount = 0.0f;
+  ScreenWidgets::Label(ScreenWidgets::Pinned(root, "Caption", Vec2(0.5f, 0.0f), Vec2(760.0f, 90.0f),
+                                             Vec2(0.0f, theme.safeArea.bottom + 440.0f)),
+                       "Text", Orvanta::getLocalizedString("loading"), theme.type.body, TextAnchor::MiddleCenter,
+                       ScreenWidgets::Backdrop::World);
+
+  RectTransform& fade = ScreenWidgets::Rect(root, "Fade");
+  UiImage& fadeImage = fade.gameObject().AddComponent<UiImage>();
+  fadeImage.color = theme.colors.fade;
+  fadeImage.raycastTarget = false;
+  fade.gameObject().AddComponent<CanvasGroup>().blocksRaycasts = false;
+  UiAnimator& fadeAnimator = fade.gameObject().AddComponent<UiAnimator>(UiAnimations::Get("GameFade"));
+
+  LoadingUI& loading = scene.CreateGameObject("LoadingUI").AddComponent<LoadingUI>();
+  loading.fadeAnimator = &fadeAnimator.animator();
+  loading.loadingBar = &bar;
+}
+
+}  // namespace velora
