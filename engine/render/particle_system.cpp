@@ -28,6 +28,7 @@ ParticleSystem::ParticleSystem(const ParticleSystem& other)
       shape(other.shape),
       colorOverLifetime(other.colorOverLifetime),
       trails(other.trails),
+      renderer(other.renderer),
       material(other.material),
       random_(NextOwnSeed()) {}
 
@@ -164,6 +165,28 @@ bool ParticleSystem::BuildMesh(Mesh& out, const Vec3& cameraPosition, const Vec3
       b = center - side;
       c = center + side;
       d = tail + side;
+    } else if (renderer.shape == RendererModule::Shape::SoftDisc) {
+      const uint32_t base = static_cast<uint32_t>(out.positions.size());
+      const Vec3 normal = math::Normalized(cameraPosition - center);
+      const Vec4 rim(Vec3(color), 0.0f);
+      out.positions.push_back(center);
+      out.normals.push_back(normal);
+      out.colors.push_back(color);
+      // Six rim points a little past the half size, so the faded edge leaves the puff as big
+      // as a square of that size looks.
+      static const float ANGLES_COS[6] = {1.0f, 0.5f, -0.5f, -1.0f, -0.5f, 0.5f};
+      static const float ANGLES_SIN[6] = {0.0f, 0.8660254f, 0.8660254f, 0.0f, -0.8660254f, -0.8660254f};
+      for (int i = 0; i < 6; ++i) {
+        out.positions.push_back(center + (cameraRight * ANGLES_COS[i] + cameraUp * ANGLES_SIN[i]) * (half * 1.2f));
+        out.normals.push_back(normal);
+        out.colors.push_back(rim);
+      }
+      for (uint32_t i = 0; i < 6; ++i) {
+        out.indices.push_back(base);
+        out.indices.push_back(base + 1 + i);
+        out.indices.push_back(base + 1 + (i + 1) % 6);
+      }
+      continue;
     } else {
       const Vec3 r = cameraRight * half, u = cameraUp * half;
       a = center - r - u;

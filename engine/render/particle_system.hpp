@@ -55,6 +55,12 @@ class ParticleSystem : public ComponentOf<ParticleSystem> {
     bool enabled = false;
     float lifetime = 0.2f;
   };
+  // How a particle that is not a streak is drawn: a flat square, or a soft round puff (a
+  // hexagon whose colour fades out to its rim: smoke, dust, spray without a texture).
+  struct RendererModule {
+    enum class Shape { Square, SoftDisc };
+    Shape shape = Shape::Square;
+  };
 
   struct Particle {
     Vec3 position{0.0f};  // in the simulation space
@@ -73,6 +79,7 @@ class ParticleSystem : public ComponentOf<ParticleSystem> {
   ShapeModule shape;
   ColorOverLifetimeModule colorOverLifetime;
   TrailModule trails;
+  RendererModule renderer;
   MaterialPtr material;  // "Particle" shader, transparent; a white additive default when unset
 
   void Play();

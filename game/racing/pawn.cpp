@@ -104,6 +104,7 @@ void Pawn::UpdateGraphics(float dt) {
   PlaceInfoPoint();
   if (vehicleSkin)
     for (Wheel* wheel : vehicleSkin->wheels) wheel->UpdateGraphics(dt);
+  if (effects && vehicleSkin && vehicleSkin->trailPosition) effects->FollowTrailPoint(vehicleSkin->trailPosition->position());
   if (charSkins.empty()) return;
   animationTurnAmount = math::Lerp(animationTurnAmount, 0.08f * turnAmount, 10.0f * dt);
   const float speedZ = 0.1f * localVelocity.z;

@@ -1,11 +1,23 @@
 #pragma once
 // The sounds, particles and speed trail of one pawn. The motion and collision code tells it
-// what happened; how that looks and sounds is the presentation's. Until the presentation is
-// built every operation here does nothing, and nothing in a physics step depends on it.
+// what happened; this decides how that looks and sounds: the trail fading in for a boost and
+// out after it, skid smoke while skidding (not in low-graphics mode), landing dust, water
+// spray, collision sparks, the player's speed lines, and the pawn's sounds. Nothing in a
+// physics step depends on it, and a pawn without one simply shows and plays nothing.
+//
+// Fades run as sequences on the effects object; a new fade of a kind stops the running one.
+// An inactive effects object gets its trail reset at once instead of fading.
+#include <vector>
+
 #include "engine/core/math.hpp"
 #include "engine/scene/component.hpp"
+#include "engine/sequence/sequence.hpp"
 
 namespace velora {
+
+class ParticleSystem;
+class Pawn;
+class TrailRenderer;
 
 class PawnEffects : public ComponentOf<PawnEffects> {
  public:
@@ -14,21 +26,93 @@ class PawnEffects : public ComponentOf<PawnEffects> {
     RampTakeOff, EnterWater, EnterWaterHard, LeaveWater, VehicleLandHard, CarFlip,
     PawnFall, GrabObject, VehicleKilled, VehicleCollision,
   };
+  // The trail's colours head to tail, with their alphas.
+  struct Gradient {
+    Vec4 start{1.0f};
+    Vec4 end{1.0f, 1.0f, 1.0f, 0.0f};
+  };
 
-  void HideTrailAtStart() {}
-  void TrailFadeIn(float /*fadeTime*/) {}
-  void TrailFadeOutDelayed(float /*delay*/, float /*fadeTime*/) {}
+  // The trail's length while it is away: short enough never to show.
+  static constexpr float HIDDEN_TRAIL_LENGTH = 0.1f;
+  // Names the effects' builder gives its parts; unset fields are bound by them on Awake.
+  static constexpr const char* TRAIL_NAME = "Trail";
+  static constexpr const char* SKID_NAME = "SkidSmoke";
+  static constexpr const char* LANDING_NAME = "LandingDust";
+  static constexpr const char* WATER_NAME = "WaterSpray";
+  static constexpr const char* SPARKS_NAME = "CollisionSparks";
+  static constexpr const char* SPEED_NAME = "SpeedLines";
+  static constexpr const char* BOOSTER_NAME = "BoosterRound";
+
+  ParticleSystem* waterParticles = nullptr;
+  ParticleSystem* landing = nullptr;
+  ParticleSystem* collisionSparks = nullptr;
+  std::vector<ParticleSystem*> skidParticles;  // stopped when leaving the ground
+  ParticleSystem* skidEffect = nullptr;
+  ParticleSystem* speedParticles = nullptr;  // the player's
+  ParticleSystem* boosterRound = nullptr;    // the player's speed-boost burst
+  TrailRenderer* trailRenderer = nullptr;
+  Pawn* owner = nullptr;
+  Gradient defaultGradient;
+  float defaultGradientLength = 0.0f;
+  SequenceHandle skidToggleCoroutine;
+  SequenceHandle midAirToggleCoroutine;
+  SequenceHandle trailFadeInCoroutine;
+  SequenceHandle trailFadeOutCoroutine;
+  SequenceHandle trailFadeOutDelayCoroutine;
+
+  PawnEffects() = default;
+  // Settings only: the copy binds its own parts by name.
+  PawnEffects(const PawnEffects& other) : ComponentOf<PawnEffects>(other), defaultGradient(other.defaultGradient) {}
+
+  // --- Trail. ---
+  // The pawn's first frame: the trail hidden at its short length, its full length remembered.
+  void HideTrailAtStart();
+  // From the trail's length now to its full length and colours over `fadeTime` seconds.
+  void TrailFadeIn(float fadeTime);
+  // From the trail's colours and length now to transparent and short, then hidden.
+  void TrailFadeOut(float fadeTime);
+  // TrailFadeOut after `delay` seconds (the sequence TrailFadeOutDelayCoroutine).
+  void TrailFadeOutDelayed(float delay, float fadeTime);
+  Sequence TrailFadeOutDelayCoroutine(float delay, float fadeTime);
+  void StopTrailFadeOutCoroutine();
+  // Full colours and length at once.
+  void ResetTrail();
+  // Keeps the trail on the vehicle's trail point (the pawn's graphics update).
+  void FollowTrailPoint(const Vec3& position);
+
+  // --- Particles. ---
+  void PlayParticleSystemAt(ParticleSystem* ps, const Vec3& pos, const Quat& rot);
+  void ToggleSkidEffect(bool toggle);
+  void StopSkidParticles();
+  // The player's speed lines: on above the base speed cap (turned to `rotation`), off below.
+  void UpdateSpeedParticles(bool fast, const Quat& rotation);
+  void StopSpeedParticles();
+  void PlayBooster();
+  void PlayLandingFeedback(const Vec3& point, const Quat& rotation);
+  // The collision sparks at `point`, turned at random.
+  void PlayCollisionSparks(const Vec3& point);
+  void PlayExplosion(const Vec3& position, const Quat& rotation);
+  void StartWaterLoop();
+  void StopWaterLoop();
+
+  // --- Sounds (played through the game's audio once it is in the scene). ---
   void PlayCollisionSound(Sound /*sound*/, const Vec3& /*position*/) {}
   // A sound that follows the pawn, audible between the two distances.
   void PlayAttachedSound(Sound /*sound*/, float /*minDistance*/, float /*maxDistance*/) {}
   void PlayEngineSound() {}
-  void PlayLandingFeedback(const Vec3& /*point*/, const Quat& /*rotation*/) {}
-  void StopSkidParticles() {}
-  void StopSpeedParticles() {}
-  void ToggleSkidEffect(bool /*toggle*/) {}
-  void StartWaterLoop() {}
-  void StopWaterLoop() {}
-  void PlayExplosion(const Vec3& /*position*/, const Quat& /*rotation*/) {}
+
+  // Effects are seen and heard only this near the camera; and not at all in low-graphics mode
+  // for the ones that mode drops.
+  bool WithinRange(const Vec3& position) const;
+  static bool LowGraphics();
+
+ protected:
+  void Awake() override;
+
+ private:
+  Sequence TrailFadeInSequence(float fadeTime);
+  Sequence TrailFadeOutSequence(float fadeTime);
+  void SetTrail(const Gradient& colours, float alphaScaleStart, float alphaScaleEnd, float length);
 };
 
 }  // namespace velora

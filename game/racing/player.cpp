@@ -15,6 +15,7 @@
 #include "game/economy/upgrade_button.hpp"
 #include "game/items/item.hpp"
 #include "game/racing/opponent.hpp"
+#include "game/racing/pawn_effects.hpp"
 #include "game/racing/player_rules.hpp"
 #include "game/racing/race_logic.hpp"
 #include "game/services/orvanta.hpp"
@@ -54,6 +55,18 @@ void Player::Start() {
 void Player::SetSkin(const PawnSkin* newSkin) {
   Pawn::SetSkin(newSkin);
   if (const CharSkin* rider = CharSkin::GetCharSkin(Var::gameSaveData().currentCharSkinName)) Pawn::SetSkin(rider);
+}
+
+void Player::UpdateGraphics(float dt) {
+  Pawn::UpdateGraphics(dt);
+  if (effects) {
+    const Quat lines = (pathSpace ? pathSpace->rotation() : Quat(1.0f, 0.0f, 0.0f, 0.0f)) * pathLocalRotation *
+                       math::Euler(-0.2f * velocity.y, velocity.x, 0.0f);
+    effects->UpdateSpeedParticles(velocity.z > baseMaxSpeed, lines);
+  }
+  const float ground = grounded ? math::InverseLerp(0.0f, 0.75f * Orvanta::gameConfig().pawnSpeedBase, std::fabs(localVelocity.z)) : 0.0f;
+  groundSoundT = math::Lerp(groundSoundT, ground, 15.0f * dt);
+  ToggleSkidding(std::fabs(localVelocity.x) > 40.0f && grounded);
 }
 
 void Player::WearSavedSkins() {

@@ -51,6 +51,9 @@ class Player : public ComponentOf<Player, Pawn> {
   // when the player equips a vehicle).
   using Pawn::SetSkin;
   void SetSkin(const PawnSkin* newSkin) override;
+  // The base update, then the speed lines above the base speed cap, the engine's level from
+  // the ground speed, and skidding while sliding sideways on the ground.
+  void UpdateGraphics(float dt) override;
   // The saved vehicle and rider; a saved vehicle that no longer exists falls back to the
   // start vehicle.
   void WearSavedSkins();

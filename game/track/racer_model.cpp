@@ -1,6 +1,10 @@
 #include "game/track/racer_model.hpp"
 
 #include "engine/render/mesh_renderer.hpp"
+#include "engine/render/particle_system.hpp"
+#include "engine/render/shader_globals.hpp"
+#include "engine/render/trail_renderer.hpp"
+#include "engine/scene/transform.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/ui/canvas.hpp"
@@ -8,6 +12,8 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_factory.hpp"
 #include "engine/ui/ui_text.hpp"
+#include "game/racing/pawn.hpp"
+#include "game/racing/pawn_effects.hpp"
 #include "game/track/content_json.hpp"
 #include "game/track/track_content.hpp"
 
@@ -26,7 +32,71 @@ void AddRenderer(GameObject& object, const MeshPtr& mesh, const MaterialPtr& mat
   renderer.sharedMaterial = material;
 }
 
+// One emitter as content describes it; it waits to be played.
+ParticleSystem& AddParticles(GameObject& parent, const char* name, const ContentNode& n) {
+  GameObject& object = Child(parent, name);
+  object.transform().localPosition = n.Vector3("at", Vec3(0.0f));
+  object.transform().localRotation = math::Euler(n.Vector3("rotation", Vec3(0.0f)));
+  ParticleSystem& ps = object.AddComponent<ParticleSystem>();
+  ps.main.playOnAwake = false;
+  ps.main.loop = n.Bool("loop", false);
+  ps.main.duration = n.Float("duration", 1.0f);
+  ps.main.startLifetime = n.Float("lifetime");
+  ps.main.startSpeed = n.Float("speed");
+  ps.main.startSize = n.Float("size");
+  ps.main.startColor = n.Color("color");
+  ps.main.gravityModifier = n.Float("gravity", 0.0f);
+  ps.main.simulationSpace = n.Bool("local", false) ? ParticleSystem::SimulationSpace::Local : ParticleSystem::SimulationSpace::World;
+  ps.main.maxParticles = n.Int("maxParticles", 60);
+  ps.emission.rateOverTime = n.Float("rate", 0.0f);
+  if (n.Has("burst")) ps.emission.bursts.push_back({0.0f, n.Int("burst")});
+  ps.shape.angle = n.Float("coneAngle", 25.0f);
+  ps.shape.radius = n.Float("radius", 0.0f);
+  ps.colorOverLifetime.enabled = true;
+  ps.colorOverLifetime.end = n.Color("endColor", Vec4(1.0f, 1.0f, 1.0f, 0.0f));
+  if (n.Bool("soft", false)) ps.renderer.shape = ParticleSystem::RendererModule::Shape::SoftDisc;
+  if (n.Has("streak")) {
+    ps.trails.enabled = true;
+    ps.trails.lifetime = n.Float("streak");
+  }
+  auto material = std::make_shared<Material>(name, "Particle");
+  material->renderQueue = 3000;
+  material->SetFloat(ShaderGlobals::ADDITIVE, n.Bool("additive", false) ? 1.0f : 0.0f);
+  material->SetFloat(ShaderGlobals::CULL, 0.0f);
+  ps.material = material;
+  return ps;
+}
+
 }  // namespace
+
+void RacerModel::BuildEffects(GameObject& pawn, const ContentNode& node, bool player) {
+  GameObject& object = Child(pawn, "Effects");
+  PawnEffects& effects = object.AddComponent<PawnEffects>();
+  const ContentNode trailNode = node.Child("trail");
+  GameObject& trailObject = Child(object, PawnEffects::TRAIL_NAME);
+  TrailRenderer& trail = trailObject.AddComponent<TrailRenderer>();
+  trail.time = trailNode.Float("length");
+  trail.startWidth = trailNode.Float("startWidth");
+  trail.endWidth = trailNode.Float("endWidth", 0.0f);
+  trail.minVertexDistance = trailNode.Float("minVertexDistance", 0.5f);
+  trail.startColor = trailNode.Color("startColor");
+  trail.endColor = trailNode.Color("endColor");
+  effects.trailRenderer = &trail;
+  effects.skidEffect = &AddParticles(object, PawnEffects::SKID_NAME, node.Child("skid"));
+  effects.skidParticles = {effects.skidEffect};
+  effects.landing = &AddParticles(object, PawnEffects::LANDING_NAME, node.Child("landing"));
+  effects.waterParticles = &AddParticles(object, PawnEffects::WATER_NAME, node.Child("water"));
+  effects.collisionSparks = &AddParticles(object, PawnEffects::SPARKS_NAME, node.Child("sparks"));
+  if (player) {
+    effects.speedParticles = &AddParticles(object, PawnEffects::SPEED_NAME, node.Child("speedLines"));
+    effects.boosterRound = &AddParticles(object, PawnEffects::BOOSTER_NAME, node.Child("booster"));
+  }
+  effects.defaultGradient = {trail.startColor, trail.endColor};
+  if (Pawn* owner = pawn.GetComponent<Pawn>()) {
+    owner->effects = &effects;
+    effects.owner = owner;
+  }
+}
 
 void RacerModel::BuildPlaceLabel(GameObject& graphics, const ContentNode& label) {
   GameObject& object = Child(graphics, PLACE_LABEL_NAME);

@@ -19,6 +19,9 @@ class RacerModel {
   static constexpr const char* PLACE_TEXT_NAME = "Place";
   static constexpr const char* NAME_TEXT_NAME = "Name";
 
+  // Under `pawn`: the effects object of `effects` (trail, skid smoke, landing dust, water
+  // spray, sparks; the player's also its speed lines and booster burst), set as its effects.
+  static void BuildEffects(GameObject& pawn, const ContentNode& effects, bool player);
   // Under `graphics`: the floating label of `label` (sizes in canvas units), hidden until shown.
   static void BuildPlaceLabel(GameObject& graphics, const ContentNode& label);
   // The crown of `crown`'s parts, standing on its origin.

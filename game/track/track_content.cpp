@@ -681,6 +681,7 @@ void TrackContent::Load() {
       GameObject& graphics = Child(object, "Graphics");
       Child(object, RacerModel::INFO_POINT_NAME).transform().localPosition = Vec3(0.0f, 1.5f, 0.0f);
       if (isOpponent && node.Has("label")) RacerModel::BuildPlaceLabel(graphics, node.Child("label"));
+      RacerModel::BuildEffects(object, racers.Child("effects"), !isOpponent);
     });
   };
   player = racer("player", false, RacerControl::Game);

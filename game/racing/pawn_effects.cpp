@@ -1,0 +1,214 @@
+#include "game/racing/pawn_effects.hpp"
+
+#include "engine/core/random.hpp"
+#include "engine/core/time.hpp"
+#include "engine/render/particle_system.hpp"
+#include "engine/render/trail_renderer.hpp"
+#include "engine/scene/game_object.hpp"
+#include "engine/scene/transform.hpp"
+#include "game/core/var.hpp"
+#include "game/core/velora_initializer.hpp"
+#include "game/racing/pawn.hpp"
+#include "game/track/scene_search.hpp"
+
+namespace velora {
+namespace {
+
+template <class T>
+T* Bound(T* current, const Transform& root, const char* name) {
+  if (current) return current;
+  Transform* t = FindInTree(root, name);
+  return t ? t->gameObject().GetComponent<T>() : nullptr;
+}
+
+// Looks only: drawn apart from the game's generator, so an effect never changes a race.
+Random& EffectsRandom() {
+  static Random random(0x5EEDu);
+  return random;
+}
+
+}  // namespace
+
+void PawnEffects::Awake() {
+  const Transform& root = transform();
+  trailRenderer = Bound(trailRenderer, root, TRAIL_NAME);
+  skidEffect = Bound(skidEffect, root, SKID_NAME);
+  landing = Bound(landing, root, LANDING_NAME);
+  waterParticles = Bound(waterParticles, root, WATER_NAME);
+  collisionSparks = Bound(collisionSparks, root, SPARKS_NAME);
+  speedParticles = Bound(speedParticles, root, SPEED_NAME);
+  boosterRound = Bound(boosterRound, root, BOOSTER_NAME);
+  if (skidParticles.empty() && skidEffect) skidParticles.push_back(skidEffect);
+  if (!owner) owner = gameObject().GetComponentInParent<Pawn>();
+  if (trailRenderer) {
+    defaultGradient.start = trailRenderer->startColor;
+    defaultGradient.end = trailRenderer->endColor;
+  }
+}
+
+bool PawnEffects::LowGraphics() { return VeloraInitializer::badDevice; }
+
+bool PawnEffects::WithinRange(const Vec3& position) const { return Var::WithinEffectsRange(position); }
+
+// --- Trail ---
+
+void PawnEffects::SetTrail(const Gradient& colours, float alphaScaleStart, float alphaScaleEnd, float length) {
+  if (!trailRenderer) return;
+  trailRenderer->startColor = Vec4(Vec3(colours.start), colours.start.w * alphaScaleStart);
+  trailRenderer->endColor = Vec4(Vec3(colours.end), colours.end.w * alphaScaleEnd);
+  trailRenderer->time = length;
+}
+
+void PawnEffects::HideTrailAtStart() {
+  if (!trailRenderer) return;
+  trailRenderer->gameObject().SetActive(false);
+  defaultGradientLength = trailRenderer->time;
+  trailRenderer->time = HIDDEN_TRAIL_LENGTH;
+}
+
+void PawnEffects::TrailFadeIn(float fadeTime) {
+  if (trailFadeInCoroutine.IsRunning() || !trailRenderer) return;
+  trailFadeOutDelayCoroutine.Stop();
+  trailFadeOutCoroutine.Stop();
+  trailRenderer->gameObject().SetActive(true);
+  if (!isActiveAndEnabled()) {
+    ResetTrail();
+    return;
+  }
+  trailFadeInCoroutine = StartSequence(TrailFadeInSequence(fadeTime));
+}
+
+Sequence PawnEffects::TrailFadeInSequence(float fadeTime) {
+  const float startLength = trailRenderer->time;
+  SetTrail(defaultGradient, 0.0f, 0.0f, startLength);
+  float t = 0.0f;
+  while (t < 1.0f) {
+    co_await WaitFrame{};
+    t += fadeTime > 0.0f ? Time::deltaTime() / fadeTime : 1.0f;
+    const float c = math::SmoothCurve(1.0f, math::Clamp(t, 0.0f, 1.0f));
+    SetTrail(defaultGradient, c, c, math::Lerp(startLength, defaultGradientLength, c));
+  }
+  ResetTrail();
+}
+
+void PawnEffects::TrailFadeOut(float fadeTime) {
+  if (trailFadeOutCoroutine.IsRunning() || !trailRenderer) return;
+  trailFadeInCoroutine.Stop();
+  if (!isActiveAndEnabled()) {
+    SetTrail(defaultGradient, 0.0f, 0.0f, HIDDEN_TRAIL_LENGTH);
+    trailRenderer->gameObject().SetActive(false);
+    return;
+  }
+  trailFadeOutCoroutine = StartSequence(TrailFadeOutSequence(fadeTime));
+}
+
+Sequence PawnEffects::TrailFadeOutSequence(float fadeTime) {
+  // From where the trail is now: a fade-in cut short fades out from its own alphas.
+  const float startA = defaultGradient.start.w > 0.0f ? trailRenderer->startColor.w / defaultGradient.start.w : 0.0f;
+  const float endA = defaultGradient.end.w > 0.0f ? trailRenderer->endColor.w / defaultGradient.end.w : 0.0f;
+  const float startLength = trailRenderer->time;
+  float t = 0.0f;
+  while (t < 1.0f) {
+    co_await WaitFrame{};
+    t += fadeTime > 0.0f ? Time::deltaTime() / fadeTime : 1.0f;
+    const float c = math::SmoothCurve(1.0f, math::Clamp(t, 0.0f, 1.0f));
+    SetTrail(defaultGradient, math::Lerp(startA, 0.0f, c), math::Lerp(endA, 0.0f, c),
+             math::Lerp(startLength, HIDDEN_TRAIL_LENGTH, c));
+  }
+  SetTrail(defaultGradient, 0.0f, 0.0f, HIDDEN_TRAIL_LENGTH);
+  trailRenderer->gameObject().SetActive(false);
+}
+
+void PawnEffects::TrailFadeOutDelayed(float delay, float fadeTime) {
+  trailFadeOutDelayCoroutine.Stop();
+  if (!isActiveAndEnabled()) return;
+  trailFadeOutDelayCoroutine = StartSequence(TrailFadeOutDelayCoroutine(delay, fadeTime));
+}
+
+Sequence PawnEffects::TrailFadeOutDelayCoroutine(float delay, float fadeTime) {
+  co_await WaitSeconds{delay};
+  trailFadeOutDelayCoroutine = SequenceHandle();
+  TrailFadeOut(fadeTime);
+}
+
+void PawnEffects::StopTrailFadeOutCoroutine() {
+  trailFadeOutDelayCoroutine.Stop();
+  trailFadeOutCoroutine.Stop();
+  trailFadeOutDelayCoroutine = SequenceHandle();
+  trailFadeOutCoroutine = SequenceHandle();
+}
+
+void PawnEffects::ResetTrail() {
+  SetTrail(defaultGradient, 1.0f, 1.0f, defaultGradientLength);
+  trailFadeInCoroutine = SequenceHandle();
+}
+
+void PawnEffects::FollowTrailPoint(const Vec3& position) {
+  if (trailRenderer && trailRenderer->gameObject().activeSelf()) trailRenderer->transform().SetPosition(position);
+}
+
+// --- Particles ---
+
+void PawnEffects::PlayParticleSystemAt(ParticleSystem* ps, const Vec3& pos, const Quat& rot) {
+  if (!ps) return;
+  ps->transform().SetPositionAndRotation(pos, rot);
+  ps->Play();
+}
+
+void PawnEffects::ToggleSkidEffect(bool toggle) {
+  if (!skidEffect || LowGraphics()) return;
+  if (toggle && WithinRange(transform().position()))
+    skidEffect->Play();
+  else
+    skidEffect->Stop();
+}
+
+void PawnEffects::StopSkidParticles() {
+  for (ParticleSystem* ps : skidParticles)
+    if (ps) ps->Stop();
+}
+
+void PawnEffects::UpdateSpeedParticles(bool fast, const Quat& rotation) {
+  if (!speedParticles) return;
+  if (fast) {
+    if (speedParticles->isPlaying())
+      speedParticles->transform().SetRotation(rotation);
+    else
+      speedParticles->Play();
+  } else if (speedParticles->isPlaying()) {
+    speedParticles->Stop();
+  }
+}
+
+void PawnEffects::StopSpeedParticles() {
+  if (speedParticles) speedParticles->Stop();
+}
+
+void PawnEffects::PlayBooster() {
+  if (boosterRound && !LowGraphics()) boosterRound->Play();
+}
+
+void PawnEffects::PlayLandingFeedback(const Vec3& point, const Quat& rotation) {
+  if (landing && WithinRange(point)) PlayParticleSystemAt(landing, point, rotation);
+}
+
+void PawnEffects::PlayCollisionSparks(const Vec3& point) {
+  if (!collisionSparks || !WithinRange(point)) return;
+  PlayParticleSystemAt(collisionSparks, point, math::Euler(EffectsRandom().Range(0.0f, 360.0f), EffectsRandom().Range(0.0f, 360.0f), 0.0f));
+}
+
+void PawnEffects::PlayExplosion(const Vec3& position, const Quat& rotation) {
+  if (!collisionSparks || LowGraphics() || !WithinRange(position)) return;
+  PlayParticleSystemAt(collisionSparks, position, rotation);
+  collisionSparks->Emit(24);  // an explosion throws out far more than a scrape
+}
+
+void PawnEffects::StartWaterLoop() {
+  if (waterParticles && !LowGraphics()) waterParticles->Play();
+}
+
+void PawnEffects::StopWaterLoop() {
+  if (waterParticles) waterParticles->Stop();
+}
+
+}  // namespace velora
