@@ -147,3 +147,34 @@ TEST(CommandLineTest, DataOptionChoosesTheDataFolder) {
   }
   fs::remove_all(base);
 }
+
+// A page's address becomes its arguments; anyone can write a link, so only the names the page
+// takes get through (never one that chooses a file), and what the parser gets still checks.
+TEST(CommandLineTest, PageAddressQueryGivesTheAcceptedOptionsOnly) {
+  struct Case {
+    const char* query;
+    std::vector<std::string> arguments;
+    std::vector<std::string> ignored;
+  };
+  const Case cases[] = {
+      {"", {}, {}},
+      {"?headless=1&levels=2", {"--headless", "--levels", "2"}, {}},
+      {"headless&seed=-7", {"--headless", "--seed", "-7"}, {}},  // a bare name turns a flag on
+      {"headless=0&quiet=false&levels=3", {"--levels", "3"}, {}},
+      {"script=..%2Fsave.json&levels=1", {"--levels", "1"}, {"script"}},  // known, but not taken from a link
+      {"utm_source=mail&&levels=4&", {"--levels", "4"}, {"utm_source"}},
+      {"sp%65ed=2.5&speed=1%2B1", {"--speed", "2.5", "--speed", "1+1"}, {}},  // decoded names and values
+      {"speed=a+b%zz", {"--speed", "a b%zz"}, {}},                            // a broken escape is kept
+  };
+  const CommandLine line = RunnerLine();
+  const std::vector<std::string> accepted{"headless", "quiet", "levels", "seed", "speed"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.query);
+    const CommandLine::QueryArguments got = line.ArgumentsFromQuery(c.query, accepted);
+    EXPECT_EQ(got.arguments, c.arguments);
+    EXPECT_EQ(got.ignored, c.ignored);
+  }
+  CommandLine parsed = RunnerLine();
+  EXPECT_FALSE(parsed.Parse(line.ArgumentsFromQuery("speed=a+b", accepted).arguments));
+  EXPECT_NE(parsed.error().find("speed"), std::string::npos) << "a bad value is still refused: " << parsed.error();
+}

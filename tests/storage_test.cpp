@@ -21,6 +21,7 @@ class StorageTest : public ::testing::Test {
   void TearDown() override {
     Storage::SetWriteHookForTests(nullptr);
     Storage::SetWriteChunkSizeForTests(0);
+    Storage::SetChangeObserver(nullptr);
     std::error_code ec;
     fs::remove_all(folder_, ec);
   }
@@ -150,6 +151,32 @@ TEST_F(StorageTest, AFailedWriteIsLoggedAndKeepsTheOldFile) {
   EXPECT_EQ(Storage::ReadText(kept), "old");
   EXPECT_TRUE(fs::is_directory(folderTarget + "/inside"));
   EXPECT_FALSE(fs::exists(folderTarget + ".tmp")) << "a failed rename cleans up its temporary file";
+}
+
+// The page copies its data folder to the browser's storage on each report: a change that goes
+// unreported is lost on reload, a failed write reported would copy nothing new.
+TEST_F(StorageTest, ReportsEveryChangeAndNoFailure) {
+  std::vector<std::string> reported;
+  Storage::SetChangeObserver([&](const std::string& path) { reported.push_back(path); });
+  const std::string save = Storage::DataPath("SaveData.json");
+  const std::string log = Storage::DataPath("analytics.jsonl");
+  const std::string copy = Storage::DataPath("SaveData.json.bad");
+  ASSERT_TRUE(Storage::WriteTextAtomic(save, SaveLike(1)));
+  ASSERT_TRUE(Storage::Append(log, "{}\n"));
+  ASSERT_TRUE(Storage::Copy(save, copy));
+  ASSERT_TRUE(Storage::Remove(copy));
+  EXPECT_EQ(reported, (std::vector<std::string>{save, log, copy, copy}));
+
+  reported.clear();
+  Log::SetEcho(false);
+  Storage::SetWriteHookForTests([](size_t, size_t chunk) { return chunk != 0; });  // crash before the rename
+  EXPECT_FALSE(Storage::WriteTextAtomic(save, SaveLike(2)));
+  Storage::SetWriteHookForTests(nullptr);
+  EXPECT_FALSE(Storage::Remove(Storage::DataPath("Missing.json")));
+  EXPECT_FALSE(Storage::Copy(Storage::DataPath("Missing.json"), copy));
+  EXPECT_FALSE(Storage::Append(Storage::DataPath("no/such/folder/log"), "x"));
+  EXPECT_TRUE(reported.empty()) << "reported: " << ::testing::PrintToString(reported);
+  EXPECT_EQ(Storage::ReadText(save), SaveLike(1));
 }
 
 TEST_F(StorageTest, DataFolders) {

@@ -29,6 +29,31 @@ bool ParseReal(const std::string& text, double* out) {
   return true;
 }
 
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// "%41+b" gives "A b"; a broken escape stays as it is.
+std::string PercentDecoded(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '+') {
+      out += ' ';
+    } else if (c == '%' && i + 2 < text.size() && HexDigit(text[i + 1]) >= 0 && HexDigit(text[i + 2]) >= 0) {
+      out += static_cast<char>(HexDigit(text[i + 1]) * 16 + HexDigit(text[i + 2]));
+      i += 2;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 const char* KindWord(CommandLine::Kind kind) {
   switch (kind) {
     case CommandLine::Kind::Flag: return "";
@@ -43,6 +68,35 @@ const char* KindWord(CommandLine::Kind kind) {
 CommandLine::CommandLine(std::vector<Option> options) : options_(std::move(options)) {
   if (!Find(DATA_OPTION)) options_.push_back({DATA_OPTION, Kind::Text, "folder for save and settings files"});
   if (!Find(HELP_OPTION)) options_.push_back({HELP_OPTION, Kind::Flag, "show the options and stop"});
+}
+
+CommandLine::QueryArguments CommandLine::ArgumentsFromQuery(std::string_view query,
+                                                            const std::vector<std::string>& accepted) const {
+  QueryArguments out;
+  if (!query.empty() && query.front() == '?') query.remove_prefix(1);
+  while (!query.empty()) {
+    const size_t end = query.find('&');
+    const std::string_view pair = query.substr(0, end);
+    query = end == std::string_view::npos ? std::string_view() : query.substr(end + 1);
+    if (pair.empty()) continue;
+    const size_t equals = pair.find('=');
+    const std::string name = PercentDecoded(pair.substr(0, equals));
+    const std::string value = equals == std::string_view::npos ? std::string() : PercentDecoded(pair.substr(equals + 1));
+    bool taken = false;
+    for (const std::string& a : accepted) taken = taken || a == name;
+    const Option* option = taken ? Find(name) : nullptr;
+    if (!option) {
+      out.ignored.push_back(name);
+      continue;
+    }
+    if (option->kind == Kind::Flag) {
+      if (value != "0" && value != "false") out.arguments.push_back("--" + name);
+      continue;
+    }
+    out.arguments.push_back("--" + name);
+    out.arguments.push_back(value);
+  }
+  return out;
 }
 
 bool CommandLine::Parse(int argc, const char* const* argv) {

@@ -38,6 +38,16 @@ class CommandLine {
   // Words that are not options, in order ("--" ends the options: all after it are words).
   const std::vector<std::string>& positional() const { return positional_; }
 
+  // A web page's address query as arguments for Parse: "bot=1&levels=2" gives "--bot",
+  // "--levels", "2". Values are percent-decoded ("+" is a space); a flag is on unless its value
+  // is "0" or "false". Only the names in `accepted` are taken, since anyone can write a link
+  // (none may choose a file); the other names are listed in `ignored`.
+  struct QueryArguments {
+    std::vector<std::string> arguments;
+    std::vector<std::string> ignored;
+  };
+  QueryArguments ArgumentsFromQuery(std::string_view query, const std::vector<std::string>& accepted) const;
+
   // One line per option, for --help.
   std::string Usage(std::string_view programName) const;
 

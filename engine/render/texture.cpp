@@ -25,6 +25,10 @@ bool prefetching = false;
 void Texture::EnablePrefetching(bool enabled) { prefetching = enabled; }
 
 void Texture::Prefetch() const {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  // A page without threads would wait for ever on the worker: ReadPixels decodes in place.
+  return;
+#endif
   if (!prefetching || inHand_ || prefetched_.valid()) return;
   // The worker reads only its own copy of the path; the result waits in the future.
   prefetched_ = std::async(std::launch::async, [path = path_] { return Image::LoadPng(path); });

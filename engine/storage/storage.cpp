@@ -35,6 +35,15 @@ int OpenForReading(const std::string& path) {
   }
   return ::open(path.c_str(), O_RDONLY);
 }
+Storage::ChangeObserver& Observer() {
+  static Storage::ChangeObserver observer;
+  return observer;
+}
+// Reports a changed file and passes on the outcome.
+bool Changed(const std::string& path, bool changed) {
+  if (changed && Observer()) Observer()(path);
+  return changed;
+}
 size_t& ChunkSize() {
   static size_t size = 0;
   return size;
@@ -175,7 +184,7 @@ bool Storage::WriteTextAtomic(const std::string& path, std::string_view text) {
     return false;
   }
   SyncFolderOf(path);
-  return true;
+  return Changed(path, true);
 }
 
 bool Storage::Append(const std::string& path, std::string_view text) {
@@ -199,12 +208,12 @@ bool Storage::Append(const std::string& path, std::string_view text) {
     Log::Error("could not append to " + path + ": " + std::strerror(errno));
     return false;
   }
-  return true;
+  return Changed(path, true);
 }
 
 bool Storage::Remove(const std::string& path) {
   std::error_code ec;
-  return fs::remove(path, ec);
+  return Changed(path, fs::remove(path, ec));
 }
 
 bool Storage::Copy(const std::string& from, const std::string& to) {
@@ -223,7 +232,8 @@ bool Storage::Rename(const std::string& from, const std::string& to) {
     return false;
   }
   SyncFolderOf(to);
-  return true;
+  Changed(from, true);
+  return Changed(to, true);
 }
 
 bool Storage::MakeFolders(const std::string& folder) {
@@ -232,6 +242,7 @@ bool Storage::MakeFolders(const std::string& folder) {
   return !ec;
 }
 
+void Storage::SetChangeObserver(ChangeObserver observer) { Observer() = std::move(observer); }
 void Storage::SetWriteHookForTests(WriteHook hook) { Hook() = std::move(hook); }
 void Storage::SetReadHookForTests(ReadHook hook) { ReadHookSlot() = std::move(hook); }
 void Storage::SetWriteChunkSizeForTests(size_t bytes) { ChunkSize() = bytes; }

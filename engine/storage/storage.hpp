@@ -44,6 +44,11 @@ class Storage {
   static bool Rename(const std::string& from, const std::string& to);
   static bool MakeFolders(const std::string& folder);
 
+  // Called with the path after each write, append, copy or removal that changed a file (not
+  // after a failed one): the page copies its data folder to the browser's storage then.
+  using ChangeObserver = std::function<void(const std::string& path)>;
+  static void SetChangeObserver(ChangeObserver observer);
+
   // Test hook: called with each chunk about to be written to the temporary file, and once
   // more with chunkSize 0 when every byte is flushed and only the rename is left. Returning
   // false simulates a crash at that point (nothing more is written, no rename happens).

@@ -10,6 +10,10 @@
 #include "engine/render/screen_capture.hpp"
 #include "engine/storage/storage.hpp"
 
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/web/web_page.hpp"
+#endif
+
 namespace velora {
 namespace {
 constexpr const char* ORGANIZATION = "Velora";
@@ -45,6 +49,7 @@ struct SdlPlatform::Impl {
   int windowHeight = 0;
   Uint64 lastFrameStart = 0;
   std::optional<SDL_FingerID> finger;  // the one finger that acts as the pointer
+  bool backHeld = false;                // a back gesture of the page, released a frame later
 };
 
 SdlPlatform::SdlPlatform() : impl_(std::make_unique<Impl>()) {}
@@ -87,9 +92,14 @@ bool SdlPlatform::Open(const Options& options) {
     return false;
   }
   SDL_GL_MakeCurrent(d.window, d.context);
+#ifdef __EMSCRIPTEN__
+  // The browser paces the page's frames (EndFrame waits for its next animation frame).
+  (void)options.vsync;
+#else
   const bool vsync = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
   if (!vsync && options.maxFrameRate > 0) minFrameSeconds_ = 1.0 / options.maxFrameRate;
   minFrameSeconds_ = std::max(minFrameSeconds_, options.minFrameSeconds);
+#endif
   d.device = std::make_unique<GlRenderDevice>();
   if (!d.device->ok()) {
     error_ = "the renderer's shaders did not build: " + d.device->error();
@@ -136,6 +146,12 @@ void SdlPlatform::PumpEvents() {
   const float sx = d.windowWidth > 0 ? static_cast<float>(d.drawableWidth) / static_cast<float>(d.windowWidth) : 1.0f;
   const float sy =
       d.windowHeight > 0 ? static_cast<float>(d.drawableHeight) / static_cast<float>(d.windowHeight) : 1.0f;
+#ifdef __EMSCRIPTEN__
+  // The browser's back gesture is the device's back key: pressed for one frame.
+  if (d.backHeld) input.KeyUp(InputState::Key::Back);
+  d.backHeld = WebPage::TakeBackPresses() > 0;
+  if (d.backHeld) input.KeyDown(InputState::Key::Back);
+#endif
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
@@ -201,6 +217,9 @@ void SdlPlatform::EndFrame() {
   if (!d.window) return;
   if (ScreenCapture::pending()) ScreenCapture::ServicePending(*d.device);
   SDL_GL_SwapWindow(d.window);
+#ifdef __EMSCRIPTEN__
+  WebPage::WaitForNextFrame();
+#else
   // Sleep whole milliseconds while more than one is left, then wait out the rest on the
   // counter: a sleep alone rounds down and the frames come short (62 instead of 60 a second).
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -210,9 +229,17 @@ void SdlPlatform::EndFrame() {
     if (left <= 0.0) break;
     if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000.0));
   }
+#endif
 }
 
 bool SdlPlatform::UsePreferenceDataFolder(std::string& error) {
+#ifdef __EMSCRIPTEN__
+  // The page mounted it on IndexedDB before the program started; every change is copied there.
+  (void)error;
+  Storage::SetDataFolder(WebPage::DATA_FOLDER);
+  Storage::SetChangeObserver([](const std::string&) { WebPage::SyncDataFolder(); });
+  return true;
+#else
   char* path = SDL_GetPrefPath(ORGANIZATION, APPLICATION);
   if (!path) {
     error = std::string("no per-application data folder: ") + SDL_GetError();
@@ -223,6 +250,7 @@ bool SdlPlatform::UsePreferenceDataFolder(std::string& error) {
   if (!folder.empty() && folder.back() == '/') folder.pop_back();
   Storage::SetDataFolder(folder);
   return true;
+#endif
 }
 
 }  // namespace velora

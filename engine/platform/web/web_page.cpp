@@ -1,0 +1,55 @@
+#include "engine/platform/web/web_page.hpp"
+
+#include <emscripten.h>
+
+#include <cstdlib>
+
+namespace velora {
+namespace {
+
+EM_ASYNC_JS(void, velora_wait_animation_frame, (), {
+  await new Promise(function(resolve) { requestAnimationFrame(resolve); });
+});
+
+EM_JS(void, velora_sync_data_folder, (), {
+  if (Module.veloraSyncData) Module.veloraSyncData();
+});
+
+// Strings come back in malloc'ed memory the caller frees.
+EM_JS(char*, velora_address_query, (), {
+  var text = location.search.replace(/^\?/, '');
+  var size = lengthBytesUTF8(text) + 1;
+  var out = _malloc(size);
+  stringToUTF8(text, out, size);
+  return out;
+});
+
+EM_JS(char*, velora_origin, (), {
+  var text = location.origin;
+  var size = lengthBytesUTF8(text) + 1;
+  var out = _malloc(size);
+  stringToUTF8(text, out, size);
+  return out;
+});
+
+EM_JS(int, velora_take_back_presses, (), {
+  var presses = Module.veloraBackPresses || 0;
+  Module.veloraBackPresses = 0;
+  return presses;
+});
+
+std::string TakeString(char* text) {
+  std::string out = text ? text : "";
+  std::free(text);
+  return out;
+}
+
+}  // namespace
+
+void WebPage::WaitForNextFrame() { velora_wait_animation_frame(); }
+void WebPage::SyncDataFolder() { velora_sync_data_folder(); }
+std::string WebPage::AddressQuery() { return TakeString(velora_address_query()); }
+std::string WebPage::Origin() { return TakeString(velora_origin()); }
+int WebPage::TakeBackPresses() { return velora_take_back_presses(); }
+
+}  // namespace velora

@@ -1,0 +1,29 @@
+#pragma once
+// The browser page the web build runs in: the frame handed back to the browser until its next
+// animation frame, the data folder kept in the browser's IndexedDB, the page's address (its
+// options and its origin) and the back gesture. Only in the emscripten build.
+#include <string>
+
+namespace velora {
+
+class WebPage {
+ public:
+  // Mounted on IndexedDB by the page before the program starts (web/page.js).
+  static constexpr const char* DATA_FOLDER = "/data";
+
+  // Gives the browser its turn (it draws the canvas, runs events) and returns at its next
+  // animation frame: the page's frame loop, without leaving the program's own loop.
+  static void WaitForNextFrame();
+  // Copies the data folder to IndexedDB soon; writes that come while a copy runs are copied
+  // right after it. Each copy is one IndexedDB transaction: a reload mid-save finds the old or
+  // the new files, never part of a write.
+  static void SyncDataFolder();
+  // The query of the page's address without "?" ("bot=1&levels=2").
+  static std::string AddressQuery();
+  // "http://127.0.0.1:8000", the origin the page came from.
+  static std::string Origin();
+  // Back gestures (the browser's back) since the last call.
+  static int TakeBackPresses();
+};
+
+}  // namespace velora
