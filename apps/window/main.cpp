@@ -17,6 +17,9 @@
 //                                                     per level as the headless runner does and,
 //                                                     with --levels, stops after N levels;
 //                                                     --bot-skill casual|good|perfect as headless
+//   --seed S                                          seeds the game's random generator
+// In the web page the options come from the page's address (?bot=1&levels=2); only those a
+// link may set are taken (PAGE_OPTIONS).
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -57,19 +60,25 @@
 #include "game/world/game_camera.hpp"
 #include "game/world/world.hpp"
 
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/web/web_page.hpp"
+#include "page_status.hpp"
+#endif
+
 using namespace velora;
 
 namespace {
 constexpr int DEFAULT_SCREENSHOT_FRAMES = 30;
 constexpr float BOOT_LIMIT_SECONDS = 60.0f;  // real seconds the loading may take before the bot gives up
+constexpr const char* SEED_OPTION = "seed";
 
 // The bot plays level after level through the game's own level cycle, as in the headless
 // runner, and reports each level the same way. `keepRunning` is asked after every frame.
 int PlayWithBot(Engine& engine, Platform& platform, int64_t levels, float resultViewSeconds, const BotSkill& skill,
-                const std::function<bool()>& keepRunning) {
+                uint32_t seed, const std::function<bool()>& keepRunning) {
   BotSession session(engine, platform);
-  // The window does not reseed the game's generator: the bot's errors start from its seed too.
-  session.bot().SetSkill(skill, Random::GLOBAL_SEED);
+  // The bot's errors start from the game's seed, as in the headless runner.
+  session.bot().SetSkill(skill, seed);
   session.SetFrameObserver(keepRunning);
   session.SetResultViewSeconds(resultViewSeconds);
   if (!session.ReachMainMenu(BOOT_LIMIT_SECONDS)) {
@@ -122,16 +131,38 @@ CommandLine MakeCommandLine() {
       {"bot", CommandLine::Kind::Flag, "let the bot play (it taps and swipes as a person would)"},
       {"levels", CommandLine::Kind::Integer, "with --bot: quit after N levels (default: play on)"},
       {"bot-skill", CommandLine::Kind::Text, "with --bot: casual, good or perfect (default perfect)"},
+      {SEED_OPTION, CommandLine::Kind::Integer, "seed of the game's random generator"},
   };
   for (CommandLine::Option& option : PublisherSettings::CommandLineOptions()) options.push_back(std::move(option));
   return CommandLine(std::move(options));
 }
 
+#ifdef __EMSCRIPTEN__
+// What a link to the page may ask for: nothing that names a file or a folder, and the
+// configuration always from the page's own origin.
+const std::vector<std::string> PAGE_OPTIONS{"bot", "levels", "bot-skill", LevelOption::OPTION, SEED_OPTION, "fps"};
+
+std::vector<std::string> PageArguments(const CommandLine& commandLine) {
+  CommandLine::QueryArguments query = commandLine.ArgumentsFromQuery(WebPage::AddressQuery(), PAGE_OPTIONS);
+  for (const std::string& name : query.ignored) Log::Warning("velora: the page does not take \"" + name + "\" from its address");
+  query.arguments.push_back(std::string("--") + PublisherSettings::REMOTE_CONFIG_OPTION);
+  query.arguments.push_back(WebPage::Origin() + "/config/remote.json");
+  return query.arguments;
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
   CommandLine commandLine = MakeCommandLine();
-  if (!commandLine.Parse(argc, argv)) {
+#ifdef __EMSCRIPTEN__
+  (void)argc;
+  (void)argv;
+  const bool parsed = commandLine.Parse(PageArguments(commandLine));
+#else
+  const bool parsed = commandLine.Parse(argc, argv);
+#endif
+  if (!parsed) {
     std::fprintf(stderr, "velora: %s\n%s", commandLine.error().c_str(), commandLine.Usage("velora").c_str());
     return 2;
   }
@@ -139,6 +170,9 @@ int main(int argc, char** argv) {
     std::printf("%s", commandLine.Usage("velora").c_str());
     return 0;
   }
+  const uint32_t seed = commandLine.Has(SEED_OPTION) ? static_cast<uint32_t>(commandLine.GetInt(SEED_OPTION))
+                                                     : Random::GLOBAL_SEED;
+  if (commandLine.Has(SEED_OPTION)) Random::Global().Seed(seed);
   const bool chosenLevel = commandLine.Has(LevelOption::OPTION);
   if (ApplyDataFolderOption(commandLine, false).empty()) {
     std::string error;
@@ -269,8 +303,13 @@ int main(int argc, char** argv) {
   FrameReport report;
   const auto keepRunning = [&] {
     if (printFps) report.Add(platform.measuredFrameSeconds(), renderer.stats());
+#ifdef __EMSCRIPTEN__
+    // A page is not closed by the game: its back key is the game's alone.
+    PageStatus::Publish(engine.scenes().activeSceneName(), renderer.stats(), platform.ScreenSize());
+#else
     // Held too: the press may have come in an earlier game frame of this picture (the bot's).
     if (Input::GetKeyDown(Input::Key::Back) || Input::GetKey(Input::Key::Back)) return false;
+#endif
     return !requested;
   };
   if (botPlays) {
@@ -278,7 +317,7 @@ int main(int argc, char** argv) {
     // faster than real time, and slower in the finish's slow motion).
     const float resultView = fromFinish ? static_cast<float>(after) + 1.0f : BotSession::RESULT_VIEW_SECONDS;
     const int code = PlayWithBot(engine, platform, commandLine.GetInt("levels", 0), resultView, BotSkill::For(*botSkill),
-                                 keepRunning);
+                                 seed, keepRunning);
     if (code != 0) return code;
   } else {
     RunFrames(engine, platform, keepRunning);

@@ -17,7 +17,7 @@ EM_JS(void, velora_sync_data_folder, (), {
 
 // Strings come back in malloc'ed memory the caller frees.
 EM_JS(char*, velora_address_query, (), {
-  var text = location.search.replace(/^\?/, '');
+  var text = location.search.substring(1);
   var size = lengthBytesUTF8(text) + 1;
   var out = _malloc(size);
   stringToUTF8(text, out, size);

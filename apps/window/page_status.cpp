@@ -1,0 +1,41 @@
+#include "page_status.hpp"
+
+#include <emscripten.h>
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/time.hpp"
+#include "game/core/game_logic.hpp"
+#include "game/core/game_save_data.hpp"
+#include "game/core/the.hpp"
+#include "game/core/var.hpp"
+
+namespace velora {
+namespace {
+std::string& Snapshot() {
+  static std::string snapshot = "{}";
+  return snapshot;
+}
+}  // namespace
+
+void PageStatus::Publish(const std::string& scene, const RenderStats& stats, Vec2 screenSize) {
+  const GameLogic::GameState state = The::gameLogic ? The::gameLogic->CurrentGameState() : GameLogic::GameState::None;
+  nlohmann::json status{
+      {"scene", scene},
+      {"state", GameLogic::GameStateName(state)},
+      {"level", Var::gameSaveData().levelPack.overallLevel + 1},
+      {"frames", Time::frameCount()},
+      {"time", Time::unscaledTime()},
+      {"drawCalls", stats.drawCalls},
+      {"triangles", stats.triangles},
+      {"width", static_cast<int>(screenSize.x)},
+      {"height", static_cast<int>(screenSize.y)},
+  };
+  Snapshot() = status.dump();
+}
+
+}  // namespace velora
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* velora_page_status() { return velora::Snapshot().c_str(); }

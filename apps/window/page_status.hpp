@@ -1,0 +1,18 @@
+#pragma once
+// What the page's own script reads of the running game (web build only): the scene, the game
+// state, the overall level, frames drawn and the last frame's draw statistics, as one JSON
+// object from the exported velora_page_status(). The browser test waits on it.
+#include <string>
+
+#include "engine/core/math.hpp"
+#include "engine/render/render_stats.hpp"
+
+namespace velora {
+
+class PageStatus {
+ public:
+  // Called after every drawn frame.
+  static void Publish(const std::string& scene, const RenderStats& stats, Vec2 screenSize);
+};
+
+}  // namespace velora
