@@ -2,6 +2,9 @@
 // itself after the player has moved in the same physics step.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "engine/render/camera.hpp"
 #include "engine/scene/transform.hpp"
 #include "game/core/game_logic.hpp"
 #include "game/core/the.hpp"
@@ -94,6 +97,41 @@ TEST_F(CameraInLevelTest, FollowsWhereThePlayerIsAfterTheSameStep) {
                         Vec3(0.9f * camera.playerPosition.x, camera.playerPosition.y + camera.charHeightOffset + 4.0f, 0.0f);
     expected.y += camera.yOffset;
     EXPECT_LT(glm::length(camera.targetPosition - expected), 1e-3f);
+  }
+}
+
+// Phones are taller than 9:16: there the race keeps the sideways view it has at 9:16 (the pipe's
+// sides, the racers beside the player) and gains height; at 9:16 and wider nothing changes.
+TEST_F(CameraInLevelTest, TallerScreensKeepTheSidewaysViewOfNineBySixteen) {
+  ASSERT_TRUE(BootToMainMenu());
+  Camera* camera = Camera::main();
+  ASSERT_NE(camera, nullptr);
+  ASSERT_NE(The::camera, nullptr);
+  Logic().StartGame();
+  RunFrames(120);  // racing, the field of view running with speed
+  const float fieldOfView = camera->fieldOfView;
+  ASSERT_GE(fieldOfView, GameCamera::DEFAULT_FOV - 1.0f);
+  const float halfTan = std::tan(0.5f * fieldOfView * math::DEG2RAD);
+  struct Case {
+    const char* screen;
+    float aspect;
+    float sideways;  // tangent of half the horizontal field of view
+  };
+  const Case cases[] = {
+      {"1080x2340", 1080.0f / 2340.0f, halfTan * 9.0f / 16.0f},
+      {"1080x2400", 1080.0f / 2400.0f, halfTan * 9.0f / 16.0f},
+      {"1080x1920", 1080.0f / 1920.0f, halfTan * 1080.0f / 1920.0f},
+      {"1536x2048", 1536.0f / 2048.0f, halfTan * 1536.0f / 2048.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.screen);
+    camera->aspect = c.aspect;  // as the renderer sets it from the screen each frame
+    const Mat4 projection = camera->ProjectionMatrix();
+    EXPECT_NEAR(1.0f / std::abs(projection[0][0]), c.sideways, 1e-4f) << "horizontal view";
+    const float upwards = 1.0f / projection[1][1];
+    EXPECT_NEAR(upwards, c.sideways / c.aspect, 1e-4f) << "the vertical view follows from it";
+    EXPECT_GE(upwards, halfTan - 1e-5f) << "never less than the race's own vertical field of view";
+    EXPECT_FLOAT_EQ(camera->fieldOfView, fieldOfView) << "the game's value is left as the game set it";
   }
 }
 

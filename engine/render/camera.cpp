@@ -18,9 +18,16 @@ Mat4 Camera::ViewMatrix() const {
   return glm::lookAt(eye, eye + r * Vec3(0, 0, 1), r * Vec3(0, 1, 0));
 }
 
+float Camera::VerticalFieldOfView() const {
+  if (narrowestFramedAspect <= 0.0f || aspect <= 0.0f || aspect >= narrowestFramedAspect) return fieldOfView;
+  // Same horizontal half-width at unit depth as at the framed aspect: tan(v'/2)·a = tan(v/2)·A.
+  const float halfTan = std::tan(0.5f * fieldOfView * math::DEG2RAD) * narrowestFramedAspect / aspect;
+  return 2.0f * std::atan(halfTan) * math::RAD2DEG;
+}
+
 Mat4 Camera::ProjectionMatrix() const {
   const Mat4 mirrorX = glm::scale(Mat4(1.0f), Vec3(-1.0f, 1.0f, 1.0f));
-  return mirrorX * glm::perspective(fieldOfView * math::DEG2RAD, aspect, nearClipPlane, farClipPlane);
+  return mirrorX * glm::perspective(VerticalFieldOfView() * math::DEG2RAD, aspect, nearClipPlane, farClipPlane);
 }
 
 Vec3 Camera::WorldToViewportPoint(const Vec3& world) const {
@@ -39,7 +46,7 @@ Vec3 Camera::CurvedWorldPoint(const Vec3& world) const {
 }
 
 float Camera::PixelsPerUnitAt(float depth, float screenHeight) const {
-  const float halfHeight = std::tan(0.5f * fieldOfView * math::DEG2RAD) * std::max(depth, nearClipPlane);
+  const float halfHeight = std::tan(0.5f * VerticalFieldOfView() * math::DEG2RAD) * std::max(depth, nearClipPlane);
   return 0.5f * screenHeight / halfHeight;
 }
 

@@ -14,6 +14,14 @@ class Camera : public ComponentOf<Camera> {
   float farClipPlane = 1000.0f;
   Vec4 backgroundColor{0.2f, 0.3f, 0.5f, 1.0f};
   float aspect = 540.0f / 960.0f;  // width / height, set by the platform each frame
+  // On a screen narrower than this aspect (width / height; 0: none) the vertical field of view
+  // widens so that the horizontal one stays what it is at this aspect: a taller phone then
+  // shows more above and below instead of losing the sides.
+  float narrowestFramedAspect = 0.0f;
+
+  // The vertical field of view the projection uses, in degrees: fieldOfView, widened on a
+  // screen narrower than narrowestFramedAspect.
+  float VerticalFieldOfView() const;
 
   Mat4 ViewMatrix() const;
   Mat4 ProjectionMatrix() const;

@@ -45,6 +45,7 @@ void GameCamera::ApplySettings(const CameraSettings& settings) {
 void GameCamera::Awake() {
   The::Register(The::camera, this);
   camera = gameObject().GetComponent<Camera>();
+  if (camera) camera->narrowestFramedAspect = NARROWEST_FRAMED_ASPECT;
 }
 
 void GameCamera::OnDestroy() { The::Unregister(The::camera, this); }

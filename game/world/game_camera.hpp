@@ -27,6 +27,9 @@ class GameCamera : public ComponentOf<GameCamera> {
 
   static constexpr float DEFAULT_FOV = 90.0f;
   static constexpr float BOOST_FOV = 120.0f;
+  // The fields of view hold as vertical ones down to a 9:16 portrait screen; a taller one
+  // keeps the horizontal view of 9:16 (Camera::narrowestFramedAspect).
+  static constexpr float NARROWEST_FRAMED_ASPECT = 9.0f / 16.0f;
   static constexpr float LOOK_AHEAD = 20.0f;         // track units ahead the view turns towards
   static constexpr float PIPE_TOP_HEIGHT = 32.0f;    // height where the pitch factor reaches -1
   static constexpr float SPEED_LINES_HEIGHT = 16.0f;
