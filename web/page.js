@@ -71,6 +71,34 @@
     window.addEventListener(type, unlock, {capture: true, passive: true});
   });
 
+  // The drawing buffer's pixel ratio steps down (to 1 at the least) while the game shows fewer
+  // than 30 frames a second on its menu or in a race: a phone's full resolution is more than
+  // many can fill. Never back up, so the picture does not flicker between sizes. A ratio given
+  // in the address (?maxPixelRatio=N) is kept as it is.
+  var LEAST_RATIO = 1;
+  var WANTED_FPS = 30;
+  var WINDOW_SECONDS = 2;
+  if (!new URLSearchParams(location.search).get('maxPixelRatio')) {
+    var sample = null;
+    setInterval(function () {
+      if (!Module['veloraRunning'] || !Module['_velora_page_status']) return;
+      var state = JSON.parse(UTF8ToString(Module['_velora_page_status']())).state;
+      var now = {shown: Module['veloraFramesShown'] || 0, clock: performance.now() / 1000};
+      var playing = state === 'MainMenu' || state === 'Gameplay';
+      if (playing && sample) {
+        var fps = (now.shown - sample.shown) / (now.clock - sample.clock);
+        var ratio = Math.min(devicePixelRatio || 1, Module['veloraMaxPixelRatio'] || 1);
+        if (fps < WANTED_FPS && ratio > LEAST_RATIO) {
+          Module['veloraMaxPixelRatio'] = Math.max(LEAST_RATIO, ratio - 0.5);
+          console.log('velora: ' + fps.toFixed(1) + ' frames a second; drawing at pixel ratio ' +
+                      Module['veloraMaxPixelRatio'] + ' from now on');
+          window.dispatchEvent(new Event('resize'));  // SDL resizes the drawing buffer
+        }
+      }
+      sample = playing ? now : null;
+    }, WINDOW_SECONDS * 1000);
+  }
+
   // The back gesture or button leaves the page's own history entry: the game gets its back
   // key instead and the entry is put back.
   Module['veloraBackPresses'] = 0;

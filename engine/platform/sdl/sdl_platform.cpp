@@ -93,8 +93,10 @@ bool SdlPlatform::Open(const Options& options) {
   }
   SDL_GL_MakeCurrent(d.window, d.context);
 #ifdef __EMSCRIPTEN__
-  // The browser paces the page's frames (EndFrame waits for its next animation frame).
+  // The browser paces the page's frames (EndFrame waits for its next animation frame); only a
+  // least frame length is kept, a loop's that plays in frames of its own (the bot's).
   (void)options.vsync;
+  minFrameSeconds_ = options.minFrameSeconds;
 #else
   const bool vsync = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
   if (!vsync && options.maxFrameRate > 0) minFrameSeconds_ = 1.0 / options.maxFrameRate;
@@ -130,6 +132,11 @@ bool SdlPlatform::BeginFrame() {
   frameDelta_ = static_cast<float>(static_cast<double>(now - d.lastFrameStart) /
                                    static_cast<double>(SDL_GetPerformanceFrequency()));
   d.lastFrameStart = now;
+#ifdef __EMSCRIPTEN__
+  // An animation frame may come a little early (the browser's clock jitters); counted as the
+  // least length, so a loop of fixed frames gets no short one.
+  if (minFrameSeconds_ > 0.0) frameDelta_ = std::max(frameDelta_, static_cast<float>(minFrameSeconds_));
+#endif
 
   InputState& input = Input::State();
   input.BeginFrame();
@@ -218,7 +225,14 @@ void SdlPlatform::EndFrame() {
   if (ScreenCapture::pending()) ScreenCapture::ServicePending(*d.device);
   SDL_GL_SwapWindow(d.window);
 #ifdef __EMSCRIPTEN__
-  WebPage::WaitForNextFrame();
+  // Animation frames until the least frame length has passed, give or take the browser's
+  // jitter (on a 120 Hz screen every other one, for frames of 1/60 s).
+  constexpr double JITTER_SECONDS = 0.004;
+  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  do {
+    WebPage::WaitForNextFrame();
+  } while (static_cast<double>(SDL_GetPerformanceCounter() - d.lastFrameStart) / frequency <
+           minFrameSeconds_ - JITTER_SECONDS);
 #else
   // Sleep whole milliseconds while more than one is left, then wait out the rest on the
   // counter: a sleep alone rounds down and the frames come short (62 instead of 60 a second).

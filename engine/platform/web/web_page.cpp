@@ -7,7 +7,9 @@
 namespace velora {
 namespace {
 
+// Counts the frames handed to the browser, for the page's own frame rate.
 EM_ASYNC_JS(void, velora_wait_animation_frame, (), {
+  Module.veloraFramesShown = (Module.veloraFramesShown || 0) + 1;
   await new Promise(function(resolve) { requestAnimationFrame(resolve); });
 });
 

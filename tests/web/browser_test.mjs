@@ -1,0 +1,183 @@
+// The game's web page in headless Chromium as a phone (1080x2340 device pixels, touch):
+//   1. the page loads: the loading screen, then the main menu; a tap starts the race; the
+//      browser's back stays in the game;
+//   2. with ?bot=1&levels=2 the bot plays two levels and the page prints the same per-level
+//      lines as the headless runner for the same seed;
+//   3. after a reload the progress is still there (IndexedDB).
+// Prints the download sizes (raw and gzip), the time to the main menu and the frame rate over
+// 10 s of racing; leaves browser_main_menu.png and browser_race.png in the build folder.
+//   node browser_test.mjs SITE_FOLDER NODE_FOLDER BUILD_FOLDER
+import { createRequire } from 'node:module';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import { serve } from './serve.mjs';
+
+const [site, nodeFolder, build] = process.argv.slice(2);
+if (!site || !nodeFolder || !build) {
+  console.error('usage: node browser_test.mjs SITE_FOLDER NODE_FOLDER BUILD_FOLDER');
+  process.exit(2);
+}
+const require = createRequire(path.join(path.resolve(nodeFolder), 'node_modules', 'x.js'));
+const { chromium } = require('playwright-core');
+
+const LEVELS = 2;
+const MAX_COMPRESSED_BYTES = 4 * 1024 * 1024;
+const PHONE = {
+  viewport: { width: 360, height: 780 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+  userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156.0 Mobile Safari/537.36',
+};
+
+const failures = [];
+function check(ok, what) {
+  console.log(`${ok ? 'ok' : 'FAILED'}: ${what}`);
+  if (!ok) failures.push(what);
+  return ok;
+}
+
+function findChromium() {
+  if (process.env.VELORA_CHROMIUM) return process.env.VELORA_CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
+    for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+      const candidate = path.join(dir, name);
+      if (fs.existsSync(candidate)) return candidate;
+    }
+  }
+  throw new Error('no chromium on PATH (set VELORA_CHROMIUM to its path)');
+}
+
+function printSizes() {
+  let raw = 0;
+  let gzip = 0;
+  const parts = [];
+  for (const name of ['index.html', 'page.css', 'velora.js', 'velora.wasm', 'velora-data.js', 'velora.data']) {
+    const bytes = fs.readFileSync(path.join(site, name));
+    const packed = zlib.gzipSync(bytes, { level: 9 }).length;
+    raw += bytes.length;
+    gzip += packed;
+    parts.push(`${name} ${(bytes.length / 1e6).toFixed(2)} MB (${(packed / 1e6).toFixed(2)} gzip)`);
+  }
+  console.log(`download: ${parts.join(', ')}`);
+  console.log(`download: total ${(raw / 1e6).toFixed(2)} MB, ${(gzip / 1e6).toFixed(2)} MB gzip`);
+  check(gzip <= MAX_COMPRESSED_BYTES, `the page downloads in at most 4 MB compressed (${(gzip / 1e6).toFixed(2)} MB)`);
+}
+
+async function status(page) {
+  return page.evaluate(() => {
+    const M = window.Module;
+    if (!M || !M._velora_page_status || !M.veloraRunning) return null;
+    // The game's own status, with the frames the page showed and the page's clock.
+    return { ...JSON.parse(UTF8ToString(M._velora_page_status())), shown: M.veloraFramesShown || 0,
+             clock: performance.now() / 1000 };
+  });
+}
+
+// Polls the page's status until `done` holds; null when `seconds` pass first.
+async function waitFor(page, done, seconds, onStatus) {
+  const end = Date.now() + seconds * 1000;
+  while (Date.now() < end) {
+    const s = await status(page);
+    if (s && onStatus) await onStatus(s);
+    if (s && done(s)) return s;
+    await page.waitForTimeout(100);
+  }
+  return null;
+}
+
+function headlessLines(levels) {
+  const runner = path.join(build, 'apps', 'headless', 'velora_headless');
+  const out = execFileSync(runner, ['--levels', String(levels)], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
+  return out.split('\n').filter((line) => line.startsWith('level='));
+}
+
+async function main() {
+  printSizes();
+  const server = await serve(site);
+  const origin = `http://127.0.0.1:${server.address().port}`;
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'velora-browser-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: findChromium(),
+    headless: true,
+    ...PHONE,
+    args: ['--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
+           '--disable-quic', '--autoplay-policy=no-user-gesture-required', '--enable-unsafe-swiftshader'],
+  });
+  try {
+    const page = context.pages()[0] || (await context.newPage());
+    const lines = [];
+    page.on('console', (message) => {
+      const text = message.text();
+      if (text.startsWith('level=') || text.startsWith('summary:')) lines.push(text);
+      if (message.type() === 'error' || text.includes('ERROR') || text.includes('Aborted')) console.log(`page: ${text}`);
+    });
+    page.on('pageerror', (error) => check(false, `no script error in the page (${error.message})`));
+
+    // 1. Loading screen, main menu, a tap, the back gesture.
+    const start = Date.now();
+    await page.goto(`${origin}/`);
+    let sawLoading = false;
+    const menu = await waitFor(page, (s) => s.state === 'MainMenu', 60, (s) => {
+      if (s.scene === 'Loading' && s.frames > 0) sawLoading = true;
+    });
+    check(sawLoading, 'the loading screen was drawn');
+    if (!check(menu !== null, 'the main menu opened')) return;
+    console.log(`time to main menu: ${((Date.now() - start) / 1000).toFixed(2)} s from navigation (fresh profile)`);
+    console.log(`canvas: ${menu.width}x${menu.height} drawing pixels for 1080x2340 device pixels`);
+    check(menu.width > 0 && Math.abs(menu.width / menu.height - 360 / 780) < 0.01, 'the canvas fills the portrait window');
+    await page.waitForTimeout(1500);  // the menu's own opening settles
+    await page.screenshot({ path: path.join(build, 'browser_main_menu.png') });
+    await page.goBack({ timeout: 2000 }).catch(() => {});
+    await page.waitForTimeout(300);
+    const after = await status(page);
+    check(page.url().startsWith(origin) && after && after.shown > menu.shown,
+          'the back gesture stays in the game (it is the game\'s back key)');
+    await page.touchscreen.tap(180, 390);
+    check((await waitFor(page, (s) => s.state === 'Gameplay', 10)) !== null, 'a tap on the main menu starts the race');
+
+    // 2. The bot plays two levels; its lines are the headless runner's.
+    await page.goto(`${origin}/?bot=1&levels=${LEVELS}`);
+    let raceFrames = 0;
+    let raceSeconds = 0;
+    let last = null;
+    let shot = false;
+    const botDone = await waitFor(page, () => lines.some((l) => l.startsWith('summary:')), 90, async (s) => {
+      if (last && last.state === 'Gameplay' && s.state === 'Gameplay' && raceSeconds < 10) {
+        raceFrames += s.shown - last.shown;
+        raceSeconds += s.clock - last.clock;
+      }
+      last = s;
+      if (!shot && s.state === 'Gameplay' && s.level === 2 && raceSeconds > 6) {
+        shot = true;
+        await page.screenshot({ path: path.join(build, 'browser_race.png') });
+      }
+    });
+    if (!check(botDone !== null, `the bot finished ${LEVELS} levels in the page`)) return;
+    for (const line of lines) console.log(`page: ${line}`);
+    const expected = headlessLines(LEVELS);
+    const played = lines.filter((l) => l.startsWith('level='));
+    check(JSON.stringify(played) === JSON.stringify(expected),
+          `the page's per-level lines are the headless runner's (${expected.length} levels)`);
+    if (raceSeconds > 0) {
+      console.log(`frame rate: ${(raceFrames / raceSeconds).toFixed(1)} frames a second over ${raceSeconds.toFixed(1)} s of racing, ` +
+                  `canvas ${last.width}x${last.height} (1080x2340 device pixels), ${last.drawCalls} draw calls`);
+    }
+
+    // 3. A reload finds the progress kept.
+    await page.waitForFunction(() => !window.Module.veloraSyncPending(), null, { timeout: 10000 });
+    await page.reload();
+    const reloaded = await waitFor(page, (s) => s.state === 'MainMenu', 60);
+    check(reloaded !== null && reloaded.level === LEVELS + 1, `after a reload the game stands on level ${LEVELS + 1} (${reloaded && reloaded.level})`);
+    const save = await page.evaluate(() => JSON.parse(FS.readFile('/data/SaveData.json', { encoding: 'utf8' })));
+    check(save.levelPack && save.levelPack.overallLevel === LEVELS, 'the save in the browser holds the two levels won');
+  } finally {
+    await context.close();
+    server.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+await main().catch((error) => check(false, `the test ran through (${error.stack || error})`));
+console.log(failures.length === 0 ? 'browser test: passed' : `browser test: ${failures.length} failed`);
+process.exit(failures.length === 0 ? 0 : 1);
