@@ -53,18 +53,22 @@
   // Browsers start sound only after a touch, a click or a key: every audio context made so far
   // (emscripten's OpenAL and SDL make their own) resumes at the first one.
   var contexts = [];
+  var touched = false;
   ['AudioContext', 'webkitAudioContext'].forEach(function (name) {
     var Original = window[name];
     if (!Original) return;
     var Tracked = function (options) {
       var context = new Original(options);
       contexts.push(context);
+      if (touched) context.resume();  // made after the first touch: the page may start it
       return context;
     };
     Tracked.prototype = Original.prototype;
     window[name] = Tracked;
   });
+  Module['veloraAudioStates'] = function () { return contexts.map(function (c) { return c.state; }); };
   function unlock() {
+    touched = true;
     contexts.forEach(function (context) { if (context.state !== 'running') context.resume(); });
   }
   ['touchstart', 'touchend', 'pointerdown', 'keydown'].forEach(function (type) {

@@ -11,6 +11,7 @@
 #include "game/core/game_save_data.hpp"
 #include "game/core/the.hpp"
 #include "game/core/var.hpp"
+#include "game/racing/player.hpp"
 
 namespace velora {
 namespace {
@@ -26,6 +27,7 @@ void PageStatus::Publish(const std::string& scene, const RenderStats& stats, Vec
       {"scene", scene},
       {"state", GameLogic::GameStateName(state)},
       {"level", Var::gameSaveData().levelPack.overallLevel + 1},
+      {"playerX", The::player ? The::player->position.x : 0.0f},  // across the track
       {"frames", Time::frameCount()},
       {"time", Time::unscaledTime()},
       {"drawCalls", stats.drawCalls},

@@ -3,7 +3,8 @@
 //      browser's back stays in the game;
 //   2. with ?bot=1&levels=2 the bot plays two levels and the page prints the same per-level
 //      lines as the headless runner for the same seed;
-//   3. after a reload the progress is still there (IndexedDB).
+//   3. after a reload the progress is still there (IndexedDB), and with the configuration's
+//      server down the game plays on the last good copy it kept there.
 // Prints the download sizes (raw and gzip), the time to the main menu and the frame rate over
 // 10 s of racing; leaves browser_main_menu.png and browser_race.png in the build folder.
 //   node browser_test.mjs SITE_FOLDER NODE_FOLDER BUILD_FOLDER
@@ -92,27 +93,40 @@ function headlessLines(levels) {
   return out.split('\n').filter((line) => line.startsWith('level='));
 }
 
-async function main() {
-  printSizes();
-  const server = await serve(site);
-  const origin = `http://127.0.0.1:${server.address().port}`;
+// A phone's browser with a profile of its own (its IndexedDB survives reloads).
+async function openPhone(profiles) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'velora-browser-'));
+  profiles.push(profile);
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: findChromium(),
     headless: true,
     ...PHONE,
     args: ['--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
-           '--disable-quic', '--autoplay-policy=no-user-gesture-required', '--enable-unsafe-swiftshader'],
+           '--disable-quic', '--enable-unsafe-swiftshader'],
   });
+  const page = context.pages()[0] || (await context.newPage());
+  const watch = { lines: [], log: [] };
+  page.on('console', (message) => {
+    const text = message.text();
+    watch.log.push(text);
+    if (text.startsWith('level=') || text.startsWith('summary:')) watch.lines.push(text);
+    if (message.type() === 'error' || text.includes('ERROR') || text.includes('Aborted')) console.log(`page: ${text}`);
+  });
+  page.on('pageerror', (error) => check(false, `no script error in the page (${error.message})`));
+  return { context, page, watch };
+}
+
+async function main() {
+  printSizes();
+  const server = await serve(site);
+  const origin = `http://127.0.0.1:${server.address().port}`;
+  const profiles = [];
+  const contexts = [];
   try {
-    const page = context.pages()[0] || (await context.newPage());
-    const lines = [];
-    page.on('console', (message) => {
-      const text = message.text();
-      if (text.startsWith('level=') || text.startsWith('summary:')) lines.push(text);
-      if (message.type() === 'error' || text.includes('ERROR') || text.includes('Aborted')) console.log(`page: ${text}`);
-    });
-    page.on('pageerror', (error) => check(false, `no script error in the page (${error.message})`));
+    const first = await openPhone(profiles);
+    contexts.push(first.context);
+    let { context, page, watch } = first;
+    const log = watch.log;
 
     // 1. Loading screen, main menu, a tap, the back gesture.
     const start = Date.now();
@@ -122,6 +136,9 @@ async function main() {
       if (s.scene === 'Loading' && s.frames > 0) sawLoading = true;
     });
     check(sawLoading, 'the loading screen was drawn');
+    check(log.some((l) => l.includes(`remoteConfig ${origin}/config/remote.json`)) &&
+          log.some((l) => /remote config: \d+ values from the source/.test(l)),
+          "the configuration came over HTTP from the page's own origin");
     if (!check(menu !== null, 'the main menu opened')) return;
     console.log(`time to main menu: ${((Date.now() - start) / 1000).toFixed(2)} s from navigation (fresh profile)`);
     console.log(`canvas: ${menu.width}x${menu.height} drawing pixels for 1080x2340 device pixels`);
@@ -135,8 +152,31 @@ async function main() {
           'the back gesture stays in the game (it is the game\'s back key)');
     await page.touchscreen.tap(180, 390);
     check((await waitFor(page, (s) => s.state === 'Gameplay', 10)) !== null, 'a tap on the main menu starts the race');
+    // One finger steers: dragged right and then left, the player follows across the track.
+    const cdp = await context.newCDPSession(page);
+    const finger = (type, x) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y: 600 }] });
+    const across = async () => (await status(page)).playerX;
+    await finger('touchStart', 180);
+    const startX = await across();
+    for (let x = 180; x <= 300; x += 6) { await finger('touchMove', x); await page.waitForTimeout(16); }
+    await page.waitForTimeout(400);
+    const rightX = await across();
+    for (let x = 300; x >= 60; x -= 6) { await finger('touchMove', x); await page.waitForTimeout(16); }
+    await page.waitForTimeout(400);
+    const leftX = await across();
+    await finger('touchEnd', 60);
+    console.log(`steering: across the track ${startX.toFixed(2)}, dragged right ${rightX.toFixed(2)}, then left ${leftX.toFixed(2)}`);
+    check(rightX > startX + 0.5 && leftX < rightX - 0.5, 'a finger dragged sideways steers the player');
+    const audio = await page.evaluate(() => window.Module.veloraAudioStates());
+    console.log(`sound: ${audio.length} audio context(s)${audio.length ? ', ' + audio.join(', ') : ''}`);
+    check(audio.every((state) => state === 'running'), 'every audio context of the page runs after the first touch');
 
-    // 2. The bot plays two levels; its lines are the headless runner's.
+    // 2. The bot plays two levels from a fresh start (a phone of its own, as the race above
+    //    may have got somewhere); its lines are the headless runner's.
+    await context.close();
+    ({ context, page, watch } = await openPhone(profiles));
+    contexts.push(context);
+    const lines = watch.lines;
     await page.goto(`${origin}/?bot=1&levels=${LEVELS}`);
     let raceFrames = 0;
     let raceSeconds = 0;
@@ -166,15 +206,20 @@ async function main() {
 
     // 3. A reload finds the progress kept.
     await page.waitForFunction(() => !window.Module.veloraSyncPending(), null, { timeout: 10000 });
+    server.unavailable.add('/config/remote.json');
+    watch.log.length = 0;
     await page.reload();
     const reloaded = await waitFor(page, (s) => s.state === 'MainMenu', 60);
     check(reloaded !== null && reloaded.level === LEVELS + 1, `after a reload the game stands on level ${LEVELS + 1} (${reloaded && reloaded.level})`);
     const save = await page.evaluate(() => JSON.parse(FS.readFile('/data/SaveData.json', { encoding: 'utf8' })));
     check(save.levelPack && save.levelPack.overallLevel === LEVELS, 'the save in the browser holds the two levels won');
+    check(watch.log.some((l) => l.includes('REMOTE CONFIG FROM') && l.includes('UNREACHABLE (status 503)')) &&
+          watch.log.some((l) => l.includes('remote config: using the last good copy')),
+          'with its server down the configuration comes from the last good copy kept in the browser');
   } finally {
-    await context.close();
+    for (const c of contexts) await c.close().catch(() => {});
     server.close();
-    fs.rmSync(profile, { recursive: true, force: true });
+    for (const p of profiles) fs.rmSync(p, { recursive: true, force: true });
   }
 }
 

@@ -11,11 +11,17 @@ const TYPES = {
   '.png': 'image/png',
 };
 
-// Serves FOLDER; resolves with the server once it listens.
+// Serves FOLDER; resolves with the server once it listens. Paths added to the server's
+// `unavailable` set answer 503, as a server that is down would (for the tests' fallbacks).
 export function serve(folder, port = 0) {
   const root = path.resolve(folder);
+  const unavailable = new Set();
   const server = http.createServer((request, response) => {
     const url = new URL(request.url, 'http://localhost');
+    if (unavailable.has(url.pathname)) {
+      response.writeHead(503, { 'Content-Type': 'text/plain' }).end('unavailable');
+      return;
+    }
     let file = path.normalize(path.join(root, decodeURIComponent(url.pathname)));
     // Nothing outside the folder, whatever the address says.
     if (file !== root && !file.startsWith(root + path.sep)) {
@@ -35,6 +41,7 @@ export function serve(folder, port = 0) {
       response.end(body);
     });
   });
+  server.unavailable = unavailable;
   return new Promise((resolve, reject) => {
     server.once('error', reject);
     server.listen(port, '127.0.0.1', () => resolve(server));
