@@ -173,10 +173,10 @@ void KeyPickup::Collect(Pawn& pawn) {
   ItemEffects::SpawnCoinCollect(transform().position(), IDENTITY);
   PickupFeedback::LightImpact();
   if (Track* track = pawn.track) {
-    if (keysCollected < Orvanta::gameConfig().keyCollectCapOnTrack)
-      track->HideFinishKeys();
-    else
-      track->HideAllKeys();
+    // At the cap every key left goes, the finish piece's too: the track's list of all keys
+    // holds only the spawners' ones, and a finish key taken after the cap would pass it.
+    track->HideFinishKeys();
+    if (keysCollected >= Orvanta::gameConfig().keyCollectCapOnTrack) track->HideAllKeys();
     if (track->finishPiece) track->finishPiece->SetCoinsActiveStatus(!isFinishKey);
   }
 }

@@ -1,0 +1,310 @@
+// Pick-ups and power-ups in the running game: the game boots through its loading scene onto a
+// generated level with the content it ships, the bot rides it through the player's input, and
+// the player takes the boxes the level's own spawners made (through the player's trigger hook,
+// as driving through them does).
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/time.hpp"
+#include "engine/input/input.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/physics/rigidbody.hpp"
+#include "engine/platform/headless/headless_platform.hpp"
+#include "engine/scene/game_object.hpp"
+#include "engine/scene/scene.hpp"
+#include "engine/scene/transform.hpp"
+#include "engine/ui/ui_system.hpp"
+#include "game/core/game.hpp"
+#include "game/core/game_logic.hpp"
+#include "game/core/the.hpp"
+#include "game/core/var.hpp"
+#include "game/items/item.hpp"
+#include "game/items/magnet_power_up.hpp"
+#include "game/items/melee_ring.hpp"
+#include "game/items/prop.hpp"
+#include "game/items/weapon.hpp"
+#include "game/racing/bot/bot.hpp"
+#include "game/racing/bot/bot_session.hpp"
+#include "game/racing/opponent.hpp"
+#include "game/racing/player.hpp"
+#include "game/racing/race_logic.hpp"
+#include "game/track/finish_track_piece.hpp"
+#include "game/track/level_option.hpp"
+#include "game/track/resource_manager.hpp"
+#include "game/track/track.hpp"
+#include "game/track/track_piece.hpp"
+#include "support/fresh_save.hpp"
+#include "support/game_fixture.hpp"
+
+namespace velora::test {
+namespace {
+
+using GameState = GameLogic::GameState;
+using PowerUpType = PowerUp::PowerUpType;
+
+GameState State() { return The::gameLogic ? The::gameLogic->CurrentGameState() : GameState::None; }
+
+class ItemsRaceTest : public GameFixture {
+ protected:
+  // Boots the game on overall level `level` with `config` (configuration keys) over the bundled
+  // configuration, and lets the bot tap the race start.
+  void StartRace(int level, const std::string& config = {}) {
+    GameLogic::SetLinks(nullptr);  // the real scene's systems
+    InitServices(config.empty() ? std::string() : WriteConfigFile(config));
+    std::string error;
+    ASSERT_TRUE(LevelOption::WriteSave(level, error)) << error;
+    platform_ = std::make_unique<HeadlessPlatform>(FRAME_TIME);
+    ui_.Install(*engine_, *platform_);  // the bot taps the start area through it
+    BotSession session(*engine_, *platform_);
+    Game::RegisterScenes(*engine_);
+    Game::Boot(*engine_);
+    ASSERT_TRUE(session.ReachMainMenu(30.0f));
+    for (int i = 0; i < 600 && State() != GameState::Gameplay; ++i) ASSERT_TRUE(Frame());
+    ASSERT_EQ(State(), GameState::Gameplay);
+    ASSERT_NE(The::player, nullptr);
+    ASSERT_NE(The::player->track, nullptr);
+    player_ = The::player;
+    track_ = player_->track;
+  }
+
+  // One frame with the bot's hand on the input.
+  bool Frame() {
+    if (!platform_->BeginFrame()) return false;
+    bot_.Drive(Input::State(), Time::fixedDeltaTime());
+    engine_->Frame(platform_->FrameDelta());
+    platform_->EndFrame();
+    return true;
+  }
+  void Seconds(float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds / FRAME_TIME + 0.5f); ++i) ASSERT_TRUE(Frame());
+  }
+  // Rides on until `done` or the race ends.
+  template <class Done>
+  void RideUntil(Done done, float limitSeconds = 90.0f) {
+    for (int i = 0; i < static_cast<int>(limitSeconds / FRAME_TIME) && !done(); ++i) ASSERT_TRUE(Frame());
+  }
+
+  // The first box of the level's own spawners that hands over `type`, still on the track.
+  PowerupItem* BoxOf(PowerUpType type) const {
+    for (PowerupItem* box : track_->powerUps)
+      if (box && box->type == type && box->canCollect && !box->collected && box->gameObject().activeSelf()) return box;
+    return nullptr;
+  }
+  // The player drives through it.
+  void DriveThrough(Item& item) const { player_->gameObject().SendTriggerEnter(*item.collider); }
+
+  MeleeRing* Ring() const {
+    return player_->powerUpActive && player_->powerUp ? dynamic_cast<MeleeRing*>(player_->powerUp) : nullptr;
+  }
+  MagnetPowerUp* Magnet() const {
+    return player_->powerUpActive && player_->powerUp ? dynamic_cast<MagnetPowerUp*>(player_->powerUp) : nullptr;
+  }
+  // A ring of swords for the player from the level's own sword box, armed.
+  MeleeRing& TakeRing() {
+    PowerupItem* box = BoxOf(PowerUpType::Weapon);
+    if (!box) {
+      // This level's spawners made magnets only: a sword box of the registry's, at the player.
+      for (const Template& t : The::resources->templates.powerUps)
+        if (t.root().GetComponent<PowerupItem>()->type == PowerUpType::Weapon)
+          box = scene().Instantiate(t, player_->transform().position(), Quat(1, 0, 0, 0)).GetComponent<PowerupItem>();
+    }
+    EXPECT_NE(box, nullptr);
+    DriveThrough(*box);
+    EXPECT_NE(Ring(), nullptr);
+    Seconds(0.4f);  // 8 swords appear 0.03 s apart
+    return *Ring();
+  }
+  Scene& scene() const { return player_->scene(); }
+
+  // A living, driving opponent of the field, in view of the player.
+  Opponent* FieldOpponent() const {
+    for (Opponent* opponent : The::raceLogic->opponents)
+      if (opponent && opponent->gameObject().activeInHierarchy() && opponent->driving && !opponent->dead &&
+          !opponent->cheapMode)
+        return opponent;
+    return nullptr;
+  }
+
+  std::unique_ptr<HeadlessPlatform> platform_;
+  UiSystem ui_;
+  Bot bot_;
+  Player* player_ = nullptr;
+  Track* track_ = nullptr;
+  FreshSave freshSave_;
+};
+
+// A generated level whose spawners keep magnet and sword boxes and whose contents hold
+// breakable props.
+constexpr int GENERATED_LEVEL = 9;
+
+TEST_F(ItemsRaceTest, CoinsAreCollectedOnTheWayAndTheStreakPaysAFifthOfASecondAfterTheLast) {
+  ASSERT_NO_FATAL_FAILURE(StartRace(GENERATED_LEVEL));
+  float coins = player_->coins;
+  double lastCoinAt = -1.0;
+  int payouts = 0;
+  double balance = CoinBalance();
+  for (int i = 0; i < 40 * 60 && State() == GameState::Gameplay && payouts < 3; ++i) {
+    ASSERT_TRUE(Frame());
+    if (player_->coins != coins) {
+      coins = player_->coins;
+      lastCoinAt = Time::time();
+    }
+    if (CoinBalance() != balance) {
+      balance = CoinBalance();
+      ++payouts;
+      ASSERT_GE(lastCoinAt, 0.0);
+      // Paid 0.3 s after the last coin of the streak, within a frame.
+      EXPECT_NEAR(Time::time() - lastCoinAt, 0.3, FRAME_TIME + 1e-3);
+    }
+  }
+  EXPECT_EQ(payouts, 3) << "the bot collects coins on the level's coin lines";
+  EXPECT_GT(player_->coins, 3.0f);
+}
+
+TEST_F(ItemsRaceTest, AMagnetPullsTheCoinsAheadForItsDurationThenGoes) {
+  ASSERT_NO_FATAL_FAILURE(StartRace(GENERATED_LEVEL, R"({"magnetDuration": 4})"));
+  // Every coin of the level, to tell the pulled ones.
+  std::vector<Coin*> allCoins = scene().FindObjectsOfType<Coin>(true);
+  ASSERT_FALSE(allCoins.empty());
+
+  PowerupItem* box = BoxOf(PowerUpType::Magnet);
+  ASSERT_NE(box, nullptr) << "the level's spawners make a magnet box";
+  DriveThrough(*box);
+  EXPECT_TRUE(box->collected);
+  EXPECT_EQ(The::gameLogic->powerUpsCollected, 1);
+  ASSERT_NE(Magnet(), nullptr);
+  EXPECT_EQ(player_->powerUp->gameObject().transform().parent(), player_->graphicsHolder);
+
+  const float coinsBefore = player_->coins;
+  Seconds(3.9f);
+  ASSERT_NE(Magnet(), nullptr) << "the magnet lasts its duration";
+  int pulled = 0;
+  for (Coin* coin : allCoins) {
+    if (!coin->distanceCollecting) continue;
+    ++pulled;
+    EXPECT_FALSE(coin->collider->enabled()) << "a pulled coin's volume is off";
+  }
+  EXPECT_GT(pulled, 3);
+  EXPECT_GE(player_->coins - coinsBefore, static_cast<float>(pulled - 2)) << "pulled coins are collected on arrival";
+
+  // At 4 s it plays its disappear; 0.6 s later the player holds nothing.
+  Seconds(0.4f);
+  EXPECT_NE(player_->powerUp, nullptr);
+  Seconds(0.4f);
+  EXPECT_EQ(player_->powerUp, nullptr);
+  EXPECT_FALSE(player_->powerUpActive);
+  // And nothing more is pulled.
+  Seconds(0.3f);
+  int pulledWhenGone = 0;
+  for (Coin* coin : allCoins) pulledWhenGone += coin->distanceCollecting ? 1 : 0;
+  Seconds(3.0f);
+  int pulledLater = 0;
+  for (Coin* coin : allCoins) pulledLater += coin->distanceCollecting ? 1 : 0;
+  EXPECT_EQ(pulledLater, pulledWhenGone);
+  for (Coin* coin : allCoins)
+    if (coin->distanceCollecting && !coin->collected) {
+      // Caught mid-pull when the magnet went: it hangs where it stopped.
+      EXPECT_TRUE(coin->gameObject().activeSelf());
+      EXPECT_FALSE(coin->collider->enabled());
+    }
+}
+
+TEST_F(ItemsRaceTest, TheSwordRingBreaksPropsAndKnocksRivalsOutOneSwordPerHit) {
+  ASSERT_NO_FATAL_FAILURE(StartRace(GENERATED_LEVEL));
+  MeleeRing& ring = TakeRing();
+  ASSERT_EQ(ring.weapons.size(), 8u);
+  for (Weapon* sword : ring.weapons) EXPECT_TRUE(sword->active);
+
+  // A rival drives into the ring: the physics tells the ring, the rival is knocked out.
+  Opponent* rival = FieldOpponent();
+  ASSERT_NE(rival, nullptr);
+  rival->SetPositionOnTrack(player_->position + Vec3(3.0f, 0.0f, 0.0f));
+  Seconds(0.1f);
+  EXPECT_TRUE(rival->dead);
+  EXPECT_EQ(ring.weapons.size(), 7u);
+  EXPECT_EQ(player_->comboAmount, 1);
+
+  // A breakable prop of the level in the ring's reach breaks; that costs a sword too.
+  Prop* prop = nullptr;
+  const auto propInView = [&] {
+    for (Prop* p : scene().FindObjectsOfType<Prop>())
+      if (p->breakable && !p->broken && p->body && p->gameObject().GetComponent<Collider>()) prop = p;
+    return prop != nullptr;
+  };
+  RideUntil(propInView, 30.0f);
+  ASSERT_NE(prop, nullptr) << "the level has breakable props";
+  ASSERT_EQ(Ring(), &ring);
+  prop->body->Teleport(ring.transform().position() + player_->transform().right() * 3.0f, prop->transform().rotation());
+  Seconds(0.1f);
+  EXPECT_TRUE(prop->broken);
+  EXPECT_EQ(ring.weapons.size(), 6u);
+
+  // The last sword spent takes the ring.
+  while (ring.weapons.size() > 1) ring.weapons.front()->Kill();
+  ASSERT_EQ(Ring(), &ring);
+  ring.weapons.front()->Kill();
+  EXPECT_EQ(player_->powerUp, nullptr);
+  EXPECT_FALSE(player_->powerUpActive);
+}
+
+TEST_F(ItemsRaceTest, AWeaponIsDroppedAtDeathAMagnetIsNotAndTheFinishDropsBoth) {
+  ASSERT_NO_FATAL_FAILURE(StartRace(GENERATED_LEVEL));
+  TakeRing();
+  player_->Death(Vec3(0.0f), Pawn::DeathType::Fallout);
+  EXPECT_EQ(player_->powerUp, nullptr);
+  EXPECT_FALSE(player_->powerUpActive);
+  RideUntil([&] { return !player_->dead; }, 10.0f);
+
+  PowerupItem* box = BoxOf(PowerUpType::Magnet);
+  ASSERT_NE(box, nullptr);
+  DriveThrough(*box);
+  ASSERT_NE(Magnet(), nullptr);
+  player_->Death(Vec3(0.0f), Pawn::DeathType::Fallout);
+  EXPECT_NE(Magnet(), nullptr) << "only the weapon goes at death";
+  RideUntil([&] { return !player_->dead; }, 10.0f);
+
+  // Across the finish line with the ring out.
+  TakeRing();
+  RideUntil([&] { return player_->raceFinished; });
+  ASSERT_TRUE(player_->raceFinished);
+  EXPECT_EQ(player_->powerUp, nullptr);
+  EXPECT_FALSE(player_->powerUpActive);
+}
+
+TEST_F(ItemsRaceTest, TheRaceCapsKeysAndPowerUpsAndAFinishKeyTurnsTheFinishCoinsOff) {
+  ASSERT_NO_FATAL_FAILURE(StartRace(GENERATED_LEVEL, R"({"powerUpCollectCap": 2, "keySpawnLevel": 1000})"));
+  // Below keySpawnLevel the spawners make no key; the finish piece's own keys stay.
+  EXPECT_TRUE(track_->keys.empty());
+  ASSERT_FALSE(track_->finishKeys.empty()) << "the finish content holds keys";
+
+  std::vector<PowerupItem*> onTrack;
+  for (PowerupItem* box : track_->powerUps)
+    if (box->gameObject().activeSelf()) onTrack.push_back(box);
+  ASSERT_GE(onTrack.size(), 3u) << "the level keeps three boxes or more";
+  DriveThrough(*onTrack[0]);
+  EXPECT_TRUE(onTrack[2]->gameObject().activeSelf()) << "one below the cap";
+  DriveThrough(*onTrack[1]);
+  EXPECT_EQ(The::gameLogic->powerUpsCollected, 2);
+  for (size_t i = 2; i < onTrack.size(); ++i) {
+    const bool ownPiece = onTrack[i]->parentTrackPiece.get() == onTrack[1]->parentTrackPiece.get();
+    EXPECT_EQ(onTrack[i]->gameObject().activeSelf(), ownPiece) << "box " << i;
+  }
+
+  // A key of the finish piece: counted, held, and the finish piece's coins go.
+  const int held = Var::gameSaveData().keyCount;
+  KeyPickup& key = *track_->finishKeys.front();
+  ASSERT_TRUE(key.isFinishKey);
+  track_->finishPiece->SetCoinsActiveStatus(true);
+  DriveThrough(key);
+  EXPECT_EQ(The::gameLogic->keysCollected, 1);
+  EXPECT_EQ(Var::gameSaveData().keyCount, std::min(held + 1, KeyPickup::MAX_HELD_KEYS));
+  EXPECT_FALSE(track_->finishPiece->coinsActive);
+  for (KeyPickup* other : track_->finishKeys)
+    if (other != &key) EXPECT_FALSE(other->canCollect) << "one key a race";
+}
+
+}  // namespace
+}  // namespace velora::test
