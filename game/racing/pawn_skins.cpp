@@ -30,11 +30,12 @@ const PawnSkin* Pawn::StartVehicleSkin() {
 }
 
 void Pawn::SetSkin(const PawnSkin* newSkin) {
+  // The riders first: seated, they go with the vehicle, and a thrown-off one lies apart.
+  DestroyCharSkins();
   if (vehicleSkin) {
     Remove(vehicleSkin->gameObject());
     vehicleSkin = nullptr;
   }
-  DestroyCharSkins();
   if (!newSkin) return;
   Transform* holder = graphicsHolder ? graphicsHolder : &transform();
   GameObject& copy = scene().Instantiate(newSkin->gameObject(), holder);
