@@ -61,7 +61,10 @@ void UiImage::Populate(UiDrawList& out, const UiRect& rect, const Vec4& c, const
     UiRect filled = rect;
     if (fillAmount < 1.0f) {
       if (fillAmount <= 0.0f) return;
-      filled.width = std::max(rect.width * fillAmount, std::min(rect.width, border.x + border.z));
+      // The end caps as the rect's height shrinks them: a pill's are half its height each.
+      const float capsHigh = border.y + border.w;
+      const float caps = (border.x + border.z) * (capsHigh > rect.height && capsHigh > 0.0f ? rect.height / capsHigh : 1.0f);
+      filled.width = std::max(rect.width * fillAmount, std::min(rect.width, caps));
     }
     const float tw = static_cast<float>(sprite.texture->width());
     const float th = static_cast<float>(sprite.texture->height());

@@ -13,6 +13,7 @@
 #include "game/core/the.hpp"
 #include "game/screens/game_ui_links.hpp"
 #include "game/screens/interactivity_blocker.hpp"
+#include "game/screens/localized_label.hpp"
 #include "game/screens/screen_widgets.hpp"
 #include "game/screens/ui_animations.hpp"
 #include "game/screens/ui_root_parts.hpp"
@@ -37,8 +38,6 @@ const Vec2 TOP(0.5f, 1.0f);
 const Vec2 TOP_RIGHT(1.0f, 1.0f);
 const Vec2 CENTER(0.5f, 0.5f);
 const Vec2 BOTTOM(0.5f, 0.0f);
-
-std::string Text(const char* key) { return Orvanta::getLocalizedString(key); }
 
 RectTransform& RectOf(Component& component) { return *component.gameObject().GetComponent<RectTransform>(); }
 
@@ -88,7 +87,8 @@ GameUI& GameUIBuilder::Build(Scene& scene) {
   RectTransform& hint = W::Pinned(root, "InGameTutorial", BOTTOM, Vec2(900.0f, 140.0f),
                                   Vec2(0.0f, theme.safeArea.bottom + 420.0f));
   prototype.inGameTutorial = &hint.gameObject().AddComponent<CanvasGroup>();
-  W::Label(hint, "Text", Text("swipeToSteer"), theme.type.heading, TextAnchor::MiddleCenter, W::Backdrop::World);
+  LocalizedLabel::Attach(W::Label(hint, "Text", "", theme.type.heading, TextAnchor::MiddleCenter, W::Backdrop::World),
+                         "swipeToSteer");
   hint.gameObject().SetActive(false);
 
   // Over everything while a flow must not be interrupted.
@@ -182,14 +182,15 @@ void GameUIBuilder::BuildMainMenu(RectTransform& screens) {
   start.onClick = [&menu] { menu.StartGameButton(); };
 
   // The start hint, pulsing above the thumb.
+  // Above the parked vehicle, clear of it: the hand presses just under the words.
   RectTransform& hint = W::Pinned(rect, "StartHint", BOTTOM, Vec2(900.0f, 200.0f),
-                                  Vec2(0.0f, theme.safeArea.bottom + 520.0f));
+                                  Vec2(0.0f, theme.safeArea.bottom + 860.0f));
   hint.gameObject().AddComponent<CanvasGroup>().blocksRaycasts = false;
   menu.tutorialAnimator = &hint.gameObject().AddComponent<UiAnimator>(UiAnimations::Get("StartHint"));
-  UiImage& hand = W::Icon(W::Pinned(hint, "Hand", Vec2(0.5f, 0.0f), Vec2(180.0f, 180.0f), Vec2(0.0f, -200.0f)), "Icon",
+  UiImage& hand = W::Icon(W::Pinned(hint, "Hand", Vec2(0.5f, 0.0f), Vec2(170.0f, 170.0f), Vec2(0.0f, -150.0f)), "Icon",
                           "hand");
   hand.raycastTarget = false;
-  menu.tutorialText = &W::Label(hint, "Text", Text("holdToRide"), theme.type.title, TextAnchor::MiddleCenter,
+  menu.tutorialText = &W::Label(hint, "Text", "", theme.type.title, TextAnchor::MiddleCenter,
                                 W::Backdrop::World);
   menu.tutorialText->wrap = false;
 
@@ -247,12 +248,14 @@ void GameUIBuilder::BuildGameOverScreen(RectTransform& screens) {
   UiImage& panel = W::Panel(rect, "Panel");
   RectOf(panel).Pin(CENTER, Vec2(880.0f, 620.0f));
   screen.title = &W::Label(W::Pinned(RectOf(panel), "Title", TOP, Vec2(780.0f, 200.0f), Vec2(0.0f, -40.0f)), "Text",
-                           Text("gameOver"), theme.type.title);
-  UiButton& retry = W::Button(RectOf(panel), "RetryButton", W::Style::Primary, Text("tryAgain"), [] {
+                           "", theme.type.title);
+  LocalizedLabel::Attach(*screen.title, "gameOver");
+  UiButton& retry = W::Button(RectOf(panel), "RetryButton", W::Style::Primary, "", [] {
     GameUILinks::Current().ClickFeedback();
     if (The::gameLogic) The::gameLogic->RestartScene(0.0f);
   });
   RectOf(retry).Pin(BOTTOM, Vec2(560.0f, 170.0f), Vec2(0.0f, 60.0f));
+  LocalizedLabel::Attach(*W::Face(retry).gameObject().GetComponentInChildren<UiText>(), "tryAgain");
 }
 
 }  // namespace velora

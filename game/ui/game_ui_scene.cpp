@@ -14,6 +14,7 @@
 #include "game/core/the.hpp"
 #include "game/racing/bot/bot.hpp"
 #include "game/racing/race_logic.hpp"
+#include "game/screens/localized_label.hpp"
 #include "game/screens/screen_widgets.hpp"
 #include "game/screens/ui_animations.hpp"
 #include "game/screens/ui_theme.hpp"
@@ -24,6 +25,9 @@
 #include "game/ui/level_complete_placeholder.hpp"
 #include "game/ui/loading_ui.hpp"
 #include "game/ui/screen_tap_targets.hpp"
+#include "game/ui/transition_level_title.hpp"
+#include "game/core/game_save_data.hpp"
+#include "game/core/var.hpp"
 #include "game/world/world.hpp"
 
 namespace velora {
@@ -53,6 +57,8 @@ void GameUIScene::BuildGame(Scene& scene) {
         The::gameUI->hud->Setup();
         The::gameUI->hud->Refresh();
       }
+      if (Var::gameSaveData().transitionLevelActive && The::gameUI)
+        TransitionLevelTitle::Create(The::gameUI->scene());
     };
   }
 }
@@ -63,9 +69,19 @@ void GameUIScene::BuildLoading(Scene& scene) {
   RectTransform& root = object.AddComponent<RectTransform>().Stretch();
   object.AddComponent<Canvas>().sortingOrder = GameUIBuilder::SORTING_ORDER;
 
-  // A sky over the track's colours while nothing of the world is loaded yet.
-  UiImage& sky = ScreenWidgets::Rect(root, "Sky").gameObject().AddComponent<UiImage>();
-  sky.color = theme.colors.secondary;
+  // A bright sky over a dusky ground while nothing of the world is loaded yet: the race's
+  // colours, the game's name and the bar.
+  const Vec4 skyTop = theme.colors.secondary;
+  const Vec4 skyLow(0.55f, 0.80f, 1.0f, 1.0f);
+  const float bands = 8.0f;
+  for (int i = 0; i < static_cast<int>(bands); ++i) {
+    UiImage& band = ScreenWidgets::Rect(root, "Sky" + std::to_string(i)).gameObject().AddComponent<UiImage>();
+    RectTransform& r = *band.gameObject().GetComponent<RectTransform>();
+    r.anchorMin = Vec2(0.0f, 0.38f + 0.62f * static_cast<float>(i) / bands);
+    r.anchorMax = Vec2(1.0f, 0.38f + 0.62f * static_cast<float>(i + 1) / bands);
+    band.color = glm::mix(skyLow, skyTop, static_cast<float>(i) / (bands - 1.0f));
+    band.raycastTarget = false;
+  }
   UiImage& ground = ScreenWidgets::Rect(root, "Ground").gameObject().AddComponent<UiImage>();
   ground.gameObject().GetComponent<RectTransform>()->anchorMax = Vec2(1.0f, 0.38f);
   ground.color = theme.colors.panel;
@@ -78,18 +94,21 @@ void GameUIScene::BuildLoading(Scene& scene) {
   horizon.color = theme.colors.coins;
 
   UiText& title = ScreenWidgets::Label(ScreenWidgets::Pinned(root, "Title", Vec2(0.5f, 0.62f), Vec2(1000.0f, 260.0f)),
-                                       "Text", "Velora", theme.type.bigNumber + 40.0f, TextAnchor::MiddleCenter,
-                                       ScreenWidgets::Backdrop::World);
+                                       "Text", "", theme.type.bigNumber + 40.0f,
+                                       TextAnchor::MiddleCenter, ScreenWidgets::Backdrop::World, theme.colors.coins);
   title.wrap = false;
+  title.outlineWidth = theme.type.outlineWidth * 1.6f;
+  LocalizedLabel::Attach(title, "gameTitle");
 
   RectTransform& barRect = ScreenWidgets::Pinned(root, "LoadingBar", Vec2(0.5f, 0.0f), Vec2(760.0f, 64.0f),
                                                  Vec2(0.0f, theme.safeArea.bottom + 360.0f));
-  UiImage& bar = ScreenWidgets::Bar(barRect, "Bar", theme.colors.barBack, theme.colors.barFill);
+  UiImage& bar = ScreenWidgets::Bar(barRect, "Bar", Vec4(1.0f, 1.0f, 1.0f, 0.18f), theme.colors.barFill);
   bar.fillAmount = 0.0f;
-  ScreenWidgets::Label(ScreenWidgets::Pinned(root, "Caption", Vec2(0.5f, 0.0f), Vec2(760.0f, 90.0f),
-                                             Vec2(0.0f, theme.safeArea.bottom + 440.0f)),
-                       "Text", Orvanta::getLocalizedString("loading"), theme.type.body, TextAnchor::MiddleCenter,
-                       ScreenWidgets::Backdrop::World);
+  UiText& caption = ScreenWidgets::Label(ScreenWidgets::Pinned(root, "Caption", Vec2(0.5f, 0.0f), Vec2(760.0f, 90.0f),
+                                                               Vec2(0.0f, theme.safeArea.bottom + 450.0f)),
+                                         "Text", "", theme.type.body, TextAnchor::MiddleCenter,
+                                         ScreenWidgets::Backdrop::World);
+  LocalizedLabel::Attach(caption, "loading");
 
   RectTransform& fade = ScreenWidgets::Rect(root, "Fade");
   UiImage& fadeImage = fade.gameObject().AddComponent<UiImage>();
@@ -101,6 +120,7 @@ void GameUIScene::BuildLoading(Scene& scene) {
   LoadingUI& loading = scene.CreateGameObject("LoadingUI").AddComponent<LoadingUI>();
   loading.fadeAnimator = &fadeAnimator.animator();
   loading.loadingBar = &bar;
+
 }
 
 }  // namespace velora

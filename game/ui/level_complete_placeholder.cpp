@@ -9,7 +9,9 @@
 #include "game/core/game_logic.hpp"
 #include "game/core/the.hpp"
 #include "game/screens/game_ui_links.hpp"
+#include "game/screens/localized_label.hpp"
 #include "game/screens/screen_widgets.hpp"
+#include "engine/ui/ui_text.hpp"
 #include "game/screens/ui_root_parts.hpp"
 #include "game/screens/ui_theme.hpp"
 #include "game/services/orvanta.hpp"
@@ -50,7 +52,8 @@ void LevelCompletePlaceholder::Register() {
     RectTransform& rect = *screen.gameObject().GetComponent<RectTransform>();
     // The race view stays visible: only the button, bottom centre above the banner.
     UiButton& next = ScreenWidgets::Button(rect, "NextLevelButton", ScreenWidgets::Style::Primary,
-                                           Orvanta::getLocalizedString("nextLevel"), [&screen] { screen.NextLevelButton(); });
+                                           "", [&screen] { screen.NextLevelButton(); });
+    LocalizedLabel::Attach(*ScreenWidgets::Face(next).gameObject().GetComponentInChildren<UiText>(), "nextLevel");
     next.gameObject().GetComponent<RectTransform>()->Pin(Vec2(0.5f, 0.0f), Vec2(640.0f, 180.0f),
                                                         Vec2(0.0f, theme.safeArea.bottom + 120.0f));
     screen.nextLevelButton = &next;
