@@ -9,6 +9,7 @@
 #include "game/core/game_save_data.hpp"
 #include "game/core/the.hpp"
 #include "game/core/var.hpp"
+#include "game/core/velora_initializer.hpp"
 #include "game/screens/currency_display_view.hpp"
 #include "game/screens/interactivity_blocker.hpp"
 #include "game/screens/menu_screen.hpp"
@@ -91,17 +92,28 @@ void GameUI::ToggleEscape() {
     return;
   }
   const bool slowMotion = The::world && The::world->slowMotionEnabled;
-  const int level = apiLevel ? apiLevel() : 0;
-  if (state == GameLogic::GameState::MainMenu && !slowMotion && level != IGNORED_BACK_API_LEVEL) ToggleExitDialog();
+  // The platform's API level ("SDK_INT" on Android) as it stands at the press; none elsewhere.
+  const std::optional<int>& level = VeloraInitializer::platformApiLevel;
+  const bool ignoredLevel = level && *level == IGNORED_BACK_API_LEVEL;
+  if (state == GameLogic::GameState::MainMenu && !slowMotion && !ignoredLevel) ToggleExitDialog();
 }
 
 void GameUI::ToggleExitDialog() {
   MenuScreen* exit = MenuScreen::GetByName(EXIT_GAME_SCREEN);
   if (!exit) return;
-  if (!exit->open)
+  if (!exit->open) {
     exit->Open(true, true);
-  else
-    exit->Close(true);
+    return;
+  }
+  exit->Close(true);
+  // The dialog stood over the screen it came from: that one is the head of the back chain
+  // again (and open again if the dialog closed it), so a later screen's back returns there
+  // rather than to the closed dialog.
+  if (MenuScreen::currentMenu == exit && exit->previousMenu) {
+    MenuScreen* under = exit->previousMenu;
+    MenuScreen::currentMenu = under;
+    if (!under->open) under->Open(true, false);
+  }
 }
 
 void GameUI::ClickFeedback() {

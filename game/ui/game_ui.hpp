@@ -71,8 +71,6 @@ class GameUI : public ComponentOf<GameUI>, public GameUILinks {
   // open or close clip. Unset, nothing sounds.
   static inline std::function<void()> clickSound;
   static inline std::function<void(const std::shared_ptr<AudioClip>&)> playClip;
-  // The platform's API level as the back key reads it ("SDK_INT" on Android; 0 elsewhere).
-  static inline std::function<int()> apiLevel;
 
   GameUI() = default;
 

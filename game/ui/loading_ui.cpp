@@ -14,12 +14,13 @@ namespace velora {
 
 void LoadingUI::Start() { StartSequence(LoadingSequence()); }
 
-void LoadingUI::Update() {
-  if (loadingBar) loadingBar->fillAmount = loadingBarFill;
+void LoadingUI::SetBarFill(float fill) {
+  loadingBarFill = fill;
+  if (loadingBar) loadingBar->fillAmount = fill;
 }
 
 Sequence LoadingUI::LoadingSequence() {
-  loadingBarFill = 0.0f;
+  SetBarFill(0.0f);
   GameFade::PlayOpen(fadeAnimator);
   co_await WaitSeconds{FADE_SECONDS};
 
@@ -28,7 +29,7 @@ Sequence LoadingUI::LoadingSequence() {
   float t = 0.0f;
   while (true) {
     t = std::min(t + step, INITIALISATION_SHARE * Orvanta::initializedProgress());
-    loadingBarFill = t;
+    SetBarFill(t);
     if (t >= INITIALISATION_SHARE) break;
     co_await WaitFrame{};
   }
@@ -42,10 +43,10 @@ Sequence LoadingUI::LoadingSequence() {
   load_ = SceneManager::Current().LoadSceneAsync(GAME_SCENE_NAME);
   load_->allowSceneActivation = false;
   while (load_->progress() < 0.9f) {
-    loadingBarFill = INITIALISATION_SHARE + (1.0f - INITIALISATION_SHARE) * t;
+    SetBarFill(INITIALISATION_SHARE + (1.0f - INITIALISATION_SHARE) * t);
     co_await WaitFrame{};
   }
-  loadingBarFill = 1.0f;
+  SetBarFill(1.0f);
   co_await WaitSeconds{FULL_BAR_SECONDS};
 
   GameFade::PlayClose(fadeAnimator);

@@ -32,12 +32,10 @@ class LoadingUI : public ComponentOf<LoadingUI> {
   Sequence LoadingSequence();
 
  protected:
-  // The bar image follows the fill every frame.
-  void Update() override;
-
   void Start() override;
 
  private:
+  void SetBarFill(float fill);  // the number and the bar image together
   std::shared_ptr<AsyncOperation> load_;
 };
 
