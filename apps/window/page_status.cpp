@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/time.hpp"
+#include "engine/input/input.hpp"
 #include "game/core/game_logic.hpp"
 #include "game/core/game_save_data.hpp"
 #include "game/core/the.hpp"
@@ -15,6 +16,8 @@
 
 namespace velora {
 namespace {
+int backPresses = 0;  // the back key's presses the game saw
+
 std::string& Snapshot() {
   static std::string snapshot = "{}";
   return snapshot;
@@ -22,6 +25,7 @@ std::string& Snapshot() {
 }  // namespace
 
 void PageStatus::Publish(const std::string& scene, const RenderStats& stats, Vec2 screenSize) {
+  if (Input::GetKeyDown(Input::Key::Back)) ++backPresses;
   const GameLogic::GameState state = The::gameLogic ? The::gameLogic->CurrentGameState() : GameLogic::GameState::None;
   nlohmann::json status{
       {"scene", scene},
@@ -30,6 +34,7 @@ void PageStatus::Publish(const std::string& scene, const RenderStats& stats, Vec
       {"playerX", The::player ? The::player->position.x : 0.0f},  // across the track
       {"frames", Time::frameCount()},
       {"time", Time::unscaledTime()},
+      {"backPresses", backPresses},
       {"drawCalls", stats.drawCalls},
       {"triangles", stats.triangles},
       {"width", static_cast<int>(screenSize.x)},

@@ -1,6 +1,6 @@
 #pragma once
 // What the page's own script reads of the running game (web build only): the scene, the game
-// state, the overall level, the player's place across the track, frames drawn and the last frame's draw statistics, as one JSON
+// state, the overall level, the player's place across the track, the back key's presses, frames drawn and the last frame's draw statistics, as one JSON
 // object from the exported velora_page_status(). The browser test waits on it.
 #include <string>
 

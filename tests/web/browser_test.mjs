@@ -145,11 +145,6 @@ async function main() {
     check(menu.width > 0 && Math.abs(menu.width / menu.height - 360 / 780) < 0.01, 'the canvas fills the portrait window');
     await page.waitForTimeout(1500);  // the menu's own opening settles
     await page.screenshot({ path: path.join(build, 'browser_main_menu.png') });
-    await page.goBack({ timeout: 2000 }).catch(() => {});
-    await page.waitForTimeout(300);
-    const after = await status(page);
-    check(page.url().startsWith(origin) && after && after.shown > menu.shown,
-          'the back gesture stays in the game (it is the game\'s back key)');
     await page.touchscreen.tap(180, 390);
     check((await waitFor(page, (s) => s.state === 'Gameplay', 10)) !== null, 'a tap on the main menu starts the race');
     // One finger steers: dragged right and then left, the player follows across the track.
@@ -170,6 +165,13 @@ async function main() {
     const audio = await page.evaluate(() => window.Module.veloraAudioStates());
     console.log(`sound: ${audio.length} audio context(s)${audio.length ? ', ' + audio.join(', ') : ''}`);
     check(audio.every((state) => state === 'running'), 'every audio context of the page runs after the first touch');
+    // Last, as the game may answer its back key with a screen of its own.
+    const before = await status(page);
+    await page.goBack({ timeout: 2000 }).catch(() => {});
+    await page.waitForTimeout(500);
+    const after = await status(page);
+    check(page.url().startsWith(origin) && after && after.shown > before.shown && after.backPresses === before.backPresses + 1,
+          `the back gesture stays in the game and is its back key (${after && after.backPresses - before.backPresses} press)`);
 
     // 2. The bot plays two levels from a fresh start (a phone of its own, as the race above
     //    may have got somewhere); its lines are the headless runner's.
