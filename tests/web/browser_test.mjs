@@ -4,7 +4,8 @@
 //   2. with ?bot=1&levels=2 the bot plays two levels and the page prints the same per-level
 //      lines as the headless runner for the same seed;
 //   3. after a reload the progress is still there (IndexedDB), and with the configuration's
-//      server down the game plays on the last good copy it kept there.
+//      server down the game plays on the last good copy it kept there;
+//   4. a browser without WebGL 2 gets a message instead of a blank page.
 // Prints the download sizes (raw and gzip), the time to the main menu and the frame rate over
 // 10 s of racing; leaves browser_main_menu.png and browser_race.png in the build folder.
 //   node browser_test.mjs SITE_FOLDER NODE_FOLDER BUILD_FOLDER
@@ -93,8 +94,9 @@ function headlessLines(levels) {
   return out.split('\n').filter((line) => line.startsWith('level='));
 }
 
-// A phone's browser with a profile of its own (its IndexedDB survives reloads).
-async function openPhone(profiles) {
+// A phone's browser with a profile of its own (its IndexedDB survives reloads); `extraArgs`
+// for a browser that lacks something.
+async function openPhone(profiles, extraArgs = []) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'velora-browser-'));
   profiles.push(profile);
   const context = await chromium.launchPersistentContext(profile, {
@@ -102,7 +104,7 @@ async function openPhone(profiles) {
     headless: true,
     ...PHONE,
     args: ['--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
-           '--disable-quic', '--enable-unsafe-swiftshader'],
+           '--disable-quic', '--enable-unsafe-swiftshader', ...extraArgs],
   });
   const page = context.pages()[0] || (await context.newPage());
   const watch = { lines: [], log: [] };
@@ -218,6 +220,13 @@ async function main() {
     check(watch.log.some((l) => l.includes('REMOTE CONFIG FROM') && l.includes('UNREACHABLE (status 503)')) &&
           watch.log.some((l) => l.includes('remote config: using the last good copy')),
           'with its server down the configuration comes from the last good copy kept in the browser');
+
+    // 4. A browser without WebGL 2 is told so.
+    const bare = await openPhone(profiles, ['--disable-webgl2']);
+    contexts.push(bare.context);
+    await bare.page.goto(`${origin}/`);
+    const notice = await bare.page.locator('#notice').textContent();
+    check(notice.includes('needs a browser with WebGL 2'), `without WebGL 2 the page says so ("${notice.slice(0, 60)}...")`);
   } finally {
     for (const c of contexts) await c.close().catch(() => {});
     server.close();
