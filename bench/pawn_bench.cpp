@@ -22,7 +22,7 @@
 #include "game/core/game_initializer.hpp"
 #include "game/racing/physics_settings.hpp"
 #include "game/racing/ride_pawn.hpp"
-#include "game/racing/ride_session.hpp"
+#include "game/scene/ride_session.hpp"
 #include "game/track/resource_manager.hpp"
 #include "game/track/track.hpp"
 

@@ -27,14 +27,14 @@
 #include "game/core/game_save_data.hpp"
 #include "game/core/the.hpp"
 #include "game/core/var.hpp"
+#include "game/scene/world_scene.hpp"
 #include "game/track/resource_manager.hpp"
 #include "game/track/track.hpp"
-#include "game/track/track_piece.hpp"
-#include "game/world/game_camera.hpp"
 #include "game/track/track_content.hpp"
-#include "game/world/world.hpp"
+#include "game/track/track_piece.hpp"
 #include "game/world/background_props.hpp"
-#include "game/world/world_scene.hpp"
+#include "game/world/game_camera.hpp"
+#include "game/world/world.hpp"
 
 using namespace velora;
 

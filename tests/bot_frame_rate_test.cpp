@@ -11,8 +11,8 @@
 #include "engine/input/input.hpp"
 #include "engine/platform/headless/headless_platform.hpp"
 #include "engine/scene/engine.hpp"
-#include "game/core/game.hpp"
-#include "game/racing/bot/bot_session.hpp"
+#include "game/scene/bot_session.hpp"
+#include "game/scene/game.hpp"
 #include "support/game_fixture.hpp"
 
 namespace velora::test {

@@ -8,11 +8,11 @@
 
 #include "engine/core/random.hpp"
 #include "engine/platform/headless/headless_platform.hpp"
-#include "game/core/game.hpp"
 #include "game/core/game_save_data.hpp"
 #include "game/core/the.hpp"
 #include "game/core/var.hpp"
-#include "game/racing/bot/bot_session.hpp"
+#include "game/scene/bot_session.hpp"
+#include "game/scene/game.hpp"
 #include "support/game_fixture.hpp"
 
 namespace velora::test {

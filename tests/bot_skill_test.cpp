@@ -8,9 +8,9 @@
 
 #include "engine/core/random.hpp"
 #include "engine/platform/headless/headless_platform.hpp"
-#include "game/core/game.hpp"
-#include "game/racing/bot/bot_session.hpp"
 #include "game/racing/bot/bot_skill.hpp"
+#include "game/scene/bot_session.hpp"
+#include "game/scene/game.hpp"
 #include "support/game_fixture.hpp"
 
 namespace velora::test {

@@ -4,6 +4,7 @@
 
 #include "engine/core/command_line.hpp"
 #include "engine/core/log.hpp"
+#include "engine/storage/data_folder_option.hpp"
 #include "engine/storage/storage.hpp"
 
 using namespace velora;

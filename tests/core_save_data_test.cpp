@@ -15,7 +15,7 @@
 using namespace velora;
 using velora::test::VarFixture;
 namespace jr = velora::json_record;
-using Coins = CurrencyUI::CurrencyType;
+using Coins = Currency::CurrencyType;
 
 namespace {
 

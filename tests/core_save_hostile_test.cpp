@@ -45,7 +45,7 @@ class HostileSaveTest : public VarFixture {
     d.freshInstall = false;
     d.levelPack.overallLevel = 41;
     d.keyCount = 2;
-    d.currency = {Currency(CurrencyUI::CurrencyType::Coins, 300.0)};
+    d.currency = {Currency(Currency::CurrencyType::Coins, 300.0)};
     return jr::ToText(d);
   }
 

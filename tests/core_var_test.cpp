@@ -12,7 +12,7 @@
 using namespace velora;
 using velora::test::VarFixture;
 namespace jr = velora::json_record;
-using Type = CurrencyUI::CurrencyType;
+using Type = Currency::CurrencyType;
 
 namespace {
 
@@ -353,7 +353,7 @@ TEST_F(VarTest, WithoutSceneLinksTheCountersStillMoveByTheirRules) {
   EXPECT_EQ(Log::ErrorCount(), 0);
 }
 
-#include "game/core/game_var_links.hpp"
+#include "game/scene/game_var_links.hpp"
 #include "game/track/track_content.hpp"
 
 // The game's own links must report the authored environments, or the cycle would never leave

@@ -10,19 +10,19 @@
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
+#include "engine/render/camera.hpp"
 #include "engine/render/mesh_renderer.hpp"
+#include "engine/scene/game_object.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/storage/storage.hpp"
-#include "game/core/game.hpp"
 #include "game/core/game_initializer.hpp"
-#include "engine/scene/game_object.hpp"
 #include "game/core/game_logic.hpp"
 #include "game/core/the.hpp"
 #include "game/core/var.hpp"
-#include "engine/render/camera.hpp"
+#include "game/scene/game.hpp"
 #include "game/track/resource_manager.hpp"
-#include "game/world/game_camera.hpp"
 #include "game/track/track_content.hpp"
+#include "game/world/game_camera.hpp"
 #include "support/game_fixture.hpp"
 
 using namespace velora;
@@ -336,7 +336,7 @@ TEST_F(GameCoreTest, TheBackKeyTogglesTheEscapeScreen) {
 struct CurrencyCase {
   const char* name;
   void (*operation)(GameLogic&);
-  CurrencyUI::CurrencyType type;
+  Currency::CurrencyType type;
   double change;
   bool saved;
 };
@@ -362,7 +362,7 @@ TEST_P(CurrencyTest, ChangesTheBalanceRefreshesTheDisplayAndSavesWhenAsked) {
       << "a balance below zero is brought back to zero when loaded";
 }
 
-using CT = CurrencyUI::CurrencyType;
+using CT = Currency::CurrencyType;
 INSTANTIATE_TEST_SUITE_P(
     Operations, CurrencyTest,
     ::testing::Values(

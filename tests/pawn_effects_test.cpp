@@ -15,9 +15,9 @@
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/scene/transform.hpp"
-#include "game/core/game_var_links.hpp"
+#include "game/scene/game_var_links.hpp"
 #include "game/core/var.hpp"
-#include "game/core/velora_initializer.hpp"
+#include "game/track/velora_initializer.hpp"
 #include "game/racing/pawn_effects.hpp"
 
 namespace velora::test {

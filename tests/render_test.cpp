@@ -194,7 +194,7 @@ TEST_F(RenderTest, InstalledItRendersEveryFrameAtThePlatformsSize) {
   AddBox({0, 0, 10}, MakeMaterial("m"));
   HeadlessPlatform platform(1.0f / 60.0f, 300, 400);
   platform.SetFrameLimit(3);
-  renderer.Install(engine, platform);
+  renderer.Install(engine, [&platform] { return platform.ScreenSize(); });
   RunFrames(engine, platform, nullptr);
   EXPECT_EQ(device.framesEnded, 3);
   EXPECT_EQ(device.frame.viewportWidth, 300);

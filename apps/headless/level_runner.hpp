@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/racing/bot/bot_session.hpp"
+#include "game/scene/bot_session.hpp"
 
 namespace velora {
 

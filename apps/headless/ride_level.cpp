@@ -12,7 +12,7 @@
 #include "game/core/game_initializer.hpp"
 #include "game/racing/pawn.hpp"
 #include "game/racing/physics_settings.hpp"
-#include "game/racing/ride_session.hpp"
+#include "game/scene/ride_session.hpp"
 #include "game/services/orvanta.hpp"
 #include "game/track/content_json.hpp"
 #include "game/track/track.hpp"

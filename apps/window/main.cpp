@@ -34,23 +34,24 @@
 #include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
+#include "engine/physics/scene_physics.hpp"
 #include "engine/platform/sdl/sdl_platform.hpp"
 #include "engine/render/render_settings.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/screen_capture.hpp"
-#include "engine/physics/scene_physics.hpp"
 #include "engine/scene/engine.hpp"
+#include "engine/storage/data_folder_option.hpp"
 #include "engine/storage/storage.hpp"
 #include "engine/ui/gl/ui_gl_renderer.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "frame_report.hpp"
 #include "game/track/level_option.hpp"
 #include "top_view.hpp"
-#include "game/core/game.hpp"
 #include "game/core/the.hpp"
-#include "game/racing/bot/bot_session.hpp"
 #include "game/racing/bot/bot_skill.hpp"
 #include "game/racing/player.hpp"
+#include "game/scene/bot_session.hpp"
+#include "game/scene/game.hpp"
 #include "game/services/ad_service.hpp"
 #include "game/services/orvanta.hpp"
 #include "game/services/orvanta_app.hpp"
@@ -232,7 +233,7 @@ int main(int argc, char** argv) {
   ScenePhysics physics(engine);  // the colliders of every scene step with the fixed step
   Renderer renderer(platform.device());
   if (view == TopView::TOP) TopView::Install(engine);  // places the camera before each draw
-  renderer.Install(engine, platform);
+  renderer.Install(engine, [&platform] { return platform.ScreenSize(); });
   // The UI after the 3D frame, so it lands on top.
   UiGlRenderer uiDevice;
   if (!uiDevice.ok()) Log::Error("velora: the UI renderer did not build: " + uiDevice.error());

@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include "engine/core/log.hpp"
-#include "engine/storage/storage.hpp"
 
 namespace velora {
 namespace {
@@ -204,15 +203,6 @@ std::string CommandLine::Usage(std::string_view programName) const {
     out += left + " " + o.help + "\n";
   }
   return out;
-}
-
-std::string ApplyDataFolderOption(const CommandLine& commandLine, bool headless) {
-  if (commandLine.Has(CommandLine::DATA_OPTION)) {
-    Storage::SetDataFolder(commandLine.GetString(CommandLine::DATA_OPTION));
-    return Storage::DataFolder();
-  }
-  if (headless) return Storage::UseTemporaryDataFolder();
-  return {};
 }
 
 }  // namespace velora

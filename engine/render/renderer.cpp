@@ -4,10 +4,10 @@
 #include <chrono>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
-#include "engine/platform/platform.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/frustum.hpp"
 #include "engine/render/light.hpp"
@@ -106,9 +106,9 @@ struct Renderer::View {
 
 Renderer::Renderer(RenderDevice& device) : device_(device) {}
 
-void Renderer::Install(Engine& engine, const Platform& platform) {
-  engine.AddRenderHook([this, &engine, &platform] {
-    const Vec2 size = platform.ScreenSize();
+void Renderer::Install(Engine& engine, ScreenSize screenSize) {
+  engine.AddRenderHook([this, &engine, screenSize = std::move(screenSize)] {
+    const Vec2 size = screenSize();
     Render(engine.scene(), Camera::main(), static_cast<int>(size.x), static_cast<int>(size.y));
   });
 }

@@ -3,6 +3,7 @@
 // (mesh renderers, static batches, particle systems, trails), culls it against the view volume
 // (widened by the world-curvature bend), sorts opaque near to far and transparent far to near
 // after it, and hands the draw commands to a RenderDevice. Only the device touches the GPU.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -14,15 +15,16 @@ namespace velora {
 class Camera;
 class Engine;
 class Material;
-class Platform;
 class Scene;
 
 class Renderer {
  public:
   explicit Renderer(RenderDevice& device);
 
-  // Renders every frame after the late updates, at the platform's screen size.
-  void Install(Engine& engine, const Platform& platform);
+  // Renders every frame after the late updates, at the size in pixels `screenSize` answers
+  // then (the platform's screen size).
+  using ScreenSize = std::function<Vec2()>;
+  void Install(Engine& engine, ScreenSize screenSize);
 
   // One frame of `scene` seen by `camera` (only the clear when there is none).
   void Render(Scene& scene, Camera* camera, int viewportWidth, int viewportHeight);

@@ -17,7 +17,7 @@ class Scene;
 class Collider;
 struct Collision;
 
-class Component {
+class Component : public SequenceOwner {
  public:
   Component() = default;
   // Copies only the component's own settings; the clone is attached by the scene.
@@ -69,7 +69,6 @@ class Component {
  private:
   friend class GameObject;
   friend class Scene;
-  friend class SequenceRunner;
 
   GameObject* owner_ = nullptr;
   bool enabled_ = true;
@@ -91,7 +90,6 @@ class Component {
   bool lacksHook_[HOOK_COUNT] = {false, false, false, false};  // its class has only the default
   int hookSlots_[HOOK_COUNT] = {-1, -1, -1, -1};  // index in the scene's list per hook, -1 when not in it
   bool inUpdates_ = false;      // the scene has listed it for its hooks
-  int runningSequences_ = 0;
 };
 
 // Gives a component type its Clone() through its copy constructor.

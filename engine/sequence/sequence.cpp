@@ -7,7 +7,6 @@
 #include "engine/core/block_recycler.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
-#include "engine/scene/component.hpp"
 
 namespace velora {
 namespace {
@@ -100,7 +99,7 @@ SequenceRunner::SequenceRunner() {
 
 SequenceRunner::~SequenceRunner() { StopAll(); }
 
-SequenceHandle SequenceRunner::Start(Sequence sequence, Component* owner) {
+SequenceHandle SequenceRunner::Start(Sequence sequence, SequenceOwner* owner) {
   if (!sequence.valid()) return {};
   Sequence::Handle h = sequence.Release();
   uint32_t slot;
@@ -148,7 +147,7 @@ void SequenceRunner::Stop(SequenceHandle handle) {
   Finish(handle.slot);
 }
 
-void SequenceRunner::StopAllOwnedBy(const Component* owner) {
+void SequenceRunner::StopAllOwnedBy(const SequenceOwner* owner) {
   if (owner && owner->runningSequences_ == 0) return;
   for (uint32_t i = 0; i < entries_.size(); ++i) {
     Entry& e = entries_[i];
@@ -230,7 +229,7 @@ void SequenceRunner::Resume(uint32_t slot) {
 void SequenceRunner::Finish(uint32_t slot) {
   Entry& e = entries_[slot];
   Sequence::Handle h = e.handle;
-  Component* owner = e.owner;
+  SequenceOwner* owner = e.owner;
   e.handle = nullptr;
   e.active = false;
   e.stopRequested = false;

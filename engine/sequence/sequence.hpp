@@ -20,7 +20,19 @@
 
 namespace velora {
 
-class Component;
+// What sequences run for (the scene's components). The runner counts an owner's running
+// sequences, so stopping those of an owner that has none costs nothing; a copy starts with none.
+class SequenceOwner {
+ protected:
+  SequenceOwner() = default;
+  SequenceOwner(const SequenceOwner&) {}
+  SequenceOwner& operator=(const SequenceOwner&) = delete;
+  ~SequenceOwner() = default;
+
+ private:
+  friend class SequenceRunner;
+  int runningSequences_ = 0;
+};
 class SequenceRunner;
 
 struct SequenceHandle {
@@ -138,9 +150,9 @@ class SequenceRunner {
   SequenceRunner(const SequenceRunner&) = delete;
   SequenceRunner& operator=(const SequenceRunner&) = delete;
 
-  SequenceHandle Start(Sequence sequence, Component* owner);
+  SequenceHandle Start(Sequence sequence, SequenceOwner* owner);
   void Stop(SequenceHandle handle);
-  void StopAllOwnedBy(const Component* owner);
+  void StopAllOwnedBy(const SequenceOwner* owner);
   void StopAll();
   bool IsRunning(SequenceHandle handle) const;
   // Resumes every sequence whose wait of this phase is over. Sequences that begin waiting
@@ -157,7 +169,7 @@ class SequenceRunner {
  private:
   struct Entry {
     Sequence::Handle handle{};
-    Component* owner = nullptr;
+    SequenceOwner* owner = nullptr;
     uint32_t generation = 1;
     WaitKind wait = WaitKind::None;
     double until = 0.0;

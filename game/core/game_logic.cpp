@@ -15,27 +15,31 @@
 #include "engine/scene/scene_manager.hpp"
 #include "game/core/game_initializer.hpp"
 #include "game/core/game_logic_links.hpp"
-#include "game/core/game_scene_links.hpp"
 #include "game/core/the.hpp"
 #include "game/core/var.hpp"
 #include "game/services/orvanta.hpp"
-#include "game/track/resource_manager.hpp"
 
 namespace velora {
 namespace {
 
-GameSceneLinks& SceneLinks() {
-  static GameSceneLinks scene;
-  return scene;
+// Until the scene wiring installs its links, the state machine runs alone.
+GameLogicLinks*& SceneLinks() {
+  static NoGameLogicLinks none;
+  static GameLogicLinks* links = &none;
+  return links;
 }
 GameLogicLinks*& CurrentLinks() {
-  static GameLogicLinks* links = &SceneLinks();
+  static GameLogicLinks* links = SceneLinks();
   return links;
 }
 
 }  // namespace
 
-void GameLogic::SetLinks(GameLogicLinks* links) { CurrentLinks() = links ? links : &SceneLinks(); }
+void GameLogic::SetSceneLinks(GameLogicLinks& links) {
+  if (CurrentLinks() == SceneLinks()) CurrentLinks() = &links;
+  SceneLinks() = &links;
+}
+void GameLogic::SetLinks(GameLogicLinks* links) { CurrentLinks() = links ? links : SceneLinks(); }
 GameLogicLinks& GameLogic::links() { return *CurrentLinks(); }
 
 // A copy is a fresh state machine with the same scene data (templates are copied this way).
@@ -188,25 +192,25 @@ Sequence GameLogic::RestartSceneSequence(float delay) {
   scenes.LoadScene(scenes.activeSceneName());
 }
 
-void GameLogic::ModifyCurrency(CurrencyUI::CurrencyType currencyType, double amount, bool /*animateRefresh*/,
+void GameLogic::ModifyCurrency(Currency::CurrencyType currencyType, double amount, bool /*animateRefresh*/,
                                bool saveGame) {
   Var::gameSaveData().AddCurrency(currencyType, amount);
   links().RefreshCurrencyDisplay();
   if (saveGame) Var::gameSaveData().Save();
 }
 
-void GameLogic::AddCurrency(CurrencyUI::CurrencyType currencyType, double amount, bool /*animateRefresh*/,
+void GameLogic::AddCurrency(Currency::CurrencyType currencyType, double amount, bool /*animateRefresh*/,
                             bool saveGame) {
   ModifyCurrency(currencyType, amount, false, saveGame);
 }
 
-void GameLogic::RemoveCurrency(CurrencyUI::CurrencyType currencyType, double amount, bool /*animateRefresh*/,
+void GameLogic::RemoveCurrency(Currency::CurrencyType currencyType, double amount, bool /*animateRefresh*/,
                                bool saveGame) {
   ModifyCurrency(currencyType, -amount, false, saveGame);
 }
 
-void GameLogic::ModifyCoins(double amount) { ModifyCurrency(CurrencyUI::CurrencyType::Coins, amount, false, true); }
-void GameLogic::ModifyGems(double amount) { ModifyCurrency(CurrencyUI::CurrencyType::Gems, amount, false, true); }
+void GameLogic::ModifyCoins(double amount) { ModifyCurrency(Currency::CurrencyType::Coins, amount, false, true); }
+void GameLogic::ModifyGems(double amount) { ModifyCurrency(Currency::CurrencyType::Gems, amount, false, true); }
 
 void GameLogic::FadeMainMenuSound(float target, float time) {
   StopSequence(mainMenuSoundFade);
@@ -233,7 +237,7 @@ void GameLogic::FlashRenderers(const std::vector<MeshRenderer*>& renderers) {
 }
 
 Sequence GameLogic::FlashRenderersSequence(std::vector<MeshRenderer*> renderers) {
-  const MaterialPtr flash = The::resources ? The::resources->materials.whiteFlash : nullptr;
+  const MaterialPtr flash = links().FlashMaterial();
   if (!flash) co_return;
   std::vector<MaterialPtr> remembered;
   remembered.reserve(renderers.size());

@@ -12,10 +12,11 @@
 
 #include "engine/audio/audio_source.hpp"
 #include "engine/scene/component.hpp"
-#include "game/economy/currency_ui.hpp"
-#include "game/track/level.hpp"
+#include "game/core/currency.hpp"
 
 namespace velora {
+
+struct Level;
 
 class GameLogicLinks;
 class MeshRenderer;
@@ -52,7 +53,8 @@ class GameLogic : public ComponentOf<GameLogic> {
   // Scene data.
   AudioSource musicAudioSource;  // plays the menu music
   int groundLayers = 0;          // physics layers pawns treat as ground
-  std::optional<Level> debugLevel;  // when set, track assembly builds this level instead
+  // When set, track assembly builds this hand-made level of the scene data instead; not owned.
+  const Level* debugLevel = nullptr;
   bool paused = false;           // while true, slow motion neither starts nor ramps back
 
   bool tutorial = false;                    // set by track assembly: the first tutorial level
@@ -83,9 +85,9 @@ class GameLogic : public ComponentOf<GameLogic> {
   // `amount` may be negative; callers check affordability first (Wallet::TrySpend), and a
   // balance that a charge would take below zero stops at zero.
   // `animateRefresh` has no effect.
-  void ModifyCurrency(CurrencyUI::CurrencyType currencyType, double amount, bool animateRefresh, bool saveGame);
-  void AddCurrency(CurrencyUI::CurrencyType currencyType, double amount, bool animateRefresh, bool saveGame);
-  void RemoveCurrency(CurrencyUI::CurrencyType currencyType, double amount, bool animateRefresh, bool saveGame);
+  void ModifyCurrency(Currency::CurrencyType currencyType, double amount, bool animateRefresh, bool saveGame);
+  void AddCurrency(Currency::CurrencyType currencyType, double amount, bool animateRefresh, bool saveGame);
+  void RemoveCurrency(Currency::CurrencyType currencyType, double amount, bool animateRefresh, bool saveGame);
   void ModifyCoins(double amount);
   void ModifyGems(double amount);
 
@@ -94,9 +96,10 @@ class GameLogic : public ComponentOf<GameLogic> {
   // Gives the renderers the registry's white flash material for seven frames.
   void FlashRenderers(const std::vector<MeshRenderer*>& renderers);
 
-  // The rest of the game as the state machine sees it; nullptr restores the links to the
-  // running scene's systems (GameSceneLinks).
+  // The rest of the game as the state machine sees it; nullptr restores the links the scene
+  // wiring installed with SetSceneLinks (NoGameLogicLinks until it does).
   static void SetLinks(GameLogicLinks* links);
+  static void SetSceneLinks(GameLogicLinks& links);
   static GameLogicLinks& links();
 
   // Sequences, public so the screens that start them directly run the same steps.

@@ -6,6 +6,7 @@
 // is no player and no opponent, so the state machine runs by its own rules and nothing is
 // invented.
 #include "engine/audio/audio_source.hpp"
+#include "engine/render/material.hpp"
 #include "game/core/game_logic.hpp"
 
 namespace velora {
@@ -51,6 +52,9 @@ class GameLogicLinks {
   virtual void SetOpponentCoins(int opponent, double coins) = 0;
   virtual int PawnCount() const = 0;  // every pawn in the race, the player included
   virtual void StopSkiddingSounds() = 0;
+
+  // The resource registry's white hit flash; null when there is none.
+  virtual MaterialPtr FlashMaterial() const = 0;
 };
 
 class NoGameLogicLinks : public GameLogicLinks {
@@ -80,6 +84,7 @@ class NoGameLogicLinks : public GameLogicLinks {
   void SetOpponentCoins(int, double) override {}
   int PawnCount() const override { return 0; }
   void StopSkiddingSounds() override {}
+  MaterialPtr FlashMaterial() const override { return nullptr; }
 };
 
 }  // namespace velora

@@ -96,7 +96,7 @@ void GameSaveData::ClampLoadedValues() {
   for (size_t i = 0; i < currency.size();) {
     const std::string field = "currency[" + std::to_string(i) + "]";
     const int type = static_cast<int>(currency[i].currencyType);
-    if (type != static_cast<int>(CurrencyUI::CurrencyType::Coins) && type != static_cast<int>(CurrencyUI::CurrencyType::Gems)) {
+    if (type != static_cast<int>(Currency::CurrencyType::Coins) && type != static_cast<int>(Currency::CurrencyType::Gems)) {
       // A currency this build does not know is not turned into one it does.
       values.Drop(field, "held the unknown currency type " + std::to_string(type));
       currency.erase(currency.begin() + static_cast<std::ptrdiff_t>(i));
@@ -118,7 +118,7 @@ void GameSaveData::ClampLoadedValues() {
   values.Clamp("playerSkill", playerSkill, Var::MIN_PLAYER_SKILL, Var::MAX_PLAYER_SKILL, Var::MAX_PLAYER_SKILL);
 }
 
-double GameSaveData::AddCurrency(CurrencyUI::CurrencyType currencyType, double amount) {
+double GameSaveData::AddCurrency(Currency::CurrencyType currencyType, double amount) {
   auto balance = std::find_if(currency.begin(), currency.end(),
                               [currencyType](const Currency& c) { return c.currencyType == currencyType; });
   if (balance == currency.end()) balance = currency.emplace(currency.end(), currencyType, 0.0);
@@ -132,7 +132,7 @@ double GameSaveData::AddCurrency(CurrencyUI::CurrencyType currencyType, double a
   return balance->amount;
 }
 
-double GameSaveData::GetCurrency(CurrencyUI::CurrencyType currencyType) {
+double GameSaveData::GetCurrency(Currency::CurrencyType currencyType) {
   for (const Currency& balance : currency)
     if (balance.currencyType == currencyType) return std::floor(static_cast<float>(balance.amount));
   currency.emplace_back(currencyType, 0.0);
@@ -177,12 +177,12 @@ void GameSaveData::ProcessSaveVersion() {
   }
   if (VersionSmallerThan("0.2", *version)) {
     auto coinsBalance = std::find_if(currency.begin(), currency.end(), [](const Currency& c) {
-      return c.currencyType == CurrencyUI::CurrencyType::Coins;
+      return c.currencyType == Currency::CurrencyType::Coins;
     });
     if (coinsBalance != currency.end())
       coinsBalance->amount = coins;
     else
-      currency.emplace_back(CurrencyUI::CurrencyType::Coins, coins);
+      currency.emplace_back(Currency::CurrencyType::Coins, coins);
   }
   if (VersionSmallerThan("0.3", *version)) freshInstall = false;
   if (VersionSmallerThan("0.4", *version) && saveVersion != "0") oldUpgradePercentage = true;

@@ -9,7 +9,6 @@
 #include "game/core/currency.hpp"
 #include "game/core/level_pack.hpp"
 #include "game/core/save_data.hpp"
-#include "game/economy/currency_ui.hpp"
 
 namespace velora {
 
@@ -39,7 +38,7 @@ class GameSaveData final : public SaveData {
   int environmentStageId = 0;      // race stage within the current environment
   int environmentId = 0;           // index into the registry's environments
   bool transitionLevelActive = false;  // the next level is the environment's bonus level
-  std::vector<Currency> currency{Currency(CurrencyUI::CurrencyType::Coins, 0.0)};
+  std::vector<Currency> currency{Currency(Currency::CurrencyType::Coins, 0.0)};
   std::vector<std::string> unlockedAdSkins;
   std::vector<std::string> unlockedVehicles{"Skateboard"};
   std::vector<std::string> unlockedCharSkins{"Stickman"};
@@ -83,10 +82,10 @@ class GameSaveData final : public SaveData {
   // Adds to the first balance of that currency (appending one when there is none) and
   // returns the new amount. A balance never goes below zero: a larger charge is logged as an
   // error and leaves 0. Does not save.
-  double AddCurrency(CurrencyUI::CurrencyType currencyType, double amount);
+  double AddCurrency(Currency::CurrencyType currencyType, double amount);
   // The first balance of that currency as single precision, rounded down; appends a zero
   // balance when there is none.
-  double GetCurrency(CurrencyUI::CurrencyType currencyType);
+  double GetCurrency(Currency::CurrencyType currencyType);
 
   // Brings a record of an older version up to the current one and saves it.
   void ProcessSaveVersion();

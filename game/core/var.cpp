@@ -72,7 +72,7 @@ void Var::AdvanceLevel() {
       pack.basicLevel += 1;
     } else {
       pack.tutorialLevel += 1;
-      data.AddCurrency(CurrencyUI::CurrencyType::Coins, config.tutorialCoins);
+      data.AddCurrency(Currency::CurrencyType::Coins, config.tutorialCoins);
       if (pack.tutorialLevel >= links().TutorialLevelCount()) pack.allTutorialsFinished = true;
     }
   }
@@ -166,19 +166,19 @@ bool Holds(const std::vector<std::string>& names, const std::string& name) {
 
 }  // namespace
 
-int Var::GetUpgradeLevel(UpgradeButton::UpgradeType type) {
+int Var::GetUpgradeLevel(UpgradeType type) {
   const GameSaveData& data = gameSaveData();
   switch (type) {
-    case UpgradeButton::UpgradeType::Speed: return data.speedUpgradeLevel;
-    case UpgradeButton::UpgradeType::CoinBonus: return data.flipRewardUpgradeLevel;
-    case UpgradeButton::UpgradeType::StartBoost: return data.startBoostUpgradeLevel;
+    case UpgradeType::Speed: return data.speedUpgradeLevel;
+    case UpgradeType::CoinBonus: return data.flipRewardUpgradeLevel;
+    case UpgradeType::StartBoost: return data.startBoostUpgradeLevel;
   }
   return 0;
 }
 
 double Var::GetUpgradePrice(int lvl) { return 5.0 * RoundHalfEven(lvl * 200.0 / 5.0); }
 
-float Var::GetUpgradeValue(UpgradeButton::UpgradeType type) {
+float Var::GetUpgradeValue(UpgradeType type) {
   const OrvantaGameConfig& config = Orvanta::gameConfig();
   auto saturating = [](int level, float max, float multiplier) {
     const float l = static_cast<float>(std::max(level, 1) - 1);
@@ -186,18 +186,18 @@ float Var::GetUpgradeValue(UpgradeButton::UpgradeType type) {
   };
   const int level = GetUpgradeLevel(type);
   switch (type) {
-    case UpgradeButton::UpgradeType::Speed:
+    case UpgradeType::Speed:
       return saturating(level, config.playerSpeedUpgradeMax, config.playerSpeedUpgradeMultiplier);
-    case UpgradeButton::UpgradeType::CoinBonus:
+    case UpgradeType::CoinBonus:
       return 0.9f + 0.1f * static_cast<float>(level);
-    case UpgradeButton::UpgradeType::StartBoost:
+    case UpgradeType::StartBoost:
       return saturating(level, config.playerSpeedStartBoostMax, config.playerSpeedStartBoostMultiplier);
   }
   return 1.0f;
 }
 
 int Var::GetTrackUpgradeValue() {
-  const double l = std::max(GetUpgradeLevel(UpgradeButton::UpgradeType::Speed), 1) - 1;
+  const double l = std::max(GetUpgradeLevel(UpgradeType::Speed), 1) - 1;
   return RoundHalfEven(4.0 * l / (l + 10.0));
 }
 

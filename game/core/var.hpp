@@ -15,7 +15,6 @@
 #include "game/core/save_data.hpp"
 #include "game/core/settings_save_data.hpp"
 #include "game/core/var_links.hpp"
-#include "game/economy/upgrade_button.hpp"
 
 namespace velora {
 
@@ -26,6 +25,9 @@ class Var {
   using SettingsSaveData = velora::SettingsSaveData;
   using LevelPack = velora::LevelPack;
   using Currency = velora::Currency;
+  // The upgrades, by their saved levels (the main menu's upgrade buttons name the same type as
+  // UpgradeButton::UpgradeType).
+  enum class UpgradeType { Speed = 0, CoinBonus = 1, StartBoost = 2 };
 
   static constexpr const char* SAVE_VERSION = "0.4";
   static constexpr const char* DEFAULT_TRACK_RYTHM = "COOJVcoore";
@@ -74,9 +76,9 @@ class Var {
   // max*(L-1)/((L-1)+mult) to the player's top speed, CoinBonus is 0.9 + 0.1*L coins per
   // coin, StartBoost pushes the player forward by max*(L-1)/((L-1)+mult) at the start; and
   // the extra track pieces the speed level brings (0 at level 1, approaching 4).
-  static int GetUpgradeLevel(UpgradeButton::UpgradeType type);
+  static int GetUpgradeLevel(UpgradeType type);
   static double GetUpgradePrice(int lvl);
-  static float GetUpgradeValue(UpgradeButton::UpgradeType type);
+  static float GetUpgradeValue(UpgradeType type);
   static int GetTrackUpgradeValue();
 
   // Race rewards. Gems for a finishing place (1st, 2nd, 3rd from the configuration, then one

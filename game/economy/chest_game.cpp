@@ -5,6 +5,7 @@
 
 #include "engine/core/random.hpp"
 #include "game/core/var.hpp"
+#include "game/economy/upgrade_button.hpp"
 #include "game/economy/wallet.hpp"
 #include "game/services/orvanta.hpp"
 

@@ -1,13 +1,14 @@
 #pragma once
-// The currency display. Its enumeration of currencies is shared by the save data (balances
-// are stored per type, as the integer value) and by every screen that pays or charges; the
-// display component itself joins this class when the currency screens are built.
+// The currency display. Its currencies are those of the saved balance record, so the save data
+// never depends on the display; the display component itself joins this class when the
+// currency screens are built.
+#include "game/core/currency.hpp"
 
 namespace velora {
 
 class CurrencyUI {
  public:
-  enum class CurrencyType { Coins = 0, Gems = 1 };
+  using CurrencyType = Currency::CurrencyType;
 };
 
 }  // namespace velora

@@ -2,7 +2,7 @@
 // Moves a body's centre of mass where its model needs it (a top-heavy barrel, a low cone).
 #include "engine/core/math.hpp"
 #include "engine/scene/component.hpp"
-#include "game/track/scene_ref.hpp"
+#include "engine/scene/scene_ref.hpp"
 
 namespace velora {
 

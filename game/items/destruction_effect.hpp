@@ -6,7 +6,7 @@
 #include "engine/core/math.hpp"
 #include "engine/render/material.hpp"
 #include "engine/scene/component.hpp"
-#include "game/track/scene_ref.hpp"
+#include "engine/scene/scene_ref.hpp"
 
 namespace velora {
 

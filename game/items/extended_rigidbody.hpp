@@ -8,8 +8,8 @@
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/math.hpp"
 #include "engine/scene/component.hpp"
+#include "engine/scene/scene_ref.hpp"
 #include "engine/scene/template.hpp"
-#include "game/track/scene_ref.hpp"
 
 namespace velora {
 

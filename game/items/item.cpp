@@ -8,18 +8,17 @@
 #include "engine/core/time.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/scene/game_object.hpp"
+#include "engine/scene/scene_search.hpp"
 #include "engine/scene/transform.hpp"
 #include "game/core/game_logic.hpp"
 #include "game/core/the.hpp"
 #include "game/core/var.hpp"
-#include "game/economy/upgrade_button.hpp"
 #include "game/items/item_effects.hpp"
 #include "game/items/magnet_power_up.hpp"
 #include "game/items/pickup_feedback.hpp"
 #include "game/racing/pawn.hpp"
 #include "game/services/orvanta.hpp"
 #include "game/track/finish_track_piece.hpp"
-#include "game/track/scene_search.hpp"
 #include "game/track/track.hpp"
 
 namespace velora {
@@ -133,7 +132,7 @@ void Coin::Collect(Pawn& pawn) {
     ItemEffects::SpawnCoinCollect(effectAt.position(), effectAt.rotation());
     PickupFeedback::LightImpact();
   }
-  pawn.AddCoins(Var::GetUpgradeValue(UpgradeButton::UpgradeType::CoinBonus));
+  pawn.AddCoins(Var::GetUpgradeValue(Var::UpgradeType::CoinBonus));
   gameObject().SetActive(false);
 }
 

@@ -6,9 +6,9 @@
 #include <functional>
 
 #include "engine/scene/component.hpp"
+#include "engine/scene/scene_ref.hpp"
 #include "engine/scene/template.hpp"
 #include "game/items/power_up.hpp"
-#include "game/track/scene_ref.hpp"
 
 namespace velora {
 

@@ -6,8 +6,8 @@
 #include "engine/scene/template.hpp"
 #include "engine/scene/transform.hpp"
 #include "game/core/the.hpp"
-#include "game/core/velora_initializer.hpp"
 #include "game/track/resource_manager.hpp"
+#include "game/track/velora_initializer.hpp"
 
 namespace velora {
 

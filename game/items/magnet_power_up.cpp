@@ -5,11 +5,11 @@
 #include "engine/anim/animator_component.hpp"
 #include "engine/core/time.hpp"
 #include "engine/scene/game_object.hpp"
+#include "engine/scene/scene_search.hpp"
 #include "engine/scene/transform.hpp"
 #include "game/items/item.hpp"
 #include "game/racing/pawn.hpp"
 #include "game/services/orvanta.hpp"
-#include "game/track/scene_search.hpp"
 #include "game/track/track_piece.hpp"
 
 namespace velora {

@@ -3,14 +3,15 @@
 #include "engine/anim/animator.hpp"
 #include "engine/anim/animator_component.hpp"
 #include "engine/core/random.hpp"
-#include "engine/render/mesh_renderer.hpp"
 #include "engine/physics/collision.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/scene.hpp"
+#include "engine/scene/scene_search.hpp"
 #include "game/core/the.hpp"
 #include "game/core/var.hpp"
+#include "game/items/surface.hpp"
 #include "game/racing/pawn.hpp"
 #include "game/track/resource_manager.hpp"
 #include "game/track/track.hpp"
@@ -18,8 +19,6 @@
 #include "game/world/environment.hpp"
 #include "game/world/game_camera.hpp"
 #include "game/world/world.hpp"
-#include "game/items/surface.hpp"
-#include "game/track/scene_search.hpp"
 
 namespace velora {
 

@@ -7,8 +7,8 @@
 
 #include "engine/core/math.hpp"
 #include "engine/render/material.hpp"
+#include "engine/scene/scene_ref.hpp"
 #include "engine/sequence/sequence.hpp"
-#include "game/track/scene_ref.hpp"
 #include "game/track/track_element.hpp"
 
 namespace velora {

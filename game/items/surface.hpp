@@ -3,7 +3,7 @@
 // obstacles with the data the opponents steer around.
 #include "engine/core/math.hpp"
 #include "engine/scene/component.hpp"
-#include "game/track/scene_ref.hpp"
+#include "engine/scene/scene_ref.hpp"
 
 namespace velora {
 

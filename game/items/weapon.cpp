@@ -2,6 +2,7 @@
 
 #include "engine/anim/animator_component.hpp"
 #include "engine/scene/game_object.hpp"
+#include "engine/scene/scene_search.hpp"
 #include "engine/scene/transform.hpp"
 #include "game/core/the.hpp"
 #include "game/items/pickup_feedback.hpp"
@@ -9,7 +10,6 @@
 #include "game/items/weapon_system.hpp"
 #include "game/racing/pawn.hpp"
 #include "game/racing/player.hpp"
-#include "game/track/scene_search.hpp"
 #include "game/world/game_camera.hpp"
 
 namespace velora {

@@ -7,7 +7,7 @@
 #include "game/racing/rider_parameters.hpp"
 #include "game/shop/char_skin.hpp"
 #include "game/shop/pawn_skin.hpp"
-#include "game/track/scene_search.hpp"
+#include "engine/scene/scene_search.hpp"
 
 namespace velora {
 

@@ -5,9 +5,9 @@
 #include "engine/core/time.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/scene/game_object.hpp"
+#include "engine/scene/scene_search.hpp"
 #include "engine/scene/transform.hpp"
 #include "game/core/var.hpp"
-#include "game/track/scene_search.hpp"
 
 namespace velora {
 

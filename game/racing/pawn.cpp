@@ -8,6 +8,7 @@
 #include "engine/physics/rigidbody.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/scene.hpp"
+#include "engine/scene/scene_search.hpp"
 #include "engine/scene/transform.hpp"
 #include "game/core/game_logic.hpp"
 #include "game/core/the.hpp"
@@ -20,7 +21,6 @@
 #include "game/shop/char_skin.hpp"
 #include "game/shop/pawn_skin.hpp"
 #include "game/track/path_node.hpp"
-#include "game/track/scene_search.hpp"
 #include "game/track/track.hpp"
 #include "game/track/track_piece.hpp"
 

@@ -7,9 +7,9 @@
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/transform.hpp"
 #include "game/core/var.hpp"
-#include "game/core/velora_initializer.hpp"
+#include "game/track/velora_initializer.hpp"
 #include "game/racing/pawn.hpp"
-#include "game/track/scene_search.hpp"
+#include "engine/scene/scene_search.hpp"
 
 namespace velora {
 namespace {

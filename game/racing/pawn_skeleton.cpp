@@ -1,13 +1,12 @@
 #include "game/racing/pawn_skeleton.hpp"
 
 #include <algorithm>
-
 #include "engine/anim/animator_component.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/scene/game_object.hpp"
+#include "engine/scene/scene_search.hpp"
 #include "engine/scene/transform.hpp"
 #include "game/shop/char_skin.hpp"
-#include "game/track/scene_search.hpp"
 
 namespace velora {
 

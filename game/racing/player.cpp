@@ -12,7 +12,6 @@
 #include "game/core/game_logic.hpp"
 #include "game/core/the.hpp"
 #include "game/core/var.hpp"
-#include "game/economy/upgrade_button.hpp"
 #include "game/items/item.hpp"
 #include "game/racing/opponent.hpp"
 #include "game/racing/pawn_effects.hpp"
@@ -28,7 +27,7 @@
 
 namespace velora {
 
-using UpgradeType = UpgradeButton::UpgradeType;
+using UpgradeType = Var::UpgradeType;
 
 Player::Player(const Player& other) : ComponentOf<Player, Pawn>(other) {}
 
@@ -285,7 +284,7 @@ void Player::CollectCoins(int amount) {
 }
 
 void Player::AddCoins(float amount) {
-  currencyStreakType = CurrencyUI::CurrencyType::Coins;
+  currencyStreakType = Currency::CurrencyType::Coins;
   currencyStreakTimer = PlayerRules::COIN_STREAK_TIME;
   coins += amount;
   currencyStreak += amount;

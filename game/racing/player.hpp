@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "engine/core/math.hpp"
-#include "game/economy/currency_ui.hpp"
+#include "game/core/currency.hpp"
 #include "game/racing/pawn.hpp"
 
 namespace velora {
@@ -37,7 +37,7 @@ class Player : public ComponentOf<Player, Pawn> {
   float groundSoundT = 0.0f;
   float currencyStreakTimer = 0.0f;
   double currencyStreak = 0.0;
-  CurrencyUI::CurrencyType currencyStreakType = CurrencyUI::CurrencyType::Coins;
+  Currency::CurrencyType currencyStreakType = Currency::CurrencyType::Coins;
   bool startBoostApplied = false;  // the start boost is given once per race
   // The space key went down and no physics step has taken the press yet.
   bool jumpKeyPending = false;

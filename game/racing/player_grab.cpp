@@ -3,8 +3,8 @@
 
 #include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
-#include "engine/physics/rigidbody.hpp"
 #include "engine/physics/collider.hpp"
+#include "engine/physics/rigidbody.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/transform.hpp"
 #include "game/core/game_logic.hpp"

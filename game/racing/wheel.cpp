@@ -1,10 +1,10 @@
 #include "game/racing/wheel.hpp"
 
 #include "engine/scene/game_object.hpp"
+#include "engine/scene/scene_search.hpp"
 #include "engine/scene/transform.hpp"
 #include "game/racing/pawn.hpp"
 #include "game/shop/pawn_skin.hpp"
-#include "game/track/scene_search.hpp"
 
 namespace velora {
 

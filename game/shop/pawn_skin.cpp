@@ -4,12 +4,12 @@
 
 #include "engine/core/random.hpp"
 #include "engine/scene/game_object.hpp"
+#include "engine/scene/scene_search.hpp"
 #include "engine/scene/transform.hpp"
 #include "game/racing/pawn.hpp"
 #include "game/racing/wheel.hpp"
 #include "game/shop/char_skin.hpp"
 #include "game/shop/skin_catalog.hpp"
-#include "game/track/scene_search.hpp"
 
 namespace velora {
 

@@ -1,9 +1,9 @@
 #include "game/track/finish_track_piece.hpp"
 
 #include "engine/scene/game_object.hpp"
+#include "engine/scene/scene_search.hpp"
 #include "game/items/item.hpp"
 #include "game/track/path_node.hpp"
-#include "game/track/scene_search.hpp"
 
 namespace velora {
 

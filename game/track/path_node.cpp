@@ -1,8 +1,8 @@
 #include "game/track/path_node.hpp"
 
 #include "engine/scene/game_object.hpp"
+#include "engine/scene/scene_search.hpp"
 #include "engine/scene/transform.hpp"
-#include "game/track/scene_search.hpp"
 
 namespace velora {
 

@@ -1,8 +1,8 @@
 #include "game/track/start_track_piece.hpp"
 
 #include "engine/scene/game_object.hpp"
+#include "engine/scene/scene_search.hpp"
 #include "game/track/path_node.hpp"
-#include "game/track/scene_search.hpp"
 
 namespace velora {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Base of the objects that know their position along the track (props, moving obstacles).
 #include "engine/scene/component.hpp"
-#include "game/track/scene_ref.hpp"
+#include "engine/scene/scene_ref.hpp"
 
 namespace velora {
 

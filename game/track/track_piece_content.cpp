@@ -1,9 +1,9 @@
 #include "game/track/track_piece_content.hpp"
 
 #include "engine/scene/game_object.hpp"
+#include "engine/scene/scene_search.hpp"
 #include "game/items/prop.hpp"
 #include "game/items/surface.hpp"
-#include "game/track/scene_search.hpp"
 
 namespace velora {
 

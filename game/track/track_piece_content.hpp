@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/scene/component.hpp"
-#include "game/track/scene_ref.hpp"
+#include "engine/scene/scene_ref.hpp"
 #include "game/track/track_piece_content_types.hpp"
 #include "game/track/track_piece_types.hpp"
 

@@ -1,7 +1,7 @@
 #include "game/track/track_piece_skin.hpp"
 
 #include "engine/scene/game_object.hpp"
-#include "game/track/scene_search.hpp"
+#include "engine/scene/scene_search.hpp"
 
 namespace velora {
 

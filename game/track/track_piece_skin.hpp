@@ -4,7 +4,7 @@
 #include <array>
 
 #include "engine/scene/component.hpp"
-#include "game/track/scene_ref.hpp"
+#include "engine/scene/scene_ref.hpp"
 #include "game/track/track_piece_content_types.hpp"
 
 namespace velora {

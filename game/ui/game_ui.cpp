@@ -9,7 +9,7 @@
 #include "game/core/game_save_data.hpp"
 #include "game/core/the.hpp"
 #include "game/core/var.hpp"
-#include "game/core/velora_initializer.hpp"
+#include "game/track/velora_initializer.hpp"
 #include "game/screens/currency_display_view.hpp"
 #include "game/screens/interactivity_blocker.hpp"
 #include "game/screens/menu_screen.hpp"

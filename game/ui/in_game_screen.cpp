@@ -9,7 +9,7 @@
 #include "engine/ui/ui_atlas.hpp"
 #include "engine/ui/ui_image.hpp"
 #include "engine/ui/ui_text.hpp"
-#include "game/core/velora_initializer.hpp"
+#include "game/track/velora_initializer.hpp"
 
 namespace velora {
 namespace {
@@ -21,7 +21,7 @@ void HideObjectOf(UiAnimator* animator) {
   if (animator) animator->gameObject().SetActive(false);
 }
 
-const char* IconOf(CurrencyUI::CurrencyType type) { return type == CurrencyUI::CurrencyType::Gems ? "gem" : "coin"; }
+const char* IconOf(Currency::CurrencyType type) { return type == Currency::CurrencyType::Gems ? "gem" : "coin"; }
 
 }  // namespace
 
@@ -32,7 +32,7 @@ void InGameScreen::Open(bool useAnimation, bool setPreviousMenu) {
   HideObjectOf(boostTextAnimator);
 }
 
-void InGameScreen::CreateCurrencyAddEffect(double value, CurrencyUI::CurrencyType currencyType) {
+void InGameScreen::CreateCurrencyAddEffect(double value, Currency::CurrencyType currencyType) {
   if (VeloraInitializer::badDevice || !coinAddEffect) return;
   if (currentCoinAddEffect) {
     if (UiAnimator* animator = currentCoinAddEffect->GetComponent<UiAnimator>())

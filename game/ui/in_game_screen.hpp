@@ -2,7 +2,7 @@
 // The screen the UI root opens for the race: its animated labels (congratulations, multiplier,
 // boost) start hidden, and it shows the floating gain label ("+25" with the currency's icon)
 // when a collection streak ends, for flip rewards and at a bonus level's finish.
-#include "game/economy/currency_ui.hpp"
+#include "game/core/currency.hpp"
 #include "game/screens/menu_screen.hpp"
 
 namespace velora {
@@ -23,7 +23,7 @@ class InGameScreen : public ComponentOf<InGameScreen, MenuScreen> {
   UiText* boostText = nullptr;
 
   void Open(bool useAnimation, bool setPreviousMenu) override;
-  void CreateCurrencyAddEffect(double value, CurrencyUI::CurrencyType currencyType);
+  void CreateCurrencyAddEffect(double value, Currency::CurrencyType currencyType);
 };
 
 }  // namespace velora

@@ -16,7 +16,7 @@ struct FreshSave {
 // The saved coin balance, fractions included.
 inline double CoinBalance() {
   for (const Currency& c : Var::gameSaveData().currency)
-    if (c.currencyType == CurrencyUI::CurrencyType::Coins) return c.amount;
+    if (c.currencyType == Currency::CurrencyType::Coins) return c.amount;
   return 0.0;
 }
 

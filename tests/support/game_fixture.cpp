@@ -8,16 +8,21 @@
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
 #include "engine/storage/storage.hpp"
-#include "game/core/game.hpp"
 #include "game/core/game_initializer.hpp"
 #include "game/core/the.hpp"
 #include "game/core/var.hpp"
-#include "game/core/velora_initializer.hpp"
+#include "game/scene/game.hpp"
 #include "game/services/analytics_log.hpp"
 #include "game/services/orvanta.hpp"
 #include "game/services/publisher_settings.hpp"
+#include "game/track/resource_manager.hpp"
+#include "game/track/velora_initializer.hpp"
 
 namespace velora::test {
+
+MaterialPtr FakeGameLogicLinks::FlashMaterial() const {
+  return The::resources ? The::resources->materials.whiteFlash : nullptr;
+}
 
 bool FakeGameLogicLinks::PrepareMenuMusic(AudioSource& source, bool bonusLevel) {
   journal.push_back(std::string("PrepareMenuMusic:") + (bonusLevel ? "bonusTrackLoop" : "mainMenuLoop"));

@@ -56,6 +56,8 @@ class FakeGameLogicLinks : public GameLogicLinks {
   void SetOpponentCoins(int opponent, double coins) override;
   int PawnCount() const override { return static_cast<int>(opponentRacePositions.size()) + (playerExists ? 1 : 0); }
   void StopSkiddingSounds() override { journal.push_back("StopSkiddingSounds"); }
+  // As the game's links answer it: the registry's flash material.
+  MaterialPtr FlashMaterial() const override;
 
   // The journal entries that start with `prefix`, in order.
   std::vector<std::string> Entries(const std::string& prefix) const;

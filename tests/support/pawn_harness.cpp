@@ -11,11 +11,12 @@
 #include "engine/scene/game_object.hpp"
 #include "engine/storage/storage.hpp"
 #include "game/core/game_initializer.hpp"
-#include "game/core/var.hpp"
 #include "game/core/the.hpp"
+#include "game/core/var.hpp"
 #include "game/items/prop.hpp"
 #include "game/items/surface.hpp"
 #include "game/racing/physics_settings.hpp"
+#include "game/scene/game_scene_links.hpp"
 #include "game/services/orvanta.hpp"
 #include "game/track/collision_mesh.hpp"
 #include "game/track/path_node.hpp"
@@ -51,6 +52,7 @@ PawnHarness::PawnHarness() {
   Orvanta::gameConfig() = OrvantaGameConfig{};
   dataFolder_ = Storage::UseTemporaryDataFolder();
   GameInitializer::initialized = true;  // no loading scene here
+  GameSceneLinks::Install();  // what SetLinks(nullptr) restores, as in the game
   GameLogic::SetLinks(&links);
   varLinks.cameraPosition = Vec3(0.0f, 10.0f, -20.0f);
   Var::SetLinks(&varLinks);

@@ -1,4 +1,4 @@
-#include "game/core/game_scene_links.hpp"
+#include "game/scene/game_scene_links.hpp"
 
 #include "game/core/the.hpp"
 #include "game/racing/opponent.hpp"
@@ -7,6 +7,7 @@
 #include "game/racing/race_logic.hpp"
 #include "engine/scene/game_object.hpp"
 #include "game/screens/currency_display_view.hpp"
+#include "game/track/resource_manager.hpp"
 #include "game/ui/game_fade.hpp"
 #include "game/ui/game_ui.hpp"
 #include "game/ui/hud_ui.hpp"
@@ -24,6 +25,11 @@ Opponent* OpponentAt(int index) {
 }
 
 }  // namespace
+
+void GameSceneLinks::Install() {
+  static GameSceneLinks links;
+  GameLogic::SetSceneLinks(links);
+}
 
 void GameSceneLinks::CameraGameStateChanged(GameLogic::GameState newState) {
   if (The::camera) The::camera->GameStateChanged(newState);
@@ -110,6 +116,10 @@ void GameSceneLinks::StopSkiddingSounds() {
   if (!The::raceLogic) return;
   for (Pawn* pawn : The::raceLogic->pawns)
     if (pawn && pawn->effects) pawn->effects->ToggleSkidEffect(false);
+}
+
+MaterialPtr GameSceneLinks::FlashMaterial() const {
+  return The::resources ? The::resources->materials.whiteFlash : nullptr;
 }
 
 }  // namespace velora

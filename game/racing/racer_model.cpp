@@ -1,4 +1,4 @@
-#include "game/track/racer_model.hpp"
+#include "game/racing/racer_model.hpp"
 
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/particle_system.hpp"
@@ -14,6 +14,9 @@
 #include "engine/ui/ui_text.hpp"
 #include "game/racing/pawn.hpp"
 #include "game/racing/pawn_effects.hpp"
+#include "game/racing/pawn_skeleton.hpp"
+#include "game/shop/char_skin.hpp"
+#include "game/shop/pawn_skin.hpp"
 #include "game/track/content_json.hpp"
 #include "game/track/track_content.hpp"
 

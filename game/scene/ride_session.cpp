@@ -1,4 +1,4 @@
-#include "game/racing/ride_session.hpp"
+#include "game/scene/ride_session.hpp"
 
 #include "engine/core/time.hpp"
 #include "engine/physics/scene_physics.hpp"
@@ -7,14 +7,16 @@
 #include "game/core/game_logic.hpp"
 #include "game/racing/pawn.hpp"
 #include "game/racing/physics_settings.hpp"
-#include "game/track/track_content.hpp"
+#include "game/scene/game_scene_links.hpp"
 #include "game/track/track.hpp"
+#include "game/track/track_content.hpp"
 #include "game/track/track_piece.hpp"
 
 namespace velora {
 
 RideSession::RideSession(Engine& engine, int level)
     : engine_(engine), physics_(std::make_unique<ScenePhysics>(engine)) {
+  GameSceneLinks::Install();
   PhysicsSettings::Apply();
   const int index = level > 1 ? level - 1 : 0;
   links_.counters.overallLevel = index;

@@ -1,4 +1,4 @@
-#include "game/core/velora_initializer.hpp"
+#include "game/track/velora_initializer.hpp"
 
 #include <algorithm>
 #include <exception>

@@ -9,6 +9,9 @@ namespace velora {
 
 class GameSceneLinks final : public NoGameLogicLinks {
  public:
+  // Makes one instance the state machine's scene links; every builder of a game scene calls it.
+  static void Install();
+
   // The UI root: the screen of each state, the back key, the fades and displays.
   void GameStateSwitched(GameLogic::GameState newState) override;
   void ToggleEscape() override;
@@ -33,6 +36,7 @@ class GameSceneLinks final : public NoGameLogicLinks {
   void SetOpponentCoins(int opponent, double coins) override;
   int PawnCount() const override;
   void StopSkiddingSounds() override;
+  MaterialPtr FlashMaterial() const override;
 };
 
 }  // namespace velora

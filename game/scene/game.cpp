@@ -1,24 +1,28 @@
-#include "game/core/game.hpp"
+#include "game/scene/game.hpp"
 
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/log.hpp"
 #include "engine/scene/engine.hpp"
 #include "game/core/game_initializer.hpp"
 #include "game/core/game_logic.hpp"
-#include "game/core/game_var_links.hpp"
 #include "game/core/var.hpp"
-#include "game/core/velora_initializer.hpp"
 #include "game/racing/physics_settings.hpp"
-#include "engine/core/log.hpp"
-#include "game/track/content_json.hpp"
+#include "game/scene/game_scene_links.hpp"
+#include "game/scene/game_var_links.hpp"
+#include "game/scene/race_scene.hpp"
+#include "game/scene/world_scene.hpp"
 #include "game/services/orvanta_updater.hpp"
 #include "game/shop/skin_content.hpp"
+#include "game/track/content_json.hpp"
 #include "game/track/resource_manager.hpp"
 #include "game/track/track_content.hpp"
-#include "game/ui/game_ui_scene.hpp"
-#include "game/racing/race_scene.hpp"
-#include "game/world/world_scene.hpp"
+#include "game/scene/game_ui_scene.hpp"
+#include "game/scene/race_scene.hpp"
+#include "game/scene/world_scene.hpp"
+#include "game/track/velora_initializer.hpp"
+#include "game/ui/loading_ui.hpp"
 
 namespace velora {
 namespace {
@@ -127,6 +131,7 @@ void Game::RegisterScenes(Engine& engine) {
   AddBuiltInSteps();
   static GameVarLinks varLinks;
   Var::SetLinks(&varLinks);
+  GameSceneLinks::Install();
   engine.scenes().Register(LOADING_SCENE, [](Scene& scene) { BuildScene(LOADING_SCENE, scene); });
   engine.scenes().Register(GAME_SCENE, [](Scene& scene) { BuildScene(GAME_SCENE, scene); });
 }

@@ -1,4 +1,4 @@
-#include "game/core/game_var_links.hpp"
+#include "game/scene/game_var_links.hpp"
 
 #include <algorithm>
 
@@ -6,11 +6,11 @@
 #include "engine/scene/transform.hpp"
 #include "game/core/game_logic.hpp"
 #include "game/core/the.hpp"
-#include "game/core/velora_initializer.hpp"
 #include "game/shop/pawn_skin.hpp"
 #include "game/shop/skin_catalog.hpp"
 #include "game/track/resource_manager.hpp"
 #include "game/track/track_content.hpp"
+#include "game/track/velora_initializer.hpp"
 
 namespace velora {
 

@@ -1,4 +1,4 @@
-#include "game/ui/game_ui_scene.hpp"
+#include "game/scene/game_ui_scene.hpp"
 
 #include <functional>
 
@@ -10,7 +10,7 @@
 #include "engine/ui/ui_animator.hpp"
 #include "engine/ui/ui_image.hpp"
 #include "engine/ui/ui_text.hpp"
-#include "game/core/game.hpp"
+#include "game/scene/game.hpp"
 #include "game/core/the.hpp"
 #include "game/racing/bot/bot.hpp"
 #include "game/racing/race_logic.hpp"

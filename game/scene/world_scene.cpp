@@ -1,4 +1,4 @@
-#include "game/world/world_scene.hpp"
+#include "game/scene/world_scene.hpp"
 
 #include "engine/core/log.hpp"
 #include "engine/render/camera.hpp"
@@ -9,9 +9,10 @@
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/scene/transform.hpp"
-#include "game/core/game.hpp"
 #include "game/core/the.hpp"
 #include "game/racing/pawn.hpp"
+#include "game/scene/game.hpp"
+#include "game/scene/game_scene_links.hpp"
 #include "game/shop/char_skin.hpp"
 #include "game/shop/pawn_skin.hpp"
 #include "game/track/track.hpp"
@@ -94,6 +95,7 @@ void AddSpeedLines(GameCamera& camera, const CameraSettings::SpeedLinesEffect& l
 }  // namespace
 
 void WorldScene::Build(Scene& scene, const std::string& contentFolder) {
+  GameSceneLinks::Install();
   WorldSettings settings;
   std::string error;
   if (!WorldSettings::LoadFile(WorldSettings::FilePath(contentFolder), settings, error)) Log::Error(error);

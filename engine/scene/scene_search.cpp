@@ -1,4 +1,4 @@
-#include "game/track/scene_search.hpp"
+#include "engine/scene/scene_search.hpp"
 
 namespace velora {
 

@@ -1,4 +1,4 @@
-#include "game/racing/bot/bot_session.hpp"
+#include "game/scene/bot_session.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -12,6 +12,7 @@
 #include "game/core/game_save_data.hpp"
 #include "game/core/the.hpp"
 #include "game/core/var.hpp"
+#include "game/economy/currency_ui.hpp"
 #include "game/racing/player.hpp"
 #include "game/racing/race_logic.hpp"
 #include "game/track/track.hpp"
