@@ -4,7 +4,8 @@
 //   2. with ?bot=1&levels=2 the bot plays two levels and the page prints the same per-level
 //      lines as the headless runner for the same seed;
 //   3. after a reload the progress is still there (IndexedDB), and with the configuration's
-//      server down the game plays on the last good copy it kept there;
+//      server hanging the game plays on the last good copy it kept there (on the built-in
+//      defaults in a browser that kept none);
 //   4. a browser without WebGL 2 gets a message instead of a blank page.
 // Prints the download sizes (raw and gzip), the time to the main menu and the frame rate over
 // 10 s of racing; leaves browser_main_menu.png and browser_race.png in the build folder.
@@ -134,10 +135,14 @@ async function main() {
     const start = Date.now();
     await page.goto(`${origin}/`);
     let sawLoading = false;
+    const phases = {};
     const menu = await waitFor(page, (s) => s.state === 'MainMenu', 60, (s) => {
       if (s.scene === 'Loading' && s.frames > 0) sawLoading = true;
+      const phase = s.state === 'MainMenu' ? 'main menu' : s.scene === 'Game' ? 'game scene' : 'loading screen';
+      if (s.frames > 0 && !(phase in phases)) phases[phase] = (Date.now() - start) / 1000;
     });
     check(sawLoading, 'the loading screen was drawn');
+    console.log(`start-up: ${Object.entries(phases).map(([k, v]) => `${k} from ${v.toFixed(2)} s`).join(', ')}`);
     check(log.some((l) => l.includes(`remoteConfig ${origin}/config/remote.json`)) &&
           log.some((l) => /remote config: \d+ values from the source/.test(l)),
           "the configuration came over HTTP from the page's own origin");
@@ -210,16 +215,27 @@ async function main() {
 
     // 3. A reload finds the progress kept.
     await page.waitForFunction(() => !window.Module.veloraSyncPending(), null, { timeout: 10000 });
-    server.unavailable.add('/config/remote.json');
+    server.stalled.add('/config/remote.json');
     watch.log.length = 0;
     await page.reload();
     const reloaded = await waitFor(page, (s) => s.state === 'MainMenu', 60);
     check(reloaded !== null && reloaded.level === LEVELS + 1, `after a reload the game stands on level ${LEVELS + 1} (${reloaded && reloaded.level})`);
     const save = await page.evaluate(() => JSON.parse(FS.readFile('/data/SaveData.json', { encoding: 'utf8' })));
     check(save.levelPack && save.levelPack.overallLevel === LEVELS, 'the save in the browser holds the two levels won');
-    check(watch.log.some((l) => l.includes('REMOTE CONFIG FROM') && l.includes('UNREACHABLE (status 503)')) &&
+    check(watch.log.some((l) => l.includes('REMOTE CONFIG FROM') && l.includes('UNREACHABLE (timed out after')) &&
           watch.log.some((l) => l.includes('remote config: using the last good copy')),
-          'with its server down the configuration comes from the last good copy kept in the browser');
+          'with its server hanging the configuration times out and comes from the last good copy kept in the browser');
+
+    // The same with the server down, in a fresh browser that has no copy: the built-in defaults.
+    server.stalled.clear();
+    server.unavailable.add('/config/remote.json');
+    const cold = await openPhone(profiles);
+    contexts.push(cold.context);
+    await cold.page.goto(`${origin}/`);
+    const coldMenu = await waitFor(cold.page, (s) => s.state === 'MainMenu', 60);
+    check(coldMenu !== null && cold.watch.log.some((l) => l.includes('UNREACHABLE (status 503)')) &&
+          cold.watch.log.some((l) => l.includes('remote config: using the built-in defaults')),
+          'with its server down and no copy kept the game starts on the built-in defaults');
 
     // 4. A browser without WebGL 2 is told so.
     const bare = await openPhone(profiles, ['--disable-webgl2']);

@@ -11,13 +11,19 @@ const TYPES = {
   '.png': 'image/png',
 };
 
-// Serves FOLDER; resolves with the server once it listens. Paths added to the server's
-// `unavailable` set answer 503, as a server that is down would (for the tests' fallbacks).
+// Serves FOLDER; resolves with the server once it listens. For the tests' fallbacks, paths added
+// to the server's `unavailable` set answer 503, as a server that is down would, and those in
+// `stalled` never answer, as one that hangs.
 export function serve(folder, port = 0) {
   const root = path.resolve(folder);
   const unavailable = new Set();
+  const stalled = new Set();
   const server = http.createServer((request, response) => {
     const url = new URL(request.url, 'http://localhost');
+    if (stalled.has(url.pathname)) {
+      request.on('close', () => response.destroy());
+      return;
+    }
     if (unavailable.has(url.pathname)) {
       response.writeHead(503, { 'Content-Type': 'text/plain' }).end('unavailable');
       return;
@@ -42,6 +48,7 @@ export function serve(folder, port = 0) {
     });
   });
   server.unavailable = unavailable;
+  server.stalled = stalled;
   return new Promise((resolve, reject) => {
     server.once('error', reject);
     server.listen(port, '127.0.0.1', () => resolve(server));
