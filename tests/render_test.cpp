@@ -720,3 +720,40 @@ TEST(MeshAppendTest, TransformsNormalsColoursAndReportsThePartsBounds) {
 }
 
 }  // namespace
+
+// An item model shown over a screen: "_Visibility" fades it with the screen, and from the
+// overlay queue on it is drawn unfogged and unbent, its parts hiding each other.
+TEST_F(RenderTest, AModelOverTheScreensFadesWithItsVisibilityAndKeepsItsDepth) {
+  Material::SetGlobalFloat(ShaderGlobals::WORLD_CURVATURE, 0.005f);
+  struct Case {
+    const char* what;
+    int queue;
+    float visibility;  // < 0: not set
+    float alpha;
+    DrawCommand::Blend blend;
+    bool depthWrite;
+    bool bent;
+  };
+  const Case cases[] = {
+      {"scenery", 2000, -1.0f, 1.0f, DrawCommand::Blend::Opaque, true, true},
+      {"item shown fully", ShaderGlobals::OVERLAY_QUEUE + 900, 1.0f, 1.0f, DrawCommand::Blend::Alpha, true, false},
+      {"item fading with its screen", ShaderGlobals::OVERLAY_QUEUE + 900, 0.25f, 0.25f, DrawCommand::Blend::Alpha, true, false},
+      {"opaque scenery faded", 2000, 0.5f, 0.5f, DrawCommand::Blend::Alpha, true, true},
+      {"out of range", 2000, 3.0f, 1.0f, DrawCommand::Blend::Opaque, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MaterialPtr m = MakeMaterial("m", c.queue);
+    if (c.visibility >= 0.0f) m->SetFloat(ShaderGlobals::VISIBILITY, c.visibility);
+    GameObject& o = AddBox({0, 0, 10}, m).gameObject();
+    Render();
+    ASSERT_EQ(device.draws.size(), 1u);
+    const DrawCommand& d = device.draws[0];
+    EXPECT_FLOAT_EQ(d.color.w, c.alpha);
+    EXPECT_EQ(d.blend, c.blend);
+    EXPECT_EQ(d.depthWrite, c.depthWrite);
+    EXPECT_EQ(d.curvature.x != 0.0f, c.bent);
+    EXPECT_EQ(d.fog, c.bent);
+    engine.scene().DestroyImmediate(&o);
+  }
+}

@@ -64,7 +64,17 @@ void ApplyMaterial(DrawCommand& c, const Material& m, const Vec2& globalCurvatur
   c.depthWrite = !transparent;
   c.cullBack = m.GetFloat(ShaderGlobals::CULL, 2.0f) != 0.0f;
   c.fog = !ui;
-  if (ui) {
+  if (m.HasFloat(ShaderGlobals::VISIBILITY)) {
+    const float visibility = math::Clamp(m.GetFloat(ShaderGlobals::VISIBILITY), 0.0f, 1.0f);
+    c.color.w *= visibility;
+    if (visibility < 1.0f && c.blend == DrawCommand::Blend::Opaque) c.blend = DrawCommand::Blend::Alpha;
+  }
+  const bool overlay = m.renderQueue >= ShaderGlobals::OVERLAY_QUEUE;
+  if (overlay) {
+    c.fog = false;
+    c.depthWrite = true;
+  }
+  if (ui || overlay) {
     c.curvature = Vec2(0.0f);
   } else {
     c.curvature.x = m.HasFloat(ShaderGlobals::WORLD_CURVATURE) ? m.GetFloat(ShaderGlobals::WORLD_CURVATURE)

@@ -26,6 +26,11 @@ struct ShaderGlobals {
   static constexpr const char* COLOR = "_Color";
   static constexpr const char* ADDITIVE = "_Additive";  // 1: a transparent material adds light
   static constexpr const char* CULL = "_Cull";  // 0: both sides drawn; otherwise back faces culled
+  // 0..1: how much of the material shows (a model fading with the screen it is shown on).
+  static constexpr const char* VISIBILITY = "_Visibility";
+  // From this render queue on a material is a model shown over the screens (an item in the
+  // shop): unfogged, unbent, and writing depth so that its parts hide each other.
+  static constexpr int OVERLAY_QUEUE = 4000;
 };
 
 }  // namespace velora
