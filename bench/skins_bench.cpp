@@ -21,7 +21,7 @@
 #include "game/racing/pawn_skeleton.hpp"
 #include "game/racing/physics_settings.hpp"
 #include "game/racing/ride_pawn.hpp"
-#include "game/racing/ride_session.hpp"
+#include "game/scene/ride_session.hpp"
 #include "game/shop/char_skin.hpp"
 #include "game/shop/pawn_skin.hpp"
 #include "game/track/resource_manager.hpp"
