@@ -97,14 +97,14 @@ TEST_F(RaceLogicTest, CrownFollowsTheLeadAndHidesAQuarterSecondAfterLosingIt) {
   stage.raceLogic->StopAllSequences();  // places are set by hand from here on
   ASSERT_EQ(a.racePosition, 1);
   EXPECT_TRUE(a.rewardObjectShown());
-  EXPECT_TRUE(a.rewardAnimator.GetTrigger("Enable"));
+  EXPECT_TRUE(a.RewardAnimator().GetTrigger("Enable"));
   EXPECT_FALSE(b.rewardObjectShown());
 
   // b takes the lead: shown at once; a gets "Disable" and keeps the crown for 0.25 s.
   b.SetRacePosition(1, false);
   a.SetRacePosition(2, false);
   EXPECT_TRUE(b.rewardObjectShown());
-  EXPECT_TRUE(a.rewardAnimator.GetTrigger("Disable"));
+  EXPECT_TRUE(a.RewardAnimator().GetTrigger("Disable"));
   EXPECT_TRUE(a.rewardObjectShown());
   stage.StepSeconds(0.2f);
   EXPECT_TRUE(a.rewardObjectShown());

@@ -13,6 +13,7 @@
 #include "game/items/item.hpp"
 #include "game/items/magnet_power_up.hpp"
 #include "game/items/melee_ring.hpp"
+#include "game/items/reward_object.hpp"
 #include "game/items/weapon.hpp"
 #include "game/track/content_json.hpp"
 #include "game/track/track_content.hpp"
@@ -115,6 +116,17 @@ void ItemModels::DressCoin(GameObject& object) const {
 void ItemModels::DressKey(GameObject& object) const {
   object.AddComponent<KeyPickup>();
   Dress(object, keyLook_, keyRadius_);
+}
+
+Template ItemModels::BuildCrown(const ContentNode& crown, const AnimatorControllerLibrary& animations,
+                               const MaterialPtr& material) {
+  const MeshPtr mesh = TrackContent::BuildPartsMesh(crown);
+  const auto animation = AnimationOf(crown, animations, {RewardObject::ENABLE_TRIGGER, RewardObject::DISABLE_TRIGGER});
+  return Template::Build(crown.String("name"), [&](GameObject& object) {
+    AddRenderer(object, mesh, material);
+    if (animation) object.AddComponent<AnimatorComponent>(animation);
+    object.AddComponent<RewardObject>();
+  });
 }
 
 ItemModels ItemModels::Load(const ContentNode& items, const AnimatorControllerLibrary& animations,

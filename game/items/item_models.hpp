@@ -30,6 +30,11 @@ class ItemModels {
   Template coinCollect;
   Template coinLowGraphicsCollect;
 
+  // The leader's crown of `crown`'s parts, standing on its origin, with its RewardObject and
+  // the state machine its "animation" names.
+  static Template BuildCrown(const ContentNode& crown, const AnimatorControllerLibrary& animations,
+                             const MaterialPtr& material);
+
   // Makes `object` a coin or a key as the templates are (contents place their own).
   void DressCoin(GameObject& object) const;
   void DressKey(GameObject& object) const;

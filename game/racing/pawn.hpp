@@ -36,6 +36,7 @@ class PathNode;
 class PawnEffects;
 class PawnSkin;
 class PowerUp;
+class RewardObject;
 class Template;
 class Collider;
 class Prop;
@@ -154,7 +155,8 @@ class Pawn : public ComponentOf<Pawn> {
   Surface* currentRampSurface = nullptr;
   // The crown above the leader, its animation state machine and the pending hide.
   GameObject* rewardObject = nullptr;
-  Animator rewardAnimator;
+  RewardObject* rewardMarker = nullptr;  // the crown's own marker, when its template has one
+  Animator rewardAnimator;               // stands in for a crown without a state machine
   SequenceHandle rewardDisableSequence;
   SequenceHandle parkingSequence;
   Vec3 parkingTarget{0.0f};
@@ -233,6 +235,8 @@ class Pawn : public ComponentOf<Pawn> {
 
   // --- Race (pawn_race.cpp). ---
   bool rewardObjectShown() const;
+  // The crown's state machine: its marker's, else the stand-in.
+  Animator& RewardAnimator();
   // The crown for a pawn that leads a field of racers as it starts racing.
   void CrownStartingLeader();
   void Win();

@@ -11,6 +11,7 @@
 #include "game/core/game_logic.hpp"
 #include "game/core/the.hpp"
 #include "game/items/power_up.hpp"
+#include "game/items/reward_object.hpp"
 #include "game/racing/opponent_rules.hpp"
 #include "game/racing/pawn.hpp"
 #include "game/racing/race_logic.hpp"
@@ -53,7 +54,13 @@ void Pawn::GenerateRewardObject() {
   object.transform().localScale = Vec3(1.0f);
   object.SetActive(false);
   rewardObject = &object;
+  rewardMarker = object.GetComponent<RewardObject>();
   rewardAnimator.SetController(&RaceLogicRules::CrownController());
+}
+
+Animator& Pawn::RewardAnimator() {
+  Animator* marker = rewardMarker ? rewardMarker->stateMachine() : nullptr;
+  return marker ? *marker : rewardAnimator;
 }
 
 void Pawn::ToggleRewardObject(bool toggle) {
@@ -61,10 +68,10 @@ void Pawn::ToggleRewardObject(bool toggle) {
   rewardDisableSequence.Stop();
   if (toggle) {
     rewardObject->SetActive(true);
-    rewardAnimator.SetTrigger("Enable");
+    RewardAnimator().SetTrigger(RewardObject::ENABLE_TRIGGER);
     return;
   }
-  rewardAnimator.SetTrigger("Disable");
+  RewardAnimator().SetTrigger(RewardObject::DISABLE_TRIGGER);
   // On the state machine's object: a pawn switched off meanwhile still loses its crown.
   Component* runner = The::gameLogic ? static_cast<Component*>(The::gameLogic) : this;
   rewardDisableSequence = runner->StartSequence(HideRewardObjectAfter(RaceLogicRules::CROWN_HIDE_DELAY));

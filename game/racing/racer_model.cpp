@@ -132,9 +132,4 @@ void RacerModel::BuildPlaceLabel(GameObject& graphics, const ContentNode& label)
   object.SetActive(false);
 }
 
-Template RacerModel::BuildCrown(const ContentNode& crown, const MaterialPtr& material) {
-  const MeshPtr mesh = TrackContent::BuildPartsMesh(crown);
-  return Template::Build(crown.String("name"), [&](GameObject& object) { AddRenderer(object, mesh, material); });
-}
-
 }  // namespace velora

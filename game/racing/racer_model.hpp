@@ -24,8 +24,6 @@ class RacerModel {
   static void BuildEffects(GameObject& pawn, const ContentNode& effects, bool player);
   // Under `graphics`: the floating label of `label` (sizes in canvas units), hidden until shown.
   static void BuildPlaceLabel(GameObject& graphics, const ContentNode& label);
-  // The crown of `crown`'s parts, standing on its origin.
-  static Template BuildCrown(const ContentNode& crown, const MaterialPtr& material);
 };
 
 }  // namespace velora

@@ -21,6 +21,7 @@
 #include "game/items/object_randomizer.hpp"
 #include "game/items/object_spawner.hpp"
 #include "game/items/prop.hpp"
+#include "game/items/spawn_random_objects.hpp"
 #include "game/items/surface.hpp"
 #include "game/racing/opponent.hpp"
 #include "game/racing/player.hpp"
@@ -295,6 +296,18 @@ void BuildSection(GameObject& root, const ContentNode& node, const Placer& place
     for (int i = 0; i < count; ++i) {
       const float t = count > 1 ? static_cast<float>(i) / static_cast<float>(count - 1) : 0.0f;
       BuildCoin(root, from + (to - from) * t, placer, line, coin++, items);
+    }
+  }
+  // One arrangement of several, chosen as the content is placed. Spawners stay outside: the
+  // items they make go to the piece's own holder, not under the arrangement.
+  const std::vector<ContentNode> choices = node.Items("oneOf");
+  if (!choices.empty()) {
+    GameObject& group = Child(root, "OneOf");
+    group.AddComponent<SpawnRandomObjects>();
+    for (size_t i = 0; i < choices.size(); ++i) {
+      if (choices[i].Has("spawners")) choices[i].Fail("spawners", "belong to the content, not to one of its arrangements");
+      if (choices[i].Has("oneOf")) choices[i].Fail("oneOf", "cannot nest");
+      BuildSection(Child(group, "Choice" + std::to_string(i)), choices[i], placer, animations, items);
     }
   }
   index = 0;
@@ -688,7 +701,7 @@ void TrackContent::Load() {
   opponent = racer("opponent", true, RacerControl::Game);
   plainPlayer = racer("player", false, RacerControl::Plain);
   plainOpponent = racer("opponent", true, RacerControl::Plain);
-  crown = RacerModel::BuildCrown(registry.Child("crown"), VertexColorMaterial());
+  crown = ItemModels::BuildCrown(registry.Child("crown"), animations, VertexColorMaterial());
 }
 
 void TrackContent::FillRegistry(ResourceManager& registry, RacerControl control) const {

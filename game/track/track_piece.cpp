@@ -8,6 +8,7 @@
 #include "engine/scene/scene_search.hpp"
 #include "game/items/item.hpp"
 #include "game/items/object_randomizer.hpp"
+#include "game/items/spawn_random_objects.hpp"
 #include "game/items/object_spawner.hpp"
 #include "game/items/prop.hpp"
 #include "game/racing/pawn.hpp"
@@ -147,6 +148,7 @@ void TrackPiece::CreateContent(const TrackPieceContent* content) {
   }
 
   for (ObjectRandomizer* randomizer : instance.GetComponentsInChildren<ObjectRandomizer>(true)) randomizer->Randomize();
+  for (SpawnRandomObjects* choice : instance.GetComponentsInChildren<SpawnRandomObjects>(true)) choice->Choose();
 
   const std::vector<ObjectSpawner*> spawners = instance.GetComponentsInChildren<ObjectSpawner>(true);
   if (!spawners.empty()) {
