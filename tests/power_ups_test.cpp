@@ -18,7 +18,10 @@
 #include "game/items/prop.hpp"
 #include "game/items/weapon.hpp"
 #include "game/services/orvanta.hpp"
+#include "game/track/resource_manager.hpp"
 #include "game/track/track.hpp"
+#include "game/core/velora_initializer.hpp"
+#include "engine/render/particle_system.hpp"
 #include "game/track/track_content.hpp"
 #include "game/track/track_piece.hpp"
 #include "support/fresh_save.hpp"
@@ -266,6 +269,43 @@ TEST_F(PowerUpsTest, TheBoxThatReachesTheCapClearsTheOthersButThoseOnItsOwnPiece
   EXPECT_EQ(stage.harness.gameLogic->powerUpsCollected, 3);
   EXPECT_TRUE(boxes[3]->gameObject().activeSelf()) << "on the same piece as the third";
   stage.harness.track->powerUps.clear();
+}
+
+TEST_F(PowerUpsTest, ACoinShowsItsBurstTheLighterOneOnALowEndDeviceAndBuzzesWhenVibrationIsOn) {
+  ResourceManager& registry = scene().CreateGameObject("Resources").AddComponent<ResourceManager>();
+  TrackContent::Get().FillRegistry(registry);
+  ASSERT_TRUE(registry.effects.coinCollect.valid());
+  ASSERT_TRUE(registry.effects.coinLowGraphicsCollect.valid());
+  struct Case {
+    bool badDevice;
+    bool vibration;
+    const char* effect;
+  };
+  float z = 60.0f;
+  for (const Case& c : {Case{false, true, "CoinCollect"}, Case{true, false, "CoinLowGraphicsCollect"}}) {
+    SCOPED_TRACE(c.effect);
+    VeloraInitializer::badDevice = c.badDevice;
+    Var::settingsSaveData().vibrationsEnabled = c.vibration;
+    const int impacts = PickupFeedback::record().impacts;
+    Coin& coin = *Place(items.coin, z += 10.0f).GetComponent<Coin>();
+    player->gameObject().SendTriggerEnter(*coin.collider);
+    EXPECT_EQ(PickupFeedback::record().lastSound, std::string(PickupFeedback::COLLECT_COIN));
+    EXPECT_EQ(PickupFeedback::record().impacts - impacts, c.vibration ? 1 : 0);
+    stage.Step(1);
+    // The burst plays at the coin, from the copies made for this device's effect.
+    GameObject* holder = scene().Find("ItemEffects");
+    ASSERT_NE(holder, nullptr);
+    int playing = 0;
+    for (ParticleSystem* burst : holder->GetComponentsInChildren<ParticleSystem>()) {
+      if (burst->particleCount() == 0) continue;
+      ++playing;
+      EXPECT_EQ(burst->gameObject().name.rfind(c.effect, 0), 0u) << burst->gameObject().name;
+      EXPECT_LT(glm::distance(burst->transform().position(), coin.transform().position()), 3.0f);
+    }
+    EXPECT_EQ(playing, 1);
+  }
+  VeloraInitializer::badDevice = false;
+  Var::settingsSaveData().vibrationsEnabled = false;
 }
 
 }  // namespace
