@@ -20,7 +20,7 @@
 #include "game/services/orvanta.hpp"
 #include "game/track/resource_manager.hpp"
 #include "game/track/track.hpp"
-#include "game/core/velora_initializer.hpp"
+#include "game/track/velora_initializer.hpp"
 #include "engine/render/particle_system.hpp"
 #include "game/track/track_content.hpp"
 #include "game/track/track_piece.hpp"

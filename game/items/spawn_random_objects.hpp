@@ -2,7 +2,7 @@
 // Shows one object of a list of alternatives, chosen when the component is created: a content
 // that lays out one of several arrangements. The list must not be empty.
 #include "engine/scene/component.hpp"
-#include "game/track/scene_ref.hpp"
+#include "engine/scene/scene_ref.hpp"
 
 namespace velora {
 
