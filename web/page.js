@@ -46,6 +46,8 @@
     });
   });
   Module['onRuntimeInitialized'] = function () {
+    // Downloaded, compiled and the saves read back: what the page costs before the game's code.
+    console.log('velora: the program starts ' + Math.round(performance.now()) + ' ms after navigation');
     Module['veloraRunning'] = true;
     if (notice) notice.className = 'hidden';
   };

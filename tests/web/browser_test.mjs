@@ -142,7 +142,9 @@ async function main() {
       if (s.frames > 0 && !(phase in phases)) phases[phase] = (Date.now() - start) / 1000;
     });
     check(sawLoading, 'the loading screen was drawn');
-    console.log(`start-up: ${Object.entries(phases).map(([k, v]) => `${k} from ${v.toFixed(2)} s`).join(', ')}`);
+    const started = log.find((l) => l.startsWith('velora: the program starts'));
+    console.log(`start-up: ${started ? started.replace('velora: ', '') + ', ' : ''}` +
+                `${Object.entries(phases).map(([k, v]) => `${k} from ${v.toFixed(2)} s`).join(', ')}`);
     check(log.some((l) => l.includes(`remoteConfig ${origin}/config/remote.json`)) &&
           log.some((l) => /remote config: \d+ values from the source/.test(l)),
           "the configuration came over HTTP from the page's own origin");
