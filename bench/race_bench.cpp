@@ -10,6 +10,7 @@
 #include "engine/physics/scene_physics.hpp"
 #include "engine/platform/headless/headless_platform.hpp"
 #include "engine/scene/engine.hpp"
+#include "engine/storage/content_folder.hpp"
 #include "engine/storage/storage.hpp"
 #include "game/core/var.hpp"
 #include "game/scene/bot_session.hpp"
@@ -27,7 +28,7 @@ constexpr int FIRST_GENERATED_LEVEL = 4;  // overall level index after the four 
 void FullRace(benchmark::State& state) {
   Log::SetEcho(false);
   Storage::UseTemporaryDataFolder();
-  Orvanta::configure(PublisherSettings{}, VELORA_CONTENT_DIR);
+  Orvanta::configure(PublisherSettings{}, ContentFolder::Get());
   Orvanta::init(OrvantaConfig{});
   Engine engine;
   ScenePhysics physics(engine);

@@ -23,6 +23,7 @@
 #include "engine/render/texture.hpp"
 #include "engine/scene/engine.hpp"
 #include "engine/scene/game_object.hpp"
+#include "engine/storage/content_folder.hpp"
 #include "engine/storage/storage.hpp"
 #include "game/core/game_save_data.hpp"
 #include "game/core/the.hpp"
@@ -64,7 +65,7 @@ void GeneratedLevelSave(int levelCase) {
 World& SetUpWorld(Engine& engine) {
   ResourceManager& registry = engine.scene().CreateGameObject("Resources").AddComponent<ResourceManager>();
   TrackContent::Get().FillRegistry(registry);
-  WorldScene::Build(engine.scene(), VELORA_CONTENT_DIR);
+  WorldScene::Build(engine.scene(), ContentFolder::Get());
   return *The::world;
 }
 

@@ -12,6 +12,7 @@
 #include "engine/physics/scene_physics.hpp"
 #include "engine/platform/headless/headless_platform.hpp"
 #include "engine/scene/engine.hpp"
+#include "engine/storage/content_folder.hpp"
 #include "engine/storage/data_folder_option.hpp"
 #include "engine/storage/storage.hpp"
 #include "game/core/game_logic.hpp"
@@ -35,7 +36,7 @@ CommandLine MakeCommandLine() {
       {HeadlessRunner::LEVELS_OPTION, CommandLine::Kind::Integer, "levels to race (0: boot to the main menu only)"},
       {HeadlessRunner::SEED_OPTION, CommandLine::Kind::Integer, "seed of the game's random generator"},
       {HeadlessRunner::LOW_GRAPHICS_OPTION, CommandLine::Kind::Flag, "play in low-graphics mode"},
-      {HeadlessRunner::CONTENT_OPTION, CommandLine::Kind::Text, "content folder (default: the source tree's)"},
+      {HeadlessRunner::CONTENT_OPTION, CommandLine::Kind::Text, "content folder (default: a content folder beside the program or above it)"},
       {LevelOption::OPTION, CommandLine::Kind::Integer,
        "start on overall level N (replaces the data folder's save with one that won every race to it)"},
       {HeadlessRunner::FRAME_TIMES_OPTION, CommandLine::Kind::Text,
@@ -100,7 +101,7 @@ int HeadlessRunner::Run(const std::vector<std::string>& arguments) {
   const uint32_t seed = static_cast<uint32_t>(commandLine.GetInt(SEED_OPTION, Random::GLOBAL_SEED));
   if (commandLine.Has(SEED_OPTION)) Random::Global().Seed(seed);
   VeloraInitializer::forceLowGraphics = commandLine.GetFlag(LOW_GRAPHICS_OPTION);
-  const std::string contentFolder = commandLine.GetString(CONTENT_OPTION, VELORA_CONTENT_DIR);
+  const std::string contentFolder = ContentFolder::Apply(commandLine);
 
   // Before the first scene, as on every platform.
   OrvantaApp::init(commandLine, contentFolder);

@@ -40,6 +40,7 @@
 #include "engine/render/renderer.hpp"
 #include "engine/render/screen_capture.hpp"
 #include "engine/scene/engine.hpp"
+#include "engine/storage/content_folder.hpp"
 #include "engine/storage/data_folder_option.hpp"
 #include "engine/storage/storage.hpp"
 #include "engine/ui/gl/ui_gl_renderer.hpp"
@@ -124,7 +125,7 @@ CommandLine MakeCommandLine() {
       {"height", CommandLine::Kind::Integer, "window height (default 960)"},
       {"demo", CommandLine::Kind::Flag, "show the renderer's demo scene instead of the game"},
       {SkinSheet::OPTION, CommandLine::Kind::Text, "show a picture sheet of the skins instead of the game: vehicles or poses"},
-      {"content", CommandLine::Kind::Text, "content folder (default: the source tree's)"},
+      {"content", CommandLine::Kind::Text, "content folder (default: a content folder beside the program or above it)"},
       {"preview", CommandLine::Kind::Text, "open a publisher view once the game is up: rewarded, interstitial, rate, consent"},
       {LevelOption::OPTION, CommandLine::Kind::Integer,
        "start on overall level N (replaces the data folder's save with one that won every race to it)"},
@@ -206,7 +207,7 @@ int main(int argc, char** argv) {
 
   const std::string sheet = commandLine.GetString(SkinSheet::OPTION);
   const bool demo = commandLine.Has("demo") || !sheet.empty();
-  const std::string contentFolder = commandLine.GetString("content", VELORA_CONTENT_DIR);
+  const std::string contentFolder = ContentFolder::Apply(commandLine);
   // Before the first scene, as on every platform.
   if (!demo) OrvantaApp::init(commandLine, contentFolder);
   if (!demo && commandLine.Has(LevelOption::OPTION)) {

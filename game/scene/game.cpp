@@ -5,11 +5,13 @@
 
 #include "engine/core/log.hpp"
 #include "engine/scene/engine.hpp"
+#include "engine/storage/content_folder.hpp"
 #include "game/core/game_initializer.hpp"
 #include "game/core/game_logic.hpp"
 #include "game/core/var.hpp"
 #include "game/racing/physics_settings.hpp"
 #include "game/scene/game_scene_links.hpp"
+#include "game/scene/game_ui_scene.hpp"
 #include "game/scene/game_var_links.hpp"
 #include "game/scene/race_scene.hpp"
 #include "game/scene/world_scene.hpp"
@@ -18,9 +20,6 @@
 #include "game/track/content_json.hpp"
 #include "game/track/resource_manager.hpp"
 #include "game/track/track_content.hpp"
-#include "game/scene/game_ui_scene.hpp"
-#include "game/scene/race_scene.hpp"
-#include "game/scene/world_scene.hpp"
 #include "game/track/velora_initializer.hpp"
 #include "game/ui/loading_ui.hpp"
 
@@ -101,7 +100,7 @@ void AddBuiltInSteps() {
   Game::AddSceneSetup(Game::GAME_SCENE, "resource registry", Game::ORDER_RESOURCES,
                       AddResourceRegistry);
   Game::AddSceneSetup(Game::GAME_SCENE, "state machine", Game::ORDER_GAME_LOGIC, AddGameLogic);
-  WorldScene::AddSetupSteps(VELORA_CONTENT_DIR);
+  WorldScene::AddSetupSteps(ContentFolder::Get());
   RaceScene::AddSetupSteps();
   GameUIScene::AddSetupSteps();
 }

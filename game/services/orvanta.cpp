@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/log.hpp"
+#include "engine/storage/content_folder.hpp"
 #include "game/services/ad_service.hpp"
 #include "game/services/analytics_log.hpp"
 #include "game/services/consent_state.hpp"
@@ -19,12 +20,7 @@ constexpr const char* LANGUAGE = "en";
 struct Facade {
   bool configured = false;
   PublisherSettings settings;
-  std::string contentFolder =
-#ifdef VELORA_CONTENT_DIR
-      VELORA_CONTENT_DIR;
-#else
-      "content";
-#endif
+  std::string contentFolder = ContentFolder::Get();
   OrvantaConfig config;
   bool started = false;
   int stagesDone = 0;

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/storage/content_folder.hpp"
 #include "engine/storage/storage.hpp"
 
 namespace velora {
 
 std::string ContentNode::ContentPath(const std::string& relativePath) {
-  return std::string(VELORA_CONTENT_DIR) + "/" + relativePath;
+  return ContentFolder::Get() + "/" + relativePath;
 }
 
 nlohmann::json ContentNode::LoadFile(const std::string& relativePath) {
