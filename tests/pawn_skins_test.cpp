@@ -19,6 +19,8 @@
 #include "game/core/the.hpp"
 #include "game/core/var.hpp"
 #include "game/racing/googly_eye.hpp"
+#include "game/racing/pawn_effects.hpp"
+#include "engine/render/trail_renderer.hpp"
 #include "game/racing/opponent.hpp"
 #include "game/racing/player.hpp"
 #include "game/racing/race_logic.hpp"
@@ -74,6 +76,14 @@ TEST_F(PawnSkinsTest, ThePlayerWearsTheSavedSkinsAndOpponentsRandomVehiclesInThe
   ASSERT_FALSE(player.charSkins.empty());
   EXPECT_EQ(player.charSkins.front()->itemName(), Var::gameSaveData().currentCharSkinName);
   EXPECT_EQ(player.teamSkin, nullptr) << "the player's rider keeps its own colours";
+  // Every racer has the effects object its template carries, its trail hidden until a boost.
+  for (const Pawn* pawn : The::raceLogic->pawns) {
+    ASSERT_NE(pawn->effects, nullptr);
+    EXPECT_TRUE(pawn->effects->gameObject().activeInHierarchy() || !pawn->gameObject().activeInHierarchy());
+    ASSERT_NE(pawn->effects->trailRenderer, nullptr);
+    if (!pawn->effects->trailFadeInCoroutine.IsRunning() && !pawn->speedBoost)
+      EXPECT_FALSE(pawn->effects->trailRenderer->gameObject().activeSelf());
+  }
 
   const TeamSkin* team = CurrentSkins::Get().teamSkins.front();
   int started = 0;

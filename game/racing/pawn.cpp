@@ -38,6 +38,8 @@ void Pawn::Awake() {
   if (!infoPoint) infoPoint = FindInTree(transform(), "InfoPoint");
   if (!body) body = gameObject().GetComponent<Rigidbody>();
   if (!collider) collider = gameObject().GetComponent<Collider>();
+  // The template's effects object: a copy's pointer would name the template's own.
+  if (!effects) effects = gameObject().GetComponentInChildren<PawnEffects>(true);
   // The path-space frame lives outside the pawn's own tree so that moving it never moves the
   // pawn; it goes under the track's holder once the pawn is placed on a track.
   if (!pathSpace) {
