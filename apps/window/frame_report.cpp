@@ -3,26 +3,33 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/ui/ui_system.hpp"
+
 namespace velora {
 
-void FrameReport::Add(float frameSeconds, const RenderStats& stats) {
+void FrameReport::Add(float frameSeconds, const RenderStats& stats, const UiSystem& ui) {
   seconds_ += frameSeconds;
   renderMilliseconds_ += stats.renderMilliseconds;
   ++frames_;
   maxDrawCalls_ = std::max(maxDrawCalls_, stats.drawCalls);
   maxTriangles_ = std::max(maxTriangles_, stats.triangles);
+  uiMilliseconds_ += ui.cpuMilliseconds();
+  maxUiDrawCalls_ = std::max(maxUiDrawCalls_, ui.drawCalls());
   if (seconds_ < 1.0f) return;
   const double frames = static_cast<double>(frames_);
   const double ms = 1000.0 * static_cast<double>(seconds_) / frames;
-  std::printf("frame %.2f ms (%.1f fps), render %.2f ms, %d draw calls, %ld triangles (most in the second: %d, %ld)\n",
+  std::printf("frame %.2f ms (%.1f fps), render %.2f ms, %d draw calls, %ld triangles (most in the second: %d, %ld); "
+              "UI %d draw calls (most %d), %.3f ms\n",
               ms, frames / static_cast<double>(seconds_), renderMilliseconds_ / frames, stats.drawCalls, stats.triangles,
-              maxDrawCalls_, maxTriangles_);
+              maxDrawCalls_, maxTriangles_, ui.drawCalls(), maxUiDrawCalls_, uiMilliseconds_ / frames);
   std::fflush(stdout);
   seconds_ = 0.0f;
   renderMilliseconds_ = 0.0;
   frames_ = 0;
   maxDrawCalls_ = 0;
   maxTriangles_ = 0;
+  uiMilliseconds_ = 0.0;
+  maxUiDrawCalls_ = 0;
 }
 
 }  // namespace velora

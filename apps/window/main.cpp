@@ -49,6 +49,8 @@
 #include "game/track/level_option.hpp"
 #include "top_view.hpp"
 #include "game/core/the.hpp"
+#include "game/screens/menu_screen.hpp"
+#include "game/ui/game_ui.hpp"
 #include "game/racing/bot/bot_skill.hpp"
 #include "game/racing/player.hpp"
 #include "game/scene/bot_session.hpp"
@@ -304,13 +306,15 @@ int main(int argc, char** argv) {
   const bool printFps = commandLine.Has("fps");
   FrameReport report;
   const auto keepRunning = [&] {
-    if (printFps) report.Add(platform.measuredFrameSeconds(), renderer.stats());
+    if (printFps) report.Add(platform.measuredFrameSeconds(), renderer.stats(), ui);
 #ifdef __EMSCRIPTEN__
     // A page is not closed by the game: its back key is the game's alone.
     PageStatus::Publish(engine.scenes().activeSceneName(), renderer.stats(), platform.ScreenSize());
 #else
     // Held too: the press may have come in an earlier game frame of this picture (the bot's).
-    if (Input::GetKeyDown(Input::Key::Back) || Input::GetKey(Input::Key::Back)) return false;
+    // The back key is the game's where it has an exit dialog; without one it closes the window.
+    const bool backKey = Input::GetKeyDown(Input::Key::Back) || Input::GetKey(Input::Key::Back);
+    if (backKey && !MenuScreen::GetByName(GameUI::EXIT_GAME_SCREEN)) return false;
 #endif
     return !requested;
   };
@@ -330,6 +334,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "velora: no screenshot written to %s\n", screenshot.c_str());
       return 1;
     }
+    std::printf("velora: UI: %zu quads in %d draw calls\n", ui.drawList().quadCount(), ui.drawCalls());
     std::printf("velora: wrote %s (%d draw calls, %ld triangles)\n", screenshot.c_str(), renderer.stats().drawCalls,
                 renderer.stats().triangles);
     // What the frame shows, for the picture tests: the state and the camera's framing of it.

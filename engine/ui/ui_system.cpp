@@ -1,6 +1,7 @@
 #include "engine/ui/ui_system.hpp"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
@@ -54,14 +55,29 @@ void UiSystem::Frame(Scene& scene, const Vec2& screenPixels, const InputState& i
   Draw();
 }
 
+namespace {
+double MillisecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+}  // namespace
+
 void UiSystem::Draw() {
   drawCalls_ = 0;
+  drawMilliseconds_ = 0.0;
   if (!device_) return;
+  const auto start = std::chrono::steady_clock::now();
   device_->Draw(drawList_, static_cast<int>(screen_.x), static_cast<int>(screen_.y));
   drawCalls_ = static_cast<int>(drawList_.batches().size());
+  drawMilliseconds_ = MillisecondsSince(start);
 }
 
 void UiSystem::Update(Scene& scene, const Vec2& screenPixels, const InputState& input) {
+  const auto start = std::chrono::steady_clock::now();
+  UpdateFrame(scene, screenPixels, input);
+  updateMilliseconds_ = MillisecondsSince(start);
+}
+
+void UiSystem::UpdateFrame(Scene& scene, const Vec2& screenPixels, const InputState& input) {
   screen_ = screenPixels;
   Collect(scene, screenPixels);
   HandlePointer(input);

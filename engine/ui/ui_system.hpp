@@ -49,8 +49,10 @@ class UiSystem {
   void Update(Scene& scene, const Vec2& screenPixels, const InputState& input);
   // Hands the last Update's list to the device (none: nothing).
   void Draw();
-  // Draw calls of the last Draw (one per batch), for frame reports.
+  // Draw calls of the last Draw (one per batch) and the CPU time of the last Update and Draw
+  // (layout, pointer, batching and the device's submission), for frame reports.
   int drawCalls() const { return drawCalls_; }
+  double cpuMilliseconds() const { return updateMilliseconds_ + drawMilliseconds_; }
 
   // The topmost raycast target under `pixels` (origin top-left), the scene laid out anew.
   UiGraphic* Raycast(Scene& scene, const Vec2& screenPixels, const Vec2& pixels);
@@ -73,6 +75,7 @@ class UiSystem {
     UiSelectable* selectable;
     bool reachable;
   };
+  void UpdateFrame(Scene& scene, const Vec2& screenPixels, const InputState& input);
   void Collect(Scene& scene, const Vec2& screenPixels);
   void Walk(GameObject& object, Canvas& canvas, const UiRect& clip, float alpha, bool interactable, bool blocks);
   void HandlePointer(const InputState& input);
@@ -93,6 +96,8 @@ class UiSystem {
   bool dragging_ = false;
   Vec2 screen_{0.0f};
   int drawCalls_ = 0;
+  double updateMilliseconds_ = 0.0;
+  double drawMilliseconds_ = 0.0;
 };
 
 }  // namespace velora

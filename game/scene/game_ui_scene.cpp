@@ -73,7 +73,7 @@ void GameUIScene::BuildLoading(Scene& scene) {
   // colours, the game's name and the bar.
   const Vec4 skyTop = theme.colors.secondary;
   const Vec4 skyLow(0.55f, 0.80f, 1.0f, 1.0f);
-  const float bands = 8.0f;
+  const float bands = 48.0f;  // fine enough that no step shows
   for (int i = 0; i < static_cast<int>(bands); ++i) {
     UiImage& band = ScreenWidgets::Rect(root, "Sky" + std::to_string(i)).gameObject().AddComponent<UiImage>();
     RectTransform& r = *band.gameObject().GetComponent<RectTransform>();

@@ -38,6 +38,7 @@ const Vec2 TOP(0.5f, 1.0f);
 const Vec2 TOP_RIGHT(1.0f, 1.0f);
 const Vec2 CENTER(0.5f, 0.5f);
 const Vec2 BOTTOM(0.5f, 0.0f);
+constexpr float START_HINT_HEIGHT = 0.54f;  // of the screen, from the bottom
 
 RectTransform& RectOf(Component& component) { return *component.gameObject().GetComponent<RectTransform>(); }
 
@@ -128,7 +129,7 @@ void GameUIBuilder::BuildHud(RectTransform& root, GameUI& ui) {
   UiImage& badge = W::Rounded(bar, "LevelBadge", theme.colors.secondary, 60.0f);
   RectOf(badge).Pin(Vec2(0.0f, 0.5f), Vec2(120.0f, 120.0f));
   badge.raycastTarget = false;
-  hud.levelText = &W::Label(RectOf(badge), "Level", "1", theme.type.body);
+  hud.levelText = &W::Label(RectOf(badge), "Level", "1", theme.type.heading);
   hud.levelText->wrap = false;
 
   // The place, big, under the bar on the left (the currency display holds the right).
@@ -183,8 +184,8 @@ void GameUIBuilder::BuildMainMenu(RectTransform& screens) {
 
   // The start hint, pulsing above the thumb.
   // Above the parked vehicle, clear of it: the hand presses just under the words.
-  RectTransform& hint = W::Pinned(rect, "StartHint", BOTTOM, Vec2(900.0f, 200.0f),
-                                  Vec2(0.0f, theme.safeArea.bottom + 860.0f));
+  // (A share of the height, so it keeps that place from a tall phone to a landscape window.)
+  RectTransform& hint = W::Pinned(rect, "StartHint", Vec2(0.5f, START_HINT_HEIGHT), Vec2(900.0f, 200.0f));
   hint.gameObject().AddComponent<CanvasGroup>().blocksRaycasts = false;
   menu.tutorialAnimator = &hint.gameObject().AddComponent<UiAnimator>(UiAnimations::Get("StartHint"));
   UiImage& hand = W::Icon(W::Pinned(hint, "Hand", Vec2(0.5f, 0.0f), Vec2(170.0f, 170.0f), Vec2(0.0f, -150.0f)), "Icon",
