@@ -30,7 +30,6 @@ const std::set<std::string> KNOWN_UPWARD = {
     "game/items/prop.cpp -> racing",
     "game/items/prop.cpp -> world",
     "game/items/weapon.cpp -> racing",
-    "game/items/weapon.cpp -> world",
     "game/racing/char_animator.cpp -> shop",
     "game/racing/opponent.cpp -> shop",
     "game/racing/opponent.cpp -> world",

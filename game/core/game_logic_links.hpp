@@ -18,6 +18,9 @@ class GameLogicLinks {
   // UI root: opens the screen of the state; the game camera: chooses its framing.
   virtual void GameStateSwitched(GameLogic::GameState newState) = 0;
   virtual void CameraGameStateChanged(GameLogic::GameState newState) = 0;
+  // The game camera shakes for `duration` seconds, by up to `position` units and `roll`
+  // degrees (a weapon's hit); without a camera nothing shakes.
+  virtual void ShakeCamera(float /*duration*/, float /*position*/, float /*roll*/) {}
   // UI root: the device back key; the close fade before a reload.
   virtual void ToggleEscape() = 0;
   virtual void PlayCloseGameFade() = 0;

@@ -4,13 +4,13 @@
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/scene_search.hpp"
 #include "engine/scene/transform.hpp"
-#include "game/core/the.hpp"
+#include "game/core/game_logic.hpp"
+#include "game/core/game_logic_links.hpp"
 #include "game/items/pickup_feedback.hpp"
 #include "game/items/prop.hpp"
 #include "game/items/weapon_system.hpp"
 #include "game/racing/pawn.hpp"
 #include "game/racing/player.hpp"
-#include "game/world/game_camera.hpp"
 
 namespace velora {
 
@@ -21,9 +21,7 @@ constexpr float PAWN_SHAKE[3] = {0.2f, 0.2f, 10.0f};
 const Vec3 KNOCK_OUT_LIFT{0.0f, 10.0f, 0.0f};
 constexpr float KNOCK_OUT_OWNER_SPEED_SHARE = 0.1f;
 
-void Shake(const float (&shake)[3]) {
-  if (The::camera) The::camera->Shake(shake[0], shake[1], shake[2]);
-}
+void Shake(const float (&shake)[3]) { GameLogic::links().ShakeCamera(shake[0], shake[1], shake[2]); }
 }  // namespace
 
 void Weapon::Awake() {

@@ -35,6 +35,10 @@ void GameSceneLinks::CameraGameStateChanged(GameLogic::GameState newState) {
   if (The::camera) The::camera->GameStateChanged(newState);
 }
 
+void GameSceneLinks::ShakeCamera(float duration, float position, float roll) {
+  if (The::camera) The::camera->Shake(duration, position, roll);
+}
+
 void GameSceneLinks::PlayCloseGameFade() {
   if (The::gameUI)
     The::gameUI->PlayCloseGameFade();

@@ -22,6 +22,7 @@ class GameSceneLinks final : public NoGameLogicLinks {
   void ShowTutorialFinger() override;
   void RefreshDebugReadout() override;
   void CameraGameStateChanged(GameLogic::GameState newState) override;
+  void ShakeCamera(float duration, float position, float roll) override;
   // The close fade before a reload (the UI root's): the game camera moves up and away behind it.
   void PlayCloseGameFade() override;
   // The racers: the player and the race logic's lists.
