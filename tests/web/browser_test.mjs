@@ -126,10 +126,13 @@ async function main() {
   const profiles = [];
   const contexts = [];
   try {
-    const first = await openPhone(profiles);
+    // Sound as on a phone: a page's audio starts only after a touch. A context made at load
+    // stands for the game's own (emscripten's OpenAL makes one at start-up).
+    const first = await openPhone(profiles, ['--autoplay-policy=document-user-activation-required']);
     contexts.push(first.context);
     let { context, page, watch } = first;
     const log = watch.log;
+    await page.addInitScript(() => window.addEventListener('load', () => { window.soundAtLoad = new AudioContext(); }));
 
     // 1. Loading screen, main menu, a tap, the back gesture.
     const start = Date.now();
@@ -154,6 +157,7 @@ async function main() {
     check(menu.width > 0 && Math.abs(menu.width / menu.height - 360 / 780) < 0.01, 'the canvas fills the portrait window');
     await page.waitForTimeout(1500);  // the menu's own opening settles
     await page.screenshot({ path: path.join(build, 'browser_main_menu.png') });
+    const soundBefore = await page.evaluate(() => window.soundAtLoad.state);
     await page.touchscreen.tap(180, 390);
     check((await waitFor(page, (s) => s.state === 'Gameplay', 10)) !== null, 'a tap on the main menu starts the race');
     // One finger steers: dragged right and then left, the player follows across the track.
@@ -172,8 +176,9 @@ async function main() {
     console.log(`steering: across the track ${startX.toFixed(2)}, dragged right ${rightX.toFixed(2)}, then left ${leftX.toFixed(2)}`);
     check(rightX > startX + 0.5 && leftX < rightX - 0.5, 'a finger dragged sideways steers the player');
     const audio = await page.evaluate(() => window.Module.veloraAudioStates());
-    console.log(`sound: ${audio.length} audio context(s)${audio.length ? ', ' + audio.join(', ') : ''}`);
-    check(audio.every((state) => state === 'running'), 'every audio context of the page runs after the first touch');
+    console.log(`sound: ${audio.length} audio context(s), ${audio.join(', ')} (the one made at load: ${soundBefore} before the first touch)`);
+    check(soundBefore === 'suspended' && audio.length > 0 && audio.every((state) => state === 'running'),
+          'sound waits for the first touch, then every audio context of the page runs');
     // Last, as the game may answer its back key with a screen of its own.
     const before = await status(page);
     await page.goBack({ timeout: 2000 }).catch(() => {});
