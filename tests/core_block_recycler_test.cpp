@@ -70,7 +70,9 @@ TEST_F(BlockRecyclerTest, AGivenBackBlockServesAnySizeOfItsClassOnly) {
   recycler.Give(again, 65);
   void* other = recycler.Take(128);
   recycler.Give(other, 128);
-  EXPECT_EQ(recycler.Take(120), other);
+  void* reused = recycler.Take(120);
+  EXPECT_EQ(reused, other);
+  recycler.Give(reused, 120);
   recycler.Give(larger, 129);
   EXPECT_EQ(systemLog.released, 0);
 }
