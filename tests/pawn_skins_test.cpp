@@ -18,7 +18,9 @@
 #include "engine/scene/transform.hpp"
 #include "game/core/the.hpp"
 #include "game/core/var.hpp"
+#include "game/racing/anim_event.hpp"
 #include "game/racing/googly_eye.hpp"
+#include "engine/render/particle_system.hpp"
 #include "game/racing/pawn_effects.hpp"
 #include "engine/render/trail_renderer.hpp"
 #include "game/racing/opponent.hpp"
@@ -195,6 +197,27 @@ TEST_F(PawnSkinsTest, TheRidersAreToldEveryMomentOfARace) {
   player.gameObject().SetActive(true);
   EXPECT_TRUE(rider.animator()->GetTrigger(RiderParameters::WIN));
   EXPECT_TRUE(RiderReaches("Win", 30));
+}
+
+// The cheer's clip event throws the rider's confetti; another emote throws none.
+TEST_F(PawnSkinsTest, TheCheerThrowsConfettiThroughItsClipsEvent) {
+  ASSERT_TRUE(BootToMainMenu());
+  const CharSkin* stickman = CharSkin::GetCharSkin("Stickman");
+  ASSERT_NE(stickman, nullptr);
+  for (const char* emote : {"Win0", "Win1"}) {
+    SCOPED_TRACE(emote);
+    GameObject& copy = engine_->scene().Instantiate(stickman->gameObject());
+    CharSkin& rider = *copy.GetComponent<CharSkin>();
+    rider.Setup(nullptr);
+    RunFrames(1);  // the event receiver starts and listens
+    const AnimEvent* events = copy.GetComponent<AnimEvent>();
+    ASSERT_NE(events, nullptr);
+    ASSERT_NE(events->particles01, nullptr);
+    rider.animator()->Play(emote);
+    RunFrames(30);
+    EXPECT_EQ(events->particles01->particleCount() > 0, std::string(emote) == "Win0");
+    engine_->scene().DestroyImmediate(&copy);
+  }
 }
 
 TEST_F(PawnSkinsTest, AGooglyEyePushedPastItsRimIsPutBackAndBouncesWithFortyPercent) {

@@ -8,9 +8,12 @@
 #include "engine/core/log.hpp"
 #include "engine/physics/capsule_collider.hpp"
 #include "engine/physics/rigidbody.hpp"
+#include "engine/render/particle_system.hpp"
+#include "engine/render/shader_globals.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/transform.hpp"
 #include "game/core/the.hpp"
+#include "game/racing/anim_event.hpp"
 #include "game/racing/char_animator.hpp"
 #include "game/racing/googly_eye.hpp"
 #include "game/racing/pawn_skeleton.hpp"
@@ -192,6 +195,33 @@ void BuildCharacter(GameObject& root, const ContentNode& node, const ContentNode
   root.AddComponent<PawnSkeleton>();
   if (controller) root.AddComponent<AnimatorComponent>(controller);
   root.AddComponent<CharAnimator>();
+  // The cheer's confetti, thrown up when a win clip says so.
+  if (rig.Has("confetti")) {
+    const ContentNode c = rig.Child("confetti");
+    GameObject& burst = SkinModel::Child(root, AnimEvent::PARTICLES_01_NAME, c.Vector3("at"));
+    burst.transform().localRotation = math::Euler(-90.0f, 0.0f, 0.0f);
+    ParticleSystem& ps = burst.AddComponent<ParticleSystem>();
+    ps.main.playOnAwake = false;
+    ps.main.loop = false;
+    ps.main.duration = 0.2f;
+    ps.main.startLifetime = c.Float("lifetime");
+    ps.main.startSpeed = c.Float("speed");
+    ps.main.startSize = c.Float("size");
+    ps.main.startColor = c.Color("color");
+    ps.main.gravityModifier = c.Float("gravity");
+    ps.main.simulationSpace = ParticleSystem::SimulationSpace::World;
+    ps.main.maxParticles = c.Int("count");
+    ps.emission.rateOverTime = 0.0f;
+    ps.emission.bursts.push_back({0.0f, c.Int("count")});
+    ps.shape.angle = 35.0f;
+    ps.colorOverLifetime.enabled = true;
+    ps.colorOverLifetime.end = c.Color("endColor");
+    auto material = std::make_shared<Material>("Confetti", "Particle");
+    material->renderQueue = 3000;
+    material->SetFloat(ShaderGlobals::CULL, 0.0f);
+    ps.material = material;
+    root.AddComponent<AnimEvent>().particles01 = &ps;
+  }
 }
 
 }  // namespace
