@@ -279,6 +279,50 @@ TEST(UiBatchTest, QuadsComeInPixelsInTreeOrderMergedByTexture) {
   EXPECT_NEAR(v[16 + 1].position.y, 0.0f, 1e-3f);
 }
 
+TEST(UiBatchTest, SlicedImagesKeepTheirCornersAtAnySizeAndPillsStayRound) {
+  UiHarness h;
+  Canvas& canvas = UiFactory::CreateCanvas(h.scene(), "Canvas");
+  RectTransform& root = *canvas.gameObject().GetComponent<RectTransform>();
+  UiImage& panel = UiFactory::CreateImage(root, "Panel", Vec4(1));
+  panel.sprite = UiAtlas::Shared().RoundedRect(48.0f);
+  panel.type = UiImage::Type::Sliced;
+  struct Case {
+    const char* name;
+    Vec2 size;
+    float corner;  // canvas units of each corner part
+    size_t quads;  // nine, or the four corners alone when they fill it
+  };
+  // The mask's border is its radius plus 2 texture pixels: 48 * 66 / 64 canvas units.
+  const float corner = 48.0f * static_cast<float>(UiAtlas::MASK_RADIUS + 2) / static_cast<float>(UiAtlas::MASK_RADIUS);
+  const Case cases[] = {{"wide", Vec2(800, 300), corner, 9}, {"tall", Vec2(300, 1200), corner, 9},
+                        {"smaller than its corners", Vec2(60, 60), 30.0f, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    panel.gameObject().GetComponent<RectTransform>()->Pin(Vec2(0, 0), c.size);
+    h.Run(1);
+    const UiDrawList& list = h.ui.drawList();
+    ASSERT_EQ(list.quadCount(), c.quads);
+    // The first quad is the bottom-left corner: `corner` canvas units (half a pixel each at 540 wide).
+    const auto& v = list.vertices();
+    EXPECT_NEAR(v[1].position.x - v[0].position.x, c.corner * 0.5f, 1e-2f);
+    EXPECT_NEAR(v[3].position.y - v[0].position.y, c.corner * 0.5f, 1e-2f);
+  }
+  // A pill bar's fill keeps both its round caps however little it shows, and shows nothing at 0.
+  panel.sprite = UiAtlas::Shared().RoundedRect(1000.0f);
+  panel.gameObject().GetComponent<RectTransform>()->Pin(Vec2(0, 0), Vec2(600, 50));
+  panel.fillAmount = 0.01f;
+  h.Run(1);
+  float left = 1e9f, right = -1e9f;
+  for (const UiVertex& vertex : h.ui.drawList().vertices()) {
+    left = std::min(left, vertex.position.x);
+    right = std::max(right, vertex.position.x);
+  }
+  EXPECT_NEAR(right - left, 50.0f * 0.5f, 0.5f) << "two caps of half the height each";
+  panel.fillAmount = 0.0f;
+  h.Run(1);
+  EXPECT_EQ(h.ui.drawList().quadCount(), 0u);
+}
+
 TEST(UiBatchTest, CanvasesDrawBySortingOrderAndGroupsFadeWhatIsUnderThem) {
   UiHarness h;
   Canvas& top = UiFactory::CreateCanvas(h.scene(), "Top", 10);
@@ -461,6 +505,7 @@ TEST_F(UiPointerTest, DraggingAScrollViewMovesItsContentAndClicksNothing) {
   viewport.Pin(Vec2(0, 0), Vec2(600, 400));
   UiFactory::CreateImage(viewport, "Background", Vec4(0.2f));
   UiScrollView& scroll = viewport.gameObject().AddComponent<UiScrollView>();
+  scroll.inertia = false;  // the content stays where the finger leaves it
   RectTransform& content = UiFactory::CreateRect(viewport, "Content");
   content.anchorMin = Vec2(0, 1);
   content.anchorMax = Vec2(1, 1);
@@ -494,6 +539,78 @@ TEST_F(UiPointerTest, DraggingAScrollViewMovesItsContentAndClicksNothing) {
   h.Run(1);
   h.TapCanvas(Vec2(300, 200));
   EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(UiPointerTest, AHeldButtonPressesInDarkerAndSpringsBackWithinItsReleaseTime) {
+  int clicks = 0;
+  UiButton& b = Button("Play", Vec2(100, 100), clicks);
+  b.pressedScale = 0.94f;
+  b.releaseSeconds = 0.12f;
+  b.pressedColor = Vec4(0.9f, 0.9f, 0.9f, 1.0f);
+  const RectTransform& rect = *b.gameObject().GetComponent<RectTransform>();
+  const UiGraphic& face = *b.gameObject().GetComponent<UiGraphic>();
+  h.Run(1);
+  const Vec2 at = UiHarness::CanvasToPixels(Vec2(200, 150));
+  const uint64_t f = h.frame();
+  h.script.Move(f, at.x, at.y).Press(f).Release(f + 10);
+  h.Run(5);
+  EXPECT_FLOAT_EQ(rect.scale, 0.94f) << "pressed in while held";
+  EXPECT_EQ(face.tint, Vec4(0.9f, 0.9f, 0.9f, 1.0f)) << "and darker";
+  h.Run(6);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_LT(rect.scale, 1.0f) << "springing back, not snapping";
+  h.Run(static_cast<int>(0.12f / UiHarness::FRAME_TIME) + 2);
+  EXPECT_FLOAT_EQ(rect.scale, 1.0f);
+  EXPECT_EQ(face.tint, Vec4(1.0f));
+}
+
+TEST_F(UiPointerTest, AFlickedScrollViewGlidesOnSlowingDownAndAPressHoldsIt) {
+  RectTransform& viewport = UiFactory::CreateRect(*root, "Viewport");
+  viewport.Pin(Vec2(0, 0), Vec2(600, 400));
+  UiFactory::CreateImage(viewport, "Background", Vec4(0.2f));
+  UiScrollView& scroll = viewport.gameObject().AddComponent<UiScrollView>();
+  RectTransform& content = UiFactory::CreateRect(viewport, "Content");
+  content.anchorMin = Vec2(0, 1);
+  content.anchorMax = Vec2(1, 1);
+  content.pivot = Vec2(0.5f, 1);
+  content.sizeDelta = Vec2(0, 4000);
+  scroll.content = &content;
+  h.Run(1);
+
+  // A quick flick up: 10 pixels a frame, let go while moving.
+  const Vec2 start = UiHarness::CanvasToPixels(Vec2(300, 100));
+  const uint64_t f = h.frame();
+  h.script.Move(f, start.x, start.y).Press(f);
+  for (int i = 1; i <= 5; ++i) h.script.Move(f + static_cast<uint64_t>(i), start.x, start.y - 10.0f * static_cast<float>(i));
+  h.script.Release(f + 5);
+  h.Run(6);
+  const float released = content.anchoredPosition.y;
+  EXPECT_NEAR(released, 100.0f, 1e-3f);
+  EXPECT_GT(scroll.velocity(), 0.0f);
+  h.Run(10);
+  const float gliding = content.anchoredPosition.y;
+  EXPECT_GT(gliding, released) << "it goes on past the release";
+  const float speedEarly = scroll.velocity();
+  h.Run(10);
+  EXPECT_LT(scroll.velocity(), speedEarly) << "and slows down";
+  EXPECT_GT(content.anchoredPosition.y, gliding);
+
+  // A finger on it holds it where it is.
+  const uint64_t g = h.frame();
+  h.script.Move(g, start.x, start.y).Press(g).Release(g + 1);
+  h.Run(2);
+  const float held = content.anchoredPosition.y;
+  EXPECT_EQ(scroll.velocity(), 0.0f);
+  h.Run(10);
+  EXPECT_NEAR(content.anchoredPosition.y, held, 1e-3f);
+
+  // Left alone it comes to rest, never past the end.
+  h.script.Move(h.frame(), start.x, start.y).Press(h.frame());
+  for (int i = 1; i <= 3; ++i) h.script.Move(h.frame() + static_cast<uint64_t>(i), start.x, start.y - 60.0f * static_cast<float>(i));
+  h.script.Release(h.frame() + 3);
+  h.Run(4 + 600);
+  EXPECT_EQ(scroll.velocity(), 0.0f);
+  EXPECT_LE(content.anchoredPosition.y, scroll.ScrollRange() + 1e-3f);
 }
 
 TEST_F(UiPointerTest, AnInputFieldTakesTypedTextWhileFocused) {

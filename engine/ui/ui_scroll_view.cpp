@@ -1,6 +1,9 @@
 #include "engine/ui/ui_scroll_view.hpp"
 
 #include <algorithm>
+#include <cmath>
+
+#include "engine/core/time.hpp"
 
 #include "engine/scene/game_object.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -32,10 +35,23 @@ void UiScrollView::ScrollBy(float canvasUnits) {
   content->anchoredPosition.y = std::clamp(content->anchoredPosition.y + canvasUnits, 0.0f, ScrollRange());
 }
 
+void UiScrollView::Update() { Glide(Time::unscaledDeltaTime()); }
+
+void UiScrollView::Glide(float dt) {
+  if (dragging_ || velocity_ == 0.0f || !content || dt <= 0.0f) return;
+  const float before = content->anchoredPosition.y;
+  ScrollBy(velocity_ * dt);
+  velocity_ *= std::pow(decelerationRate, dt);
+  // Stopped by an end of the range, or slow enough to rest.
+  if (content->anchoredPosition.y == before || std::abs(velocity_) < STOP_SPEED) velocity_ = 0.0f;
+}
+
 }  // namespace velora
 
 namespace velora {
 void UiScrollView::OnDisable() {
+  velocity_ = 0.0f;
+  dragging_ = false;
   if (UiSystem* system = UiSystem::Current()) system->Forget(this);
 }
 void UiScrollView::OnDestroy() {

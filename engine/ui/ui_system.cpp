@@ -180,6 +180,7 @@ void UiSystem::HandlePointer(const InputState& input) {
     pressed_ = target && Reachable(*target) ? target : nullptr;
     scroll_ = hit ? Nearest<UiScrollView>(hit->gameObject()) : nullptr;
     if (scroll_) {
+      scroll_->StopGlide();
       const Canvas* canvas = scroll_->gameObject().GetComponentInParent<Canvas>();
       dragScale_ = canvas ? canvas->scaleFactor() : 1.0f;
     }
@@ -196,12 +197,19 @@ void UiSystem::HandlePointer(const InputState& input) {
     if (!dragging_ && glm::distance(position, pressPosition_) > DRAG_THRESHOLD_PIXELS) {
       dragging_ = true;
       pressed_ = nullptr;  // a drag is not a click
+      dragVelocity_ = 0.0f;
+      scroll_->BeginDrag();
     }
     // Pixels grow downward and the canvas upward: dragging up moves the content up. The
     // content follows from the press on, the threshold included.
     if (dragging_) {
-      scroll_->ScrollBy((lastPosition_.y - position.y) / dragScale_);
+      const float moved = (lastPosition_.y - position.y) / dragScale_;
+      scroll_->ScrollBy(moved);
+      // The drag's speed, smoothed over the last frames, is what the content glides on with.
+      const float dt = Time::unscaledDeltaTime();
+      if (dt > 0.0f) dragVelocity_ = 0.6f * dragVelocity_ + 0.4f * moved / dt;
       lastPosition_ = position;
+      if (input.PointerReleased()) scroll_->EndDrag(dragVelocity_);
     }
   }
   if (input.PointerReleased()) {

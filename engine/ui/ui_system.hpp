@@ -94,6 +94,7 @@ class UiSystem {
   Vec2 pressPosition_{0.0f};
   Vec2 lastPosition_{0.0f};
   bool dragging_ = false;
+  float dragVelocity_ = 0.0f;  // canvas units per second of the drag under way
   Vec2 screen_{0.0f};
   int drawCalls_ = 0;
   double updateMilliseconds_ = 0.0;
