@@ -5,7 +5,7 @@
 #include <string>
 
 #include "fuzz/fuzz_support.hpp"
-#include "game/core/velora_initializer.hpp"
+#include "game/track/velora_initializer.hpp"
 #include "game/services/orvanta.hpp"
 #include "game/services/orvanta_game_config.hpp"
 #include "game/services/remote_config_source.hpp"
