@@ -5,10 +5,8 @@ BUILD="$1"
 APP="$BUILD/apps/window/velora"
 CHECK="$BUILD/apps/pngcheck/velora_pngcheck"
 DATA="$(mktemp -d)"
-# Under the sanitizers, leaks of the display libraries are suppressed by name (never our own);
-# slow unwinding lets the suppressions see the library frames without frame pointers.
+# Under the sanitizers, leaks of the display libraries are suppressed by name (never our own).
 export LSAN_OPTIONS="suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/sanitizer/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-export ASAN_OPTIONS="fast_unwind_on_malloc=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 trap 'rm -rf "$DATA"' EXIT
 if ! command -v xvfb-run >/dev/null; then
   echo "$(basename "$0" .sh): xvfb-run is missing (scripts/setup installs it)" >&2
