@@ -589,7 +589,7 @@ TEST(ImpactFeedback, TheFirstSetWhoseRangeAcceptsTheImpactAnswers) {
 
 TEST_F(PropStage, ABoxLandingHardEnoughGivesImpactFeedbackOnce) {
   stage.AddPlatform(50, Vec3(0, -0.5f, 0), Vec3(40, 1, 40));
-  static const AudioClip clip("Thud", 0.3f);
+  static const AudioClip clip("Thud", 10.0f);  // still sounding when the test looks
   static const Template spark = Template::Build("Spark", [](GameObject&) {});
   GameObject& object = stage.engine.scene().CreateGameObject("Crate");
   object.SetActive(false);

@@ -29,6 +29,8 @@
 
 #include "demo_scene.hpp"
 #include "skin_sheet.hpp"
+#include "engine/audio/audio_system.hpp"
+#include "engine/audio/openal_output.hpp"
 #include "engine/core/command_line.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
@@ -205,6 +207,15 @@ int main(int argc, char** argv) {
   if (!platform.Open(options)) {
     std::fprintf(stderr, "velora: %s\n", platform.error().c_str());
     return 1;
+  }
+
+  // Sound on the machine's default device; without one (or with --mute) the game runs silent.
+  if (!commandLine.Has("mute")) {
+    std::string soundError;
+    if (std::unique_ptr<AudioBackend> device = OpenAlOutput::OpenDevice(soundError))
+      AudioSystem::Get().SetBackend(std::move(device));
+    else
+      Log::Warning("velora: " + soundError + "; playing on without sound");
   }
 
   const std::string sheet = commandLine.GetString(SkinSheet::OPTION);

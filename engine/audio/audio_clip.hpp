@@ -2,6 +2,7 @@
 // A sound as the game refers to it: a name, a length, and, for sounds made in code, the
 // samples themselves (mono, -1..1). Clips are assets: whoever plays one only points at it, so
 // a clip must outlive the sources playing it (the resource registry keeps them).
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,12 +20,15 @@ class AudioClip {
   int frequency() const { return frequency_; }  // samples per second; 0 without samples
   const std::vector<float>& samples() const { return samples_; }
   bool hasSamples() const { return !samples_.empty(); }
+  // Unique in the process, so a backend can keep its copy of the samples by it.
+  uint32_t id() const { return id_; }
 
  private:
   std::string name_;
   float length_ = 0.0f;
   int frequency_ = 0;
   std::vector<float> samples_;
+  uint32_t id_;
 };
 
 }  // namespace velora

@@ -2,7 +2,45 @@
 
 #include <cmath>
 
+#include "engine/audio/audio_system.hpp"
+
 namespace velora {
+
+AudioSource::AudioSource(const AudioSource& other) { *this = other; }
+
+AudioSource& AudioSource::operator=(const AudioSource& other) {
+  if (this == &other) return *this;
+  const int slot = trackSlot_;
+  clip_ = other.clip_;
+  group_ = other.group_;
+  volume_ = other.volume_;
+  pitch_ = other.pitch_;
+  loop_ = other.loop_;
+  spatialBlend_ = other.spatialBlend_;
+  minDistance_ = other.minDistance_;
+  maxDistance_ = other.maxDistance_;
+  position_ = other.position_;
+  playing_ = other.playing_;
+  paused_ = other.paused_;
+  time_ = other.time_;
+  oneShots_ = other.oneShots_;
+  oneShotCount_ = other.oneShotCount_;
+  priority_ = other.priority_;
+  // The copy's plays are its own, so a backend never takes the two for one voice.
+  play_ = playing_ ? AudioSystem::Get().NextPlay() : 0;
+  for (int i = 0; i < oneShotCount_; ++i) oneShots_[i].play = AudioSystem::Get().NextPlay();
+  trackSlot_ = slot;
+  if (IsSounding() || paused_) Track();
+  return *this;
+}
+
+AudioSource::~AudioSource() {
+  if (trackSlot_ >= 0) AudioSystem::Get().Untrack(*this);
+}
+
+void AudioSource::Track() {
+  if (trackSlot_ < 0) AudioSystem::Get().Track(*this);
+}
 
 void AudioSource::SetClip(const AudioClip* clip) {
   if (clip == clip_) return;
@@ -33,6 +71,8 @@ void AudioSource::Play() {
   }
   playing_ = true;
   time_ = pitch_ < 0.0f ? clip_->length() : 0.0f;  // backwards play starts at the end
+  play_ = AudioSystem::Get().NextPlay();
+  Track();
 }
 
 void AudioSource::Stop() {
@@ -46,7 +86,10 @@ void AudioSource::Pause() {
   if (playing_ || oneShotCount_ > 0) paused_ = true;
 }
 
-void AudioSource::UnPause() { paused_ = false; }
+void AudioSource::UnPause() {
+  paused_ = false;
+  if (IsSounding()) Track();
+}
 
 void AudioSource::PlayOneShot(const AudioClip* clip, float volumeScale) {
   if (!clip) return;
@@ -55,12 +98,15 @@ void AudioSource::PlayOneShot(const AudioClip* clip, float volumeScale) {
     --oneShotCount_;
   }
   const float start = pitch_ < 0.0f ? clip->length() : 0.0f;
-  oneShots_[oneShotCount_++] = {clip, start, std::isfinite(volumeScale) && volumeScale > 0.0f ? volumeScale : 0.0f};
+  oneShots_[oneShotCount_++] = {clip, start, std::isfinite(volumeScale) && volumeScale > 0.0f ? volumeScale : 0.0f,
+                                 AudioSystem::Get().NextPlay()};
+  Track();
 }
 
 void AudioSource::SetTime(float seconds) {
   const float length = clip_ ? clip_->length() : 0.0f;
   time_ = math::Clamp(std::isfinite(seconds) ? seconds : 0.0f, 0.0f, length);
+  if (playing_) play_ = AudioSystem::Get().NextPlay();  // the voice starts again from there
 }
 
 bool AudioSource::Step(float& time, float delta, float length, bool loop) {

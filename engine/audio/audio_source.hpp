@@ -8,6 +8,7 @@
 // One-shots (PlayOneShot) are extra voices on the same source: they never loop, do not touch
 // the main clip, and end by themselves.
 #include <array>
+#include <cstdint>
 
 #include "engine/audio/audio_clip.hpp"
 #include "engine/audio/audio_listener.hpp"
@@ -21,6 +22,13 @@ class AudioSource {
   static constexpr int MAX_ONE_SHOTS = 8;  // past this the oldest one-shot is cut off
   static constexpr float MIN_PITCH = -3.0f;
   static constexpr float MAX_PITCH = 3.0f;
+  static constexpr int DEFAULT_PRIORITY = 128;
+
+  AudioSource() = default;
+  // A copy takes the settings and the play state; it sounds on its own from then on.
+  AudioSource(const AudioSource& other);
+  AudioSource& operator=(const AudioSource& other);
+  ~AudioSource();
 
   // The clip and the mixer group are not owned: both must outlive the source.
   const AudioClip* clip() const { return clip_; }
@@ -45,6 +53,9 @@ class AudioSource {
   void SetDistances(float minDistance, float maxDistance);  // min > 0, max >= min
   const Vec3& position() const { return position_; }
   void SetPosition(const Vec3& position) { position_ = position; }
+  // 0 is the most important; when voices run short the larger numbers yield first.
+  int priority() const { return priority_; }
+  void SetPriority(int priority) { priority_ = priority < 0 ? 0 : priority > 256 ? 256 : priority; }
 
   // Play starts the clip from the beginning; without a clip nothing plays.
   void Play();
@@ -71,11 +82,14 @@ class AudioSource {
   float Gain(const AudioListener& listener) const;
 
  private:
+  friend class AudioSystem;
   struct OneShot {
     const AudioClip* clip = nullptr;
     float time = 0.0f;
     float volumeScale = 1.0f;
+    uint64_t play = 0;
   };
+  void Track();
   // Moves `time` by `delta` within a clip of `length`; false when a non-looping play ends.
   static bool Step(float& time, float delta, float length, bool loop);
 
@@ -93,6 +107,9 @@ class AudioSource {
   float time_ = 0.0f;
   std::array<OneShot, MAX_ONE_SHOTS> oneShots_{};
   int oneShotCount_ = 0;
+  int priority_ = DEFAULT_PRIORITY;
+  uint64_t play_ = 0;        // the audio system's number of the clip's current play
+  int trackSlot_ = -1;       // index in the audio system's list while it may sound
 };
 
 }  // namespace velora

@@ -39,6 +39,10 @@ void ParticleSystem::Start() {
 void ParticleSystem::Update() { Simulate(Time::deltaTime()); }
 
 void ParticleSystem::Play() {
+  if (paused_) {
+    paused_ = false;
+    if (playing_) return;
+  }
   if (playing_) return;
   if (main.randomSeed != 0) random_.Seed(main.randomSeed);
   playing_ = true;
@@ -50,6 +54,7 @@ void ParticleSystem::Play() {
 
 void ParticleSystem::Stop(bool clear) {
   playing_ = false;
+  paused_ = false;
   if (clear) Clear();
 }
 
@@ -88,7 +93,7 @@ void ParticleSystem::EmitOne() {
 }
 
 void ParticleSystem::Simulate(float dt) {
-  if (dt <= 0.0f) return;
+  if (dt <= 0.0f || paused_) return;
   Vec3 gravity(0.0f, -GRAVITY * main.gravityModifier, 0.0f);
   if (main.simulationSpace == SimulationSpace::Local && main.gravityModifier != 0.0f)
     gravity = glm::inverse(transform().rotation()) * gravity;

@@ -86,8 +86,11 @@ class ParticleSystem : public ComponentOf<ParticleSystem> {
   // Stops emitting; live particles finish their lives unless `clear`.
   void Stop(bool clear = false);
   void Clear();
+  // Holds the particles where they are until Play (or Stop) is called.
+  void Pause() { paused_ = true; }
+  bool isPaused() const { return paused_; }
   void Emit(int count);
-  bool isPlaying() const { return playing_; }
+  bool isPlaying() const { return playing_ && !paused_; }
   bool isAlive() const { return playing_ || !particles_.empty(); }
   int particleCount() const { return static_cast<int>(particles_.size()); }
   float time() const { return time_; }
@@ -114,6 +117,7 @@ class ParticleSystem : public ComponentOf<ParticleSystem> {
   float emitCarry_ = 0.0f;  // fraction of a particle owed by the rate
   size_t nextBurst_ = 0;
   bool playing_ = false;
+  bool paused_ = false;
 };
 
 }  // namespace velora

@@ -1,7 +1,11 @@
 #include "game/items/pickup_feedback.hpp"
 
 #include "game/core/settings_save_data.hpp"
+#include "game/core/the.hpp"
 #include "game/core/var.hpp"
+#include "game/track/resource_manager.hpp"
+#include "game/util/audio.hpp"
+#include "game/util/audio_group.hpp"
 
 namespace velora {
 
@@ -14,12 +18,23 @@ PickupFeedback::Record& PickupFeedback::record() {
   return r;
 }
 
-bool PickupFeedback::HasClip(const char* /*soundGroup*/) { return false; }
+namespace {
+const AudioGroup* GroupNamed(const char* soundGroup) {
+  return soundGroup && The::resources ? The::resources->sounds.Find(soundGroup) : nullptr;
+}
+}  // namespace
 
-void PickupFeedback::PlaySound(const char* soundGroup, const Vec3& /*position*/) {
+bool PickupFeedback::HasClip(const char* soundGroup) {
+  const AudioGroup* group = GroupNamed(soundGroup);
+  return group && group->HasClips();
+}
+
+void PickupFeedback::PlaySound(const char* soundGroup, const Vec3& position) {
   Record& r = record();
   ++r.sounds;
   r.lastSound = soundGroup;
+  // At the pick-up, heard as the pawn's own sounds are: positional, slowed by slow motion.
+  Audio::PlayClipAt(GroupNamed(soundGroup), position, 1.0f, 1.0f, 1.0f, true, false);
 }
 
 void PickupFeedback::LightImpact() {

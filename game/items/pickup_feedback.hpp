@@ -1,7 +1,8 @@
 #pragma once
 // What a pick-up or a weapon hit tells the player's senses: a one-shot sound of a named
-// sound group at a point, and the device's light haptic impact. The game's sound service
-// plays the groups; until a scene has one, a sound is not heard and nothing else changes.
+// sound group of the registry at a point (through Audio), and the device's light haptic
+// impact. Without a registry or a pool in the scene a sound is not heard and nothing else
+// changes.
 #include <functional>
 
 #include "engine/core/math.hpp"

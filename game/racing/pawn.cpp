@@ -40,6 +40,7 @@ void Pawn::Awake() {
   if (!collider) collider = gameObject().GetComponent<Collider>();
   // The template's effects object: a copy's pointer would name the template's own.
   if (!effects) effects = gameObject().GetComponentInChildren<PawnEffects>(true);
+  if (effects) effects->owner = this;
   // The path-space frame lives outside the pawn's own tree so that moving it never moves the
   // pawn; it goes under the track's holder once the pawn is placed on a track.
   if (!pathSpace) {

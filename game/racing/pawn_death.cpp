@@ -189,7 +189,10 @@ void Pawn::RespawnReappear() {
   AttachCharSkins();
   ToggleRigidbodyPhysics(false);
   RefreshCharSkinAnimators();
-  if (effects) effects->PlayEngineSound();
+  if (effects) {
+    effects->PlayEngineSound();
+    effects->PlayRespawnPuff(transform().position());
+  }
   grounded = false;
   velocity = Vec3(0.0f);
   StopAccelerating();

@@ -5,11 +5,17 @@
 #include "engine/render/particle_system.hpp"
 #include "engine/render/trail_renderer.hpp"
 #include "engine/scene/game_object.hpp"
-#include "engine/scene/transform.hpp"
-#include "game/core/var.hpp"
-#include "game/track/velora_initializer.hpp"
-#include "game/racing/pawn.hpp"
 #include "engine/scene/scene_search.hpp"
+#include "engine/scene/transform.hpp"
+#include "game/core/the.hpp"
+#include "game/core/var.hpp"
+#include "game/racing/pawn.hpp"
+#include "game/track/resource_manager.hpp"
+#include "game/track/velora_initializer.hpp"
+#include "game/util/audio.hpp"
+#include "game/util/audio_group.hpp"
+#include "game/util/game_sound.hpp"
+#include "game/util/object_pooling.hpp"
 
 namespace velora {
 namespace {
@@ -189,6 +195,7 @@ void PawnEffects::PlayBooster() {
 }
 
 void PawnEffects::PlayLandingFeedback(const Vec3& point, const Quat& rotation) {
+  PlayCollisionSound(Sound::VehicleLandHard, point);
   if (landing && WithinRange(point)) PlayParticleSystemAt(landing, point, rotation);
 }
 
@@ -198,17 +205,118 @@ void PawnEffects::PlayCollisionSparks(const Vec3& point) {
 }
 
 void PawnEffects::PlayExplosion(const Vec3& position, const Quat& rotation) {
-  if (!collisionSparks || LowGraphics() || !WithinRange(position)) return;
+  if (LowGraphics() || !WithinRange(position)) return;
+  const ResourceManager* resources = The::resources;
+  if (resources && ObjectPooling::instance && resources->effects.explosion.valid())
+    ObjectPooling::instance->GetEffectObject(resources->effects.explosion, position, rotation);
+  if (!collisionSparks) return;
   PlayParticleSystemAt(collisionSparks, position, rotation);
   collisionSparks->Emit(24);  // an explosion throws out far more than a scrape
 }
 
+void PawnEffects::PlayRespawnPuff(const Vec3& position) {
+  const ResourceManager* resources = The::resources;
+  if (!resources || !ObjectPooling::instance || !resources->effects.respawnPuff.valid() || !WithinRange(position)) return;
+  ObjectPooling::instance->GetEffectObject(resources->effects.respawnPuff, position, Quat(1.0f, 0.0f, 0.0f, 0.0f));
+}
+
 void PawnEffects::StartWaterLoop() {
   if (waterParticles && !LowGraphics()) waterParticles->Play();
+  if (!waterLoop_ && The::resources) waterLoop_ = StartLoop(The::resources->sounds.driveWaterLoop, 1.0f);
 }
 
 void PawnEffects::StopWaterLoop() {
   if (waterParticles) waterParticles->Stop();
+  Audio::Stop(waterLoop_);
+  waterLoop_ = nullptr;
 }
+
+// --- Sounds ---
+
+const AudioGroup* PawnEffects::GroupOf(Sound sound) {
+  const ResourceManager* resources = The::resources;
+  if (!resources) return nullptr;
+  const Sounds& s = resources->sounds;
+  switch (sound) {
+    case Sound::RampTakeOff: return s.rampTakeOff;
+    case Sound::EnterWater: return s.enterWater;
+    case Sound::EnterWaterHard: return s.enterWaterHard;
+    case Sound::LeaveWater: return s.leaveWater;
+    case Sound::VehicleLandHard: return s.vehicleLandHard;
+    case Sound::CarFlip: return s.carFlip;
+    case Sound::PawnFall: return s.pawnFall;
+    case Sound::GrabObject: return s.grabObject;
+    case Sound::VehicleKilled: return s.vehicleKilled;
+    case Sound::VehicleCollision: return s.vehicleCollsion;
+    case Sound::LandingBoost: return s.landingBoost;
+    case Sound::SpeedBoostRamp: return s.speedBoostRamp;
+    case Sound::SpeedBoostCharge: return s.speedBoostCharge;
+    case Sound::ThrowObject: return s.throwObject;
+  }
+  return nullptr;
+}
+
+void PawnEffects::PlayCollisionSound(Sound sound, const Vec3& position) {
+  if (!WithinRange(position)) return;
+  Audio::PlayClipAt(GroupOf(sound), position, 1.0f, 1.0f, 1.0f, true, false);
+}
+
+void PawnEffects::PlayAttachedSound(Sound sound, float minDistance, float maxDistance) {
+  Transform& follow = owner ? owner->transform() : transform();
+  if (!WithinRange(follow.position())) return;
+  GameSound* played = Audio::PlayClipAt(GroupOf(sound), follow.position(), 1.0f, 1.0f, 1.0f, true, false);
+  if (!played) return;
+  played->attachedToTransform = &follow;
+  played->source.SetDistances(minDistance, maxDistance);
+}
+
+GameSound* PawnEffects::StartLoop(const AudioGroup* group, float volume) {
+  Transform& follow = owner ? owner->transform() : transform();
+  GameSound* loop = Audio::PlayClipAt(group, follow.position(), volume, 1.0f, 1.0f, false, true);
+  if (!loop) return nullptr;
+  loop->attachedToTransform = &follow;
+  loop->source.SetDistances(ENGINE_MIN_DISTANCE, ENGINE_MAX_DISTANCE);
+  return loop;
+}
+
+void PawnEffects::PlayEngineSound() {
+  if (engineLoop_) {
+    if (!engineLoop_->source.isPlaying()) engineLoop_->source.Play();
+    return;
+  }
+  const ResourceManager* resources = The::resources;
+  if (!resources) return;
+  const AudioGroup* group = engineLoopName.empty() ? nullptr : resources->sounds.Find(engineLoopName);
+  engineLoop_ = StartLoop(group ? group : resources->sounds.driveGroundLoop, 0.0f);
+  SetEngineLevel(engineLevel_);
+}
+
+void PawnEffects::SetEngineLevel(float level) {
+  engineLevel_ = math::Clamp01(level);
+  if (!engineLoop_) return;
+  engineLoop_->source.SetVolume(engineLevel_);
+  engineLoop_->source.SetPitch(math::Lerp(0.1f, 1.0f, engineLevel_));
+}
+
+void PawnEffects::StopEngineSound() {
+  Audio::Stop(engineLoop_);
+  engineLoop_ = nullptr;
+}
+
+void PawnEffects::StopLoops() {
+  // The emitters go back while the pool is still there (a scene unload takes both at once).
+  if (!ObjectPooling::instance) {
+    engineLoop_ = nullptr;
+    waterLoop_ = nullptr;
+    return;
+  }
+  StopEngineSound();
+  Audio::Stop(waterLoop_);
+  waterLoop_ = nullptr;
+}
+
+void PawnEffects::OnDisable() { StopLoops(); }
+
+void PawnEffects::OnDestroy() { StopLoops(); }
 
 }  // namespace velora

@@ -7,6 +7,7 @@
 //
 // Fades run as sequences on the effects object; a new fade of a kind stops the running one.
 // An inactive effects object gets its trail reset at once instead of fading.
+#include <string>
 #include <vector>
 
 #include "engine/core/math.hpp"
@@ -15,6 +16,8 @@
 
 namespace velora {
 
+class AudioGroup;
+class GameSound;
 class ParticleSystem;
 class Pawn;
 class TrailRenderer;
@@ -25,6 +28,7 @@ class PawnEffects : public ComponentOf<PawnEffects> {
   enum class Sound {
     RampTakeOff, EnterWater, EnterWaterHard, LeaveWater, VehicleLandHard, CarFlip,
     PawnFall, GrabObject, VehicleKilled, VehicleCollision,
+    LandingBoost, SpeedBoostRamp, SpeedBoostCharge, ThrowObject,
   };
   // The trail's colours head to tail, with their alphas.
   struct Gradient {
@@ -34,6 +38,9 @@ class PawnEffects : public ComponentOf<PawnEffects> {
 
   // The trail's length while it is away: short enough never to show.
   static constexpr float HIDDEN_TRAIL_LENGTH = 0.1f;
+  // The engine and water loops are full within this distance and fall off to the far one.
+  static constexpr float ENGINE_MIN_DISTANCE = 8.0f;
+  static constexpr float ENGINE_MAX_DISTANCE = 80.0f;
   // Names the effects' builder gives its parts; unset fields are bound by them on Awake.
   static constexpr const char* TRAIL_NAME = "Trail";
   static constexpr const char* SKID_NAME = "SkidSmoke";
@@ -95,11 +102,26 @@ class PawnEffects : public ComponentOf<PawnEffects> {
   void StartWaterLoop();
   void StopWaterLoop();
 
-  // --- Sounds (played through the game's audio once it is in the scene). ---
-  void PlayCollisionSound(Sound /*sound*/, const Vec3& /*position*/) {}
-  // A sound that follows the pawn, audible between the two distances.
-  void PlayAttachedSound(Sound /*sound*/, float /*minDistance*/, float /*maxDistance*/) {}
-  void PlayEngineSound() {}
+  // The puff of a pawn reappearing after a death (the registry's respawnPuff effect).
+  void PlayRespawnPuff(const Vec3& position);
+
+  // --- Sounds: the registry's groups through the game's audio, within range of the camera. ---
+  // At `position`, fully positional, its pitch following the time scale.
+  void PlayCollisionSound(Sound sound, const Vec3& position);
+  // At the pawn and following it, audible between the two distances.
+  void PlayAttachedSound(Sound sound, float minDistance, float maxDistance);
+  // The engine loop (the vehicle skin's `engineLoop` group, else driveGroundLoop), following
+  // the pawn; from then on SetEngineLevel sets its volume and pitch.
+  void PlayEngineSound();
+  // The engine level 0..1 of the graphics update: volume t, pitch Lerp(0.1, 1, t).
+  void SetEngineLevel(float level);
+  void StopEngineSound();
+  bool enginePlaying() const { return engineLoop_ != nullptr; }
+  bool waterLoopPlaying() const { return waterLoop_ != nullptr; }
+  // The registry's group for a sound entry; none without a registry.
+  static const AudioGroup* GroupOf(Sound sound);
+  // The vehicle's engine group name (PawnSkin::engineLoop); empty: the default.
+  std::string engineLoopName;
 
   // Effects are seen and heard only this near the camera; and not at all in low-graphics mode
   // for the ones that mode drops.
@@ -108,11 +130,20 @@ class PawnEffects : public ComponentOf<PawnEffects> {
 
  protected:
   void Awake() override;
+  void OnDisable() override;
+  void OnDestroy() override;
 
  private:
   Sequence TrailFadeInSequence(float fadeTime);
   Sequence TrailFadeOutSequence(float fadeTime);
   void SetTrail(const Gradient& colours, float alphaScaleStart, float alphaScaleEnd, float length);
+  // A looping emitter of `group` following the pawn (none out of range or without a pool).
+  GameSound* StartLoop(const AudioGroup* group, float volume);
+  void StopLoops();
+
+  GameSound* engineLoop_ = nullptr;  // pooled emitters this pawn holds while they loop
+  GameSound* waterLoop_ = nullptr;
+  float engineLevel_ = 1.0f;
 };
 
 }  // namespace velora

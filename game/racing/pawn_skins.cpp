@@ -5,6 +5,7 @@
 #include "engine/scene/scene.hpp"
 #include "engine/scene/transform.hpp"
 #include "game/racing/pawn.hpp"
+#include "game/racing/pawn_effects.hpp"
 #include "game/racing/rider_parameters.hpp"
 #include "game/services/orvanta.hpp"
 #include "game/shop/char_skin.hpp"
@@ -44,6 +45,15 @@ void Pawn::SetSkin(const PawnSkin* newSkin) {
   copy.transform().localRotation = Quat(1.0f, 0.0f, 0.0f, 0.0f);
   vehicleSkin = copy.GetComponent<PawnSkin>();
   vehicleSkin->Setup(this);
+  // The vehicle's own engine sound from its next start (PawnEffects::PlayEngineSound).
+  if (effects) {
+    const bool changed = effects->engineLoopName != vehicleSkin->engineLoop;
+    effects->engineLoopName = vehicleSkin->engineLoop;
+    if (changed && effects->enginePlaying()) {
+      effects->StopEngineSound();
+      effects->PlayEngineSound();
+    }
+  }
   const auto& riders = CharSkin::AllCharSkins();
   SetSkin(riders.empty() ? nullptr : riders.front());
 }

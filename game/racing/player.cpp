@@ -13,6 +13,7 @@
 #include "game/core/the.hpp"
 #include "game/core/var.hpp"
 #include "game/items/item.hpp"
+#include "game/items/surface.hpp"
 #include "game/racing/opponent.hpp"
 #include "game/racing/pawn_effects.hpp"
 #include "game/racing/player_rules.hpp"
@@ -22,7 +23,9 @@
 #include "game/shop/pawn_skin.hpp"
 #include "game/track/path_node.hpp"
 #include "game/track/track.hpp"
+#include "game/track/resource_manager.hpp"
 #include "game/track/track_piece.hpp"
+#include "game/util/audio.hpp"
 #include "game/world/game_camera.hpp"
 
 namespace velora {
@@ -65,6 +68,7 @@ void Player::UpdateGraphics(float dt) {
   }
   const float ground = grounded ? math::InverseLerp(0.0f, 0.75f * Orvanta::gameConfig().pawnSpeedBase, std::fabs(localVelocity.z)) : 0.0f;
   groundSoundT = math::Lerp(groundSoundT, ground, 15.0f * dt);
+  if (effects) effects->SetEngineLevel(groundSoundT);
   ToggleSkidding(std::fabs(localVelocity.x) > 40.0f && grounded);
 }
 
@@ -232,11 +236,28 @@ void Player::StopAccelerating() {
   timeSinceStoppedAccelerating = static_cast<float>(Time::time());
 }
 
-void Player::BoostForward(float boostPower) { Pawn::BoostForward(boostPower); }
+void Player::BoostForward(float boostPower) {
+  Pawn::BoostForward(boostPower);
+  if (effects) effects->PlayCollisionSound(PawnEffects::Sound::LandingBoost, transform().position());
+}
+
+void Player::ToggleRewardObject(bool toggle) {
+  // A death takes a crown the player may not have had: only a change is heard.
+  const bool changes = toggle != rewardObjectShown();
+  Pawn::ToggleRewardObject(toggle);
+  if (changes && The::resources)
+    Audio::PlayClip(toggle ? The::resources->sounds.getCrown : The::resources->sounds.loseCrown, 1.0f, 1.0f, false);
+}
 
 void Player::EnableSpeedBoost(Surface* surface, bool enableGroundSpeedBoost) {
   Pawn::EnableSpeedBoost(surface, enableGroundSpeedBoost);
   if (The::camera) The::camera->Shake(0.8f, 0.1f, 5.0f);
+  if (!effects) return;
+  const bool levelComplete = The::gameLogic && The::gameLogic->CurrentGameState() == GameLogic::GameState::LevelComplete;
+  if (!levelComplete && !(vehicleSkin && vehicleSkin->category == PawnSkin::VehicleCategory::Board)) effects->PlayBooster();
+  if (surface)
+    effects->PlayCollisionSound(surface->isJumpRamp ? PawnEffects::Sound::SpeedBoostRamp : PawnEffects::Sound::SpeedBoostCharge,
+                                transform().position());
 }
 
 void Player::DisableSpeedBoost() { Pawn::DisableSpeedBoost(); }

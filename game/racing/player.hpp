@@ -79,6 +79,8 @@ class Player : public ComponentOf<Player, Pawn> {
   void StartRacing() override;
   void RespawnReappear() override;
   void BoostForward(float boostPower) override;
+  // The crown, with the player's own sound as it comes and goes.
+  void ToggleRewardObject(bool toggle) override;
   float GetBaseAcceleration() const override;
   float GetBaseMaxSpeed() const override;
   void LeaveGround(PhysicsMode newPhysicsMode) override;

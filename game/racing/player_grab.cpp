@@ -10,6 +10,7 @@
 #include "game/core/game_logic.hpp"
 #include "game/core/the.hpp"
 #include "game/items/prop.hpp"
+#include "game/racing/pawn_effects.hpp"
 #include "game/racing/opponent.hpp"
 #include "game/racing/pawn_skeleton.hpp"
 #include "game/racing/player.hpp"
@@ -153,6 +154,7 @@ Sequence Player::ThrowSequence(Pawn* pawn) {
     }
     grabbedOnFinish = false;
   }
+  if (effects) effects->PlayCollisionSound(PawnEffects::Sound::ThrowObject, transform().position());
   const Vec3 throwVelocity = transform().rotation() * Vec3(0.0f, 15.0f, glm::length(velocity) + 50.0f);
   for (CharSkin* c : pawn->charSkins) {
     if (!c) continue;
@@ -200,6 +202,7 @@ Sequence Player::PropThrowSequence(Prop* prop) {
     prop->transform().SetPosition(left + 2.2f * (right - left) + Vec3(0.0f, 1.75f, 0.0f));
     TurnTowardThrowTarget(frameTime);
   }
+  if (effects) effects->PlayCollisionSound(PawnEffects::Sound::ThrowObject, transform().position());
   prop->throwed = true;
   const Opponent* target = GetNearestThrowTarget();
   Vec3 v;

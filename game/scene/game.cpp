@@ -22,6 +22,10 @@
 #include "game/track/track_content.hpp"
 #include "game/track/velora_initializer.hpp"
 #include "game/ui/loading_ui.hpp"
+#include "game/util/audio_manager.hpp"
+#include "game/util/effect_library.hpp"
+#include "game/util/object_pooling.hpp"
+#include "game/util/sound_library.hpp"
 
 namespace velora {
 namespace {
@@ -56,8 +60,32 @@ void AddStartupObject(Scene& scene) {
   scene.CreateGameObject("GameInitializer").AddComponent<VeloraInitializer>();
 }
 
+// The run's sounds and effects, rendered and built once, before the first frame.
+void LoadSoundsAndEffects() {
+  SoundLibrary::Get().EnsureLoaded(ContentFolder::Get() + "/audio");
+  EffectLibrary::Get().EnsureLoaded(ContentFolder::Get() + "/effects");
+}
+
+// The effect library's entries of the registry (the coin bursts come with the items' content).
+void FillEffects(ResourceManager::Effects& effects) {
+  const EffectLibrary& library = EffectLibrary::Get();
+  const auto take = [&library](const char* name, Template& into) {
+    if (const Template* made = library.Find(name)) into = *made;
+  };
+  take("explosion", effects.explosion);
+  take("pawnExplosion", effects.pawnExplosion);
+  take("boostEffect", effects.boostEffect);
+  take("skinChange", effects.skinChange);
+  take("confettiLoop", effects.confettiLoop);
+  take("landingDust", effects.landingDust);
+  take("waterSplash", effects.waterSplash);
+  take("respawnPuff", effects.respawnPuff);
+  take("collisionSparks", effects.collisionSparks);
+}
+
 // The registry with the authored track content (templates, contents, sets, tutorials,
-// environments); bad content is reported and leaves the registry empty.
+// environments) and the run's sound groups and effects; bad content is reported and leaves
+// its part of the registry empty.
 void AddResourceRegistry(Scene& scene) {
   ResourceManager& registry = scene.CreateGameObject("Resources").AddComponent<ResourceManager>();
   try {
@@ -70,6 +98,15 @@ void AddResourceRegistry(Scene& scene) {
   } catch (const ContentError& error) {
     Log::Error(error.what());
   }
+  LoadSoundsAndEffects();
+  SoundLibrary::Get().Fill(registry.sounds);
+  FillEffects(registry.effects);
+}
+
+// The mixer's listener and the pool of sound emitters and effects, before anything plays.
+void AddAudioAndPool(Scene& scene) {
+  scene.CreateGameObject("AudioManager").AddComponent<AudioManager>();
+  scene.CreateGameObject("ObjectPooling").AddComponent<ObjectPooling>();
 }
 
 // The state machine, with the layers the pawns ride on from the track content (none when the
@@ -92,6 +129,8 @@ void AddBuiltInSteps() {
   Game::AddSceneSetup(Game::LOADING_SCENE, "publisher services", Game::ORDER_STARTUP, AddPublisherServices);
   Game::AddSceneSetup(Game::GAME_SCENE, "publisher services", Game::ORDER_STARTUP, AddPublisherServices);
   Game::AddSceneSetup(Game::LOADING_SCENE, "start-up object", Game::ORDER_STARTUP, AddStartupObject);
+  Game::AddSceneSetup(Game::LOADING_SCENE, "audio and pool", Game::ORDER_STARTUP, AddAudioAndPool);
+  Game::AddSceneSetup(Game::GAME_SCENE, "audio and pool", Game::ORDER_STARTUP, AddAudioAndPool);
   Game::AddSceneSetup(Game::LOADING_SCENE, "resource registry", Game::ORDER_RESOURCES,
                       AddResourceRegistry);
   // Opened without the loading scene, the level brings its own start-up object, which the
@@ -137,6 +176,7 @@ void Game::RegisterScenes(Engine& engine) {
 
 void Game::Boot(Engine& engine) {
   PhysicsSettings::Apply();  // the fixed step and gravity every scene of the game runs with
+  LoadSoundsAndEffects();
   engine.scenes().LoadScene(LOADING_SCENE);
 }
 

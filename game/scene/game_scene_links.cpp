@@ -12,6 +12,10 @@
 #include "game/ui/game_ui.hpp"
 #include "game/ui/hud_ui.hpp"
 #include "game/world/environment_progression_hud_ui.hpp"
+#include "game/track/resource_manager.hpp"
+#include "game/util/audio.hpp"
+#include "game/util/audio_group.hpp"
+#include "game/util/audio_manager.hpp"
 #include "game/world/game_camera.hpp"
 
 namespace velora {
@@ -114,6 +118,22 @@ void GameSceneLinks::SetOpponentCoins(int opponent, double coins) {
 
 int GameSceneLinks::PawnCount() const {
   return The::raceLogic ? static_cast<int>(The::raceLogic->pawns.size()) : 0;
+}
+
+bool GameSceneLinks::PrepareMenuMusic(AudioSource& source, bool bonusLevel) {
+  const ResourceManager* resources = The::resources;
+  if (!resources) return false;
+  const AudioGroup* group = bonusLevel ? resources->sounds.bonusTrackLoop : resources->sounds.mainMenuLoop;
+  if (!group || !group->HasClips()) return false;
+  source.SetOutputAudioMixerGroup(group->mixerAttach ? group->mixerAttach : &AudioManager::MusicGroup());
+  source.SetClip(group->GetClip());
+  source.SetLoop(true);
+  source.SetPriority(0);  // the music keeps its voice however busy the race gets
+  return true;
+}
+
+void GameSceneLinks::PlayRaceStartSound() {
+  if (The::resources) Audio::PlayClip(The::resources->sounds.raceStart, 1.0f, 1.0f, false);
 }
 
 void GameSceneLinks::StopSkiddingSounds() {

@@ -36,6 +36,10 @@ class GameSceneLinks final : public NoGameLogicLinks {
   int OpponentRacePosition(int opponent) const override;
   void SetOpponentCoins(int opponent, double coins) override;
   int PawnCount() const override;
+  // The registry's sound groups: the menu music (on the music mixer group unless the group
+  // names its own) and the race start.
+  bool PrepareMenuMusic(AudioSource& source, bool bonusLevel) override;
+  void PlayRaceStartSound() override;
   void StopSkiddingSounds() override;
   MaterialPtr FlashMaterial() const override;
 };

@@ -3,14 +3,17 @@
 #include <algorithm>
 
 #include "engine/render/camera.hpp"
+#include "engine/scene/game_object.hpp"
 #include "engine/scene/transform.hpp"
 #include "game/core/game_logic.hpp"
+#include "game/core/settings_save_data.hpp"
 #include "game/core/the.hpp"
 #include "game/shop/pawn_skin.hpp"
 #include "game/shop/skin_catalog.hpp"
 #include "game/track/resource_manager.hpp"
 #include "game/track/track_content.hpp"
 #include "game/track/velora_initializer.hpp"
+#include "game/util/audio.hpp"
 
 namespace velora {
 
@@ -46,5 +49,10 @@ int GameVarLinks::RandomizedContentLevel() const {
 
 std::vector<std::string> GameVarLinks::TrackRhythms() const { return VeloraInitializer::trackRhythms; }
 std::vector<std::string> GameVarLinks::BonusTrackRhythms() const { return VeloraInitializer::bonusTrackRhythms; }
+
+void GameVarLinks::ApplySettings(const SettingsSaveData& settings) {
+  Audio::SetSoundEnabled(settings.audioEnabled);
+  Audio::SetMusicEnabled(settings.musicEnabled);
+}
 
 }  // namespace velora

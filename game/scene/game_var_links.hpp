@@ -19,9 +19,10 @@ class GameVarLinks final : public VarLinks {
   std::string CurrentRhythmString() const override { return {}; }
   std::vector<std::string> TrackRhythms() const override;
   std::vector<std::string> BonusTrackRhythms() const override;
-  // The main camera's position, when there is one.
+  // The main camera's: effects and sounds farther from it are skipped.
   std::optional<Vec3> CameraPosition() const override;
-  void ApplySettings(const SettingsSaveData&) override {}
+  // The sound and music switches.
+  void ApplySettings(const SettingsSaveData& settings) override;
   void DeleteAllPreferences() override {}
 };
 

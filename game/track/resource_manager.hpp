@@ -2,8 +2,7 @@
 // The scene's registry of templates and lists for the track: piece templates per shape,
 // geometry skins, the content library, content sets, tutorial levels, environments, pawn and
 // item templates. It also chooses the content set of a level, including the randomized
-// rotation of the high levels. The effect, sprite and sound entries join with the systems
-// that use them.
+// rotation of the high levels. The sprite entries join with the systems that use them.
 #include <string>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "game/track/level.hpp"
 #include "game/track/track_piece_types.hpp"
 #include "game/world/environment.hpp"
+#include "game/util/sounds.hpp"
 
 namespace velora {
 
@@ -39,6 +39,18 @@ class ResourceManager : public ComponentOf<ResourceManager> {
   struct Effects {
     Template coinCollect;             // a coin's or key's collect burst
     Template coinLowGraphicsCollect;  // its lighter form on low-end devices (none when unset)
+    // From the run's effect library (content/effects): taken through the effect pool.
+    Template explosion;
+    Template pawnExplosion;
+    Template boostEffect;
+    Template skinChange;
+    Template confettiLoop;
+    // The pawns' own feedback: landing dust, a splash into water, the puff of a respawn and
+    // the sparks of a hit.
+    Template landingDust;
+    Template waterSplash;
+    Template respawnPuff;
+    Template collisionSparks;
   };
   struct Weapons {
     Template meleeRing;  // the sword ring
@@ -60,6 +72,7 @@ class ResourceManager : public ComponentOf<ResourceManager> {
 
   Templates templates;
   Effects effects;
+  Sounds sounds;  // sound groups of the run's sound library, and the sound timings
   Weapons weapons;
   Skins skins;
   Materials materials;

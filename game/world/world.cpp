@@ -23,6 +23,7 @@
 #include "game/track/track_piece.hpp"
 #include "game/track/track_piece_skin.hpp"
 #include "game/track/velora_initializer.hpp"
+#include "game/util/audio.hpp"
 #include "game/world/background_props.hpp"
 #include "game/world/environment_progression_hud_ui.hpp"
 #include "game/world/game_camera.hpp"
@@ -260,7 +261,7 @@ static bool Paused() { return The::gameLogic && The::gameLogic->paused; }
 
 Sequence World::SlowMotionSequence(float duration, float slowDownScale) {
   if (Paused()) co_return;
-  // The registry's slow-motion sound group plays here once the sound groups are in the scene.
+  if (The::resources) Audio::PlayClip(The::resources->sounds.slowMotion, 1.0f, 1.0f, false);
   slowMotionEnabled = true;
   Time::SetTimeScale(slowDownScale);
   co_await WaitRealtime{duration};

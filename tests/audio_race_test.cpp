@@ -1,0 +1,183 @@
+// The sound of a race as a player hears it: the game boots through its loading scene with the
+// content it ships, OpenAL Soft renders its output frame by frame into memory (its loopback
+// device: what a sound card would play), the bot rides the first level, and the recording is
+// checked by its level in the time windows where the game made something happen. The WAV is
+// left in the build folder ("race_sound.wav") to listen to.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_system.hpp"
+#include "engine/audio/openal_output.hpp"
+#include "engine/core/time.hpp"
+#include "engine/input/input.hpp"
+#include "engine/platform/headless/headless_platform.hpp"
+#include "engine/ui/ui_system.hpp"
+#include "game/scene/game.hpp"
+#include "game/core/game_logic.hpp"
+#include "game/core/the.hpp"
+#include "game/racing/bot/bot.hpp"
+#include "game/scene/bot_session.hpp"
+#include "game/racing/player.hpp"
+#include "game/track/level_option.hpp"
+#include "game/util/audio.hpp"
+#include "support/fresh_save.hpp"
+#include "support/game_fixture.hpp"
+
+namespace velora::test {
+namespace {
+
+using GameState = GameLogic::GameState;
+constexpr int RATE = 22050;
+
+GameState State() { return The::gameLogic ? The::gameLogic->CurrentGameState() : GameState::None; }
+
+// Loudness of one band of the recording (both channels mixed) between two times, in dB: a
+// two-pole band made of a high pass at `low` and a low pass at `high` (0: none).
+float BandDecibels(const AudioRecording& rec, float from, float to, float low, float high) {
+  const std::vector<float>& s = rec.samples();
+  const size_t frames = s.size() / 2;
+  const size_t a = std::min(frames, static_cast<size_t>(std::max(0.0f, from) * RATE));
+  const size_t b = std::min(frames, static_cast<size_t>(std::max(0.0f, to) * RATE));
+  if (b <= a) return -200.0f;
+  const float hp = low > 0.0f ? std::exp(-2.0f * 3.14159265f * low / RATE) : 0.0f;
+  const float lp = high > 0.0f ? std::exp(-2.0f * 3.14159265f * high / RATE) : 0.0f;
+  // Run the filters in from a little earlier so they have settled at `from`.
+  const size_t start = a > RATE / 20 ? a - RATE / 20 : 0;
+  float hpState = 0.0f, hpLast = 0.0f, lp1 = 0.0f, lp2 = 0.0f, hp2 = 0.0f, hp2Last = 0.0f;
+  double sum = 0.0;
+  for (size_t i = start; i < b; ++i) {
+    float x = 0.5f * (s[2 * i] + s[2 * i + 1]);
+    if (low > 0.0f) {
+      hpState = hp * (hpState + x - hpLast);
+      hpLast = x;
+      hp2 = hp * (hp2 + hpState - hp2Last);
+      hp2Last = hpState;
+      x = hp2;
+    }
+    if (high > 0.0f) {
+      lp1 = (1.0f - lp) * x + lp * lp1;
+      lp2 = (1.0f - lp) * lp1 + lp * lp2;
+      x = lp2;
+    }
+    if (i >= a) sum += static_cast<double>(x) * x;
+  }
+  const double rms = std::sqrt(sum / static_cast<double>(b - a));
+  return rms > 1e-7 ? static_cast<float>(20.0 * std::log10(rms)) : -200.0f;
+}
+
+class RaceSoundTest : public GameFixture {
+ protected:
+  void SetUp() override {
+    GameFixture::SetUp();
+    std::string error;
+    std::unique_ptr<AudioBackend> loopback = OpenAlOutput::OpenLoopback(recording_, RATE, error);
+    ASSERT_NE(loopback, nullptr) << error;
+    AudioSystem::Get().SetBackend(std::move(loopback));
+  }
+  void TearDown() override {
+    AudioSystem::Get().SetBackend(nullptr);
+    Audio::SetSoundEnabled(true);
+    Audio::SetMusicEnabled(true);
+    GameFixture::TearDown();
+  }
+  bool Frame() {
+    if (!platform_->BeginFrame()) return false;
+    if (botPlays_) bot_.Drive(Input::State(), Time::fixedDeltaTime());
+    engine_->Frame(platform_->FrameDelta());
+    platform_->EndFrame();
+    return true;
+  }
+  float Now() const { return recording_.seconds(); }
+
+  AudioRecording recording_;
+  std::unique_ptr<HeadlessPlatform> platform_;
+  UiSystem ui_;
+  Bot bot_;
+  bool botPlays_ = false;  // the bot's hand on the input (off: the main menu waits)
+  FreshSave freshSave_;
+};
+
+TEST_F(RaceSoundTest, ARaceSoundsItsStartEngineCoinsAndLandingsAndMutedIsSilent) {
+  GameLogic::SetLinks(nullptr);
+  InitServices();
+  std::string error;
+  ASSERT_TRUE(LevelOption::WriteSave(5, error)) << error;  // a generated level: a field, jumps, coins
+  platform_ = std::make_unique<HeadlessPlatform>(FRAME_TIME);
+  ui_.Install(*engine_, *platform_);
+  BotSession session(*engine_, *platform_);
+  Game::RegisterScenes(*engine_);
+  Game::Boot(*engine_);
+  ASSERT_TRUE(session.ReachMainMenu(30.0f));
+  const float menu = Now();
+  for (int i = 0; i < 90; ++i) ASSERT_TRUE(Frame());
+  const float menuMusic = BandDecibels(recording_, menu + 0.5f, Now(), 0.0f, 0.0f);
+
+  float raceStart = -1.0f;
+  botPlays_ = true;
+  for (int i = 0; i < 600 && raceStart < 0.0f; ++i) {
+    const float before = Now();
+    ASSERT_TRUE(Frame());
+    if (State() == GameState::Gameplay) raceStart = before;
+  }
+  ASSERT_GE(raceStart, 0.0f) << "the bot never started the race";
+
+  Player* player = The::player;
+  ASSERT_NE(player, nullptr);
+
+  std::vector<float> coins, landings;
+  float lastCoins = player->coins;
+  bool wasGrounded = player->grounded;
+  for (int i = 0; i < 60 * 25 && State() == GameState::Gameplay; ++i) {
+    const float before = Now();
+    ASSERT_TRUE(Frame());
+    if (player->coins > lastCoins) coins.push_back(before);
+    if (!wasGrounded && player->grounded && !player->dead) landings.push_back(before);
+    lastCoins = player->coins;
+    wasGrounded = player->grounded;
+  }
+  const float raceEnd = Now();
+
+  Audio::SetSoundEnabled(false);
+  Audio::SetMusicEnabled(false);
+  const float muted = Now();
+  for (int i = 0; i < 60; ++i) ASSERT_TRUE(Frame());
+  const float silence = BandDecibels(recording_, muted + 0.2f, Now(), 0.0f, 0.0f);
+  ASSERT_TRUE(recording_.WriteWav("race_sound.wav"));
+
+  // The menu music plays before the race.
+  EXPECT_GT(menuMusic, -40.0f);
+  // The race start: a bright pluck over everything else in its first half second.
+  const float startBand = BandDecibels(recording_, raceStart, raceStart + 0.5f, 400.0f, 4000.0f);
+  EXPECT_GT(startBand, -35.0f) << "the race start sound";
+  // The engine loop hums low all through the race.
+  EXPECT_GT(BandDecibels(recording_, raceStart + 2.0f, raceEnd, 30.0f, 300.0f), -45.0f) << "the engine loop";
+  // Each coin stands out in the high band over the race around it.
+  const float highMedian = [&] {
+    std::vector<float> levels;
+    for (float t = raceStart + 1.0f; t + 0.1f < raceEnd; t += 0.1f) levels.push_back(BandDecibels(recording_, t, t + 0.1f, 900.0f, 6000.0f));
+    std::nth_element(levels.begin(), levels.begin() + static_cast<long>(levels.size() / 2), levels.end());
+    return levels.empty() ? -200.0f : levels[levels.size() / 2];
+  }();
+  ASSERT_FALSE(coins.empty()) << "the player took no coin";
+  int heardCoins = 0;
+  for (float t : coins) heardCoins += BandDecibels(recording_, t, t + 0.12f, 900.0f, 6000.0f) > highMedian + 6.0f ? 1 : 0;
+  EXPECT_GE(heardCoins, static_cast<int>(coins.size()) * 3 / 4) << coins.size() << " coins, median high band " << highMedian;
+  // A landing thuds: the low band right after it is louder than just before it.
+  ASSERT_FALSE(landings.empty()) << "the player never landed from a jump";
+  int heardLandings = 0;
+  for (float t : landings)
+    heardLandings += BandDecibels(recording_, t, t + 0.15f, 30.0f, 400.0f) > BandDecibels(recording_, t - 0.15f, t, 30.0f, 400.0f) + 3.0f;
+  EXPECT_GE(heardLandings * 2, static_cast<int>(landings.size())) << heardLandings << " of " << landings.size() << " landings";
+  // With sound and music off nothing is heard at all.
+  EXPECT_LT(silence, -90.0f);
+  // Nothing clips, however many sounds play at once.
+  EXPECT_LE(recording_.PeakDecibels(0.0f, Now()), 0.0f);
+}
+
+}  // namespace
+}  // namespace velora::test
