@@ -1,5 +1,6 @@
 #include "game/track/track_piece.hpp"
 
+#include "engine/core/assert.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/render/mesh_renderer.hpp"
@@ -44,6 +45,9 @@ void TrackPiece::SetTrackPieceSkin() {
     scene().DestroyImmediate(&trackPieceSkin->gameObject());
     trackPieceSkin = nullptr;
   }
+  // A piece is only ever built by a track that has its registry; a piece left bare would
+  // drive as an invisible floor.
+  VELORA_ASSERT(track && track->resources);
   if (!track || !track->resources) return;
   const ResourceManager& resources = *track->resources;
   const Environment::TrackGeometrySkin* geometrySkin = resources.GetTrackGeometrySkin(shape);
@@ -229,6 +233,7 @@ void TrackPiece::LateSetup() {
 void TrackPiece::PathNodeTriggered(PathNode& /*node*/, Pawn* /*pawn*/) {}
 
 Pawn* TrackPiece::AddHiddenOpponent(const Vec3& position) {
+  VELORA_ASSERT(track && track->resources);  // only the track that built the piece places its opponents
   if (!track || !track->resources || pathNodes.empty()) return nullptr;
   Pawn* opponent =
       track->SpawnPawn(track->resources->templates.opponent, Vec3(position.x, position.y, position.z + pathNodes.front()->position));
