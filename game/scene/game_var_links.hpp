@@ -1,7 +1,9 @@
 #pragma once
 // The save data's view of the game: the start-up lists, the state machine and the resource
-// registry of the running scene, its skins and camera. What does not exist yet (the track's
-// rhythm, the settings' targets) answers "nothing there".
+// registry of the running scene, its skins and camera. Two answers are still "nothing there":
+// the current track's rhythm (the track keeps it, but handing it over would change which
+// rhythms later levels draw from their bag) and the settings' targets (no mixer or haptics
+// switch reads them yet).
 #include "game/core/var_links.hpp"
 
 namespace velora {

@@ -1,6 +1,6 @@
 #pragma once
 // The authored track data of content/, loaded once per process: the content library (from the
-// files listed in content/contents/library.json), the content sets, the tutorial levels, the
+// files content/track/registry.json lists under contentFiles), the content sets, the tutorial levels, the
 // environments with their prop skins, the registry's default prop skins, the pawn and item
 // templates and the opponent names. A registry is filled from
 // it at every level; nothing here is rebuilt per level.
