@@ -14,10 +14,10 @@
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/scene/transform.hpp"
+#include "engine/storage/content_node.hpp"
 #include "game/items/item.hpp"
 #include "game/items/reward_object.hpp"
 #include "game/items/spawn_random_objects.hpp"
-#include "game/track/content_json.hpp"
 #include "game/track/track_content.hpp"
 
 using namespace velora;

@@ -3,15 +3,15 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/core/random.hpp"
-#include "engine/core/time.hpp"
-#include "engine/scene/engine.hpp"
 #include "engine/anim/animator.hpp"
 #include "engine/anim/animator_controller.hpp"
-#include "engine/physics/rigidbody.hpp"
 #include "engine/audio/audio_clip.hpp"
+#include "engine/core/random.hpp"
+#include "engine/core/time.hpp"
 #include "engine/physics/box_collider.hpp"
+#include "engine/physics/rigidbody.hpp"
 #include "engine/render/mesh_renderer.hpp"
+#include "engine/scene/engine.hpp"
 #include "game/items/center_mass.hpp"
 #include "game/items/destruction_effect.hpp"
 #include "game/items/extended_rigidbody.hpp"
@@ -21,18 +21,18 @@
 #include "game/world/game_camera.hpp"
 #include "game/world/world.hpp"
 #include "support/pawn_harness.hpp"
-#include "game/items/object_rotation.hpp"
 #include "engine/anim/animator_component.hpp"
 #include "engine/anim/animator_controller_library.hpp"
-#include "engine/scene/template.hpp"
 #include "engine/physics/scene_physics.hpp"
+#include "engine/scene/template.hpp"
+#include "engine/storage/content_node.hpp"
+#include "game/items/object_rotation.hpp"
+#include "game/items/stage_debris_cluster_animator.hpp"
 #include "game/items/surface.hpp"
-#include "game/track/content_json.hpp"
 #include "game/track/resource_manager.hpp"
 #include "game/track/track.hpp"
 #include "game/track/track_content.hpp"
 #include "game/track/track_piece.hpp"
-#include "game/items/stage_debris_cluster_animator.hpp"
 
 using namespace velora;
 

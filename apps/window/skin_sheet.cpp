@@ -15,12 +15,12 @@
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/scene/transform.hpp"
+#include "engine/storage/content_node.hpp"
 #include "game/racing/pawn_skeleton.hpp"
 #include "game/racing/rider_parameters.hpp"
 #include "game/shop/char_skin.hpp"
 #include "game/shop/pawn_skin.hpp"
 #include "game/shop/skin_content.hpp"
-#include "game/track/content_json.hpp"
 
 namespace velora {
 namespace {

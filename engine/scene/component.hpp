@@ -22,7 +22,7 @@ class Component : public SequenceOwner {
   Component() = default;
   // Copies only the component's own settings; the clone is attached by the scene.
   Component(const Component& other)
-      : enabled_(other.enabled_), receivesLateFixedUpdate_(other.receivesLateFixedUpdate_) {}
+      : SequenceOwner(), enabled_(other.enabled_), receivesLateFixedUpdate_(other.receivesLateFixedUpdate_) {}
   Component& operator=(const Component&) = delete;
   virtual ~Component() = default;
 

@@ -10,12 +10,12 @@
 #include "engine/render/particle_system.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/scene.hpp"
+#include "engine/storage/content_node.hpp"
 #include "game/items/item.hpp"
 #include "game/items/magnet_power_up.hpp"
 #include "game/items/melee_ring.hpp"
 #include "game/items/reward_object.hpp"
 #include "game/items/weapon.hpp"
-#include "game/track/content_json.hpp"
 #include "game/track/track_content.hpp"
 #include "game/track/track_layers.hpp"
 

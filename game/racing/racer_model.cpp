@@ -4,9 +4,10 @@
 #include "engine/render/particle_system.hpp"
 #include "engine/render/shader_globals.hpp"
 #include "engine/render/trail_renderer.hpp"
-#include "engine/scene/transform.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/scene.hpp"
+#include "engine/scene/transform.hpp"
+#include "engine/storage/content_node.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/canvas_group.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -17,7 +18,6 @@
 #include "game/racing/pawn_skeleton.hpp"
 #include "game/shop/char_skin.hpp"
 #include "game/shop/pawn_skin.hpp"
-#include "game/track/content_json.hpp"
 #include "game/track/track_content.hpp"
 
 namespace velora {

@@ -3,7 +3,7 @@
 #include "engine/anim/animator_controller_library.hpp"
 #include "engine/anim/animator_controller_reader.hpp"
 #include "engine/core/log.hpp"
-#include "game/track/content_json.hpp"
+#include "engine/storage/content_node.hpp"
 
 namespace velora {
 

@@ -3,7 +3,7 @@
 #include <cctype>
 
 #include "engine/core/log.hpp"
-#include "game/track/content_json.hpp"
+#include "engine/storage/content_node.hpp"
 
 namespace velora {
 namespace {

@@ -12,6 +12,7 @@
 #include "engine/render/shader_globals.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/transform.hpp"
+#include "engine/storage/content_node.hpp"
 #include "game/core/the.hpp"
 #include "game/racing/anim_event.hpp"
 #include "game/racing/char_animator.hpp"
@@ -22,7 +23,6 @@
 #include "game/shop/currency_inventory_item.hpp"
 #include "game/shop/pawn_skin.hpp"
 #include "game/shop/skin_model.hpp"
-#include "game/track/content_json.hpp"
 #include "game/track/resource_manager.hpp"
 
 namespace velora {

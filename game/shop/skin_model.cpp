@@ -4,7 +4,7 @@
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/scene/transform.hpp"
-#include "game/track/content_json.hpp"
+#include "engine/storage/content_node.hpp"
 #include "game/track/primitive_meshes.hpp"
 
 namespace velora {

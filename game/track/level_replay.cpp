@@ -4,8 +4,8 @@
 
 #include "engine/physics/scene_physics.hpp"
 #include "engine/scene/engine.hpp"
+#include "engine/storage/content_node.hpp"
 #include "game/core/var.hpp"
-#include "game/track/content_json.hpp"
 #include "game/track/track.hpp"
 #include "game/track/track_content.hpp"
 

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
+#include "engine/physics/mesh_collider.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/scene.hpp"
-#include "engine/physics/mesh_collider.hpp"
+#include "engine/storage/content_node.hpp"
 #include "game/track/collision_mesh.hpp"
-#include "game/track/content_json.hpp"
 #include "game/track/finish_track_piece.hpp"
 #include "game/track/path_node.hpp"
 #include "game/track/start_track_piece.hpp"

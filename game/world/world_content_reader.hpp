@@ -6,15 +6,14 @@
 #include <string>
 
 #include "engine/core/math.hpp"
+#include "engine/storage/content_node.hpp"
 
 namespace velora::world_content {
 
 using Json = nlohmann::json;
 
-class ContentError : public std::runtime_error {
- public:
-  explicit ContentError(const std::string& what) : std::runtime_error(what) {}
-};
+// The content reader's one error type, so a caller catches the world's and the track's alike.
+using ContentError = velora::ContentError;
 
 // The parsed text, or ContentError when it is not a JSON object.
 Json ParseObject(std::string_view text);

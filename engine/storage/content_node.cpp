@@ -1,4 +1,4 @@
-#include "game/track/content_json.hpp"
+#include "engine/storage/content_node.hpp"
 
 #include <algorithm>
 
@@ -25,7 +25,7 @@ std::string ContentNode::Field(const char* key) const {
 }
 
 void ContentNode::Fail(const char* key, const std::string& problem) const {
-  throw ContentError(file_ + ": field '" + Field(key) + "' " + problem);
+  throw ContentError(file_, Field(key), problem);
 }
 
 const nlohmann::json* ContentNode::Find(const char* key) const {

@@ -1,10 +1,12 @@
 #pragma once
-// Reading authored content files: typed accessors that reject bad data with a message naming
-// the file and the field ("content/contents/coins_line.json: field 'props[2].at' should be ...").
+// The one reader of authored content files: typed accessors that reject bad data with one
+// error type naming the file and the field ("content/contents/coins_line.json: field
+// 'props[2].at' should be ..."). Every loader of content/ reads through it or throws its error.
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/math.hpp"
@@ -13,7 +15,18 @@ namespace velora {
 
 class ContentError : public std::runtime_error {
  public:
+  // A message that already says where (or a problem of the file as a whole).
   explicit ContentError(const std::string& what) : std::runtime_error(what) {}
+  // "<file>: field '<field>' <problem>"; `field` is the path from the file's root ("a.b[2].c").
+  ContentError(std::string file, std::string field, const std::string& problem)
+      : std::runtime_error(file + ": field '" + field + "' " + problem), file_(std::move(file)), field_(std::move(field)) {}
+
+  const std::string& file() const { return file_; }    // empty when the message alone says where
+  const std::string& field() const { return field_; }  // empty for a problem of the whole file
+
+ private:
+  std::string file_;
+  std::string field_;
 };
 
 // A JSON value with the file and the path that lead to it.
