@@ -18,6 +18,9 @@ TEST(CameraSettingsTest, ShippedFileFramesEveryStateWithinSensibleBounds) {
     EXPECT_GT(o.fieldOfView, 20.0f);
     EXPECT_LE(o.fieldOfView, 120.0f);
   }
+  // The speed lines fade out before they reach the lens.
+  EXPECT_GT(settings.speedLines.cameraFadeNear, 0.0f);
+  EXPECT_GT(settings.speedLines.cameraFadeFar, settings.speedLines.cameraFadeNear);
 }
 
 TEST(CameraSettingsTest, StatesLeftOutGetTheDefaultOrientation) {
@@ -48,6 +51,8 @@ TEST(CameraSettingsTest, BadDataIsRejectedNamingFileAndField) {
       {R"({"orientations": [1, 2]})", "orientations"},
       {R"([1, 2])", "object"},
       {R"({"orientations": )", "JSON"},
+      {R"({"speedLines": {"radiusThickness": 1.5}})", "speedLines.radiusThickness"},
+      {R"({"speedLines": {"cameraFadeNear": 10, "cameraFadeFar": 4}})", "speedLines.cameraFadeFar"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

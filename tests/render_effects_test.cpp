@@ -135,6 +135,79 @@ TEST_F(EffectsTest, ParticlesLeaveAlongTheConeWithTheirStartValuesAndFallWithGra
   EXPECT_NEAR(falling.particles()[0].velocity.y, -2.0f * 9.81f, 1e-2);
 }
 
+TEST_F(EffectsTest, ARingOfAThinBandStartsItsParticlesNearTheRimAroundItsCentre) {
+  struct Case {
+    float thickness;
+    float minRadius;  // of a disc of radius 10
+  };
+  const Case cases[] = {{0.0f, 10.0f}, {0.25f, 7.5f}, {1.0f, 0.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.thickness);
+    ParticleSystem& p = MakeSystem();
+    p.shape.angle = 0.0f;
+    p.shape.radius = 10.0f;
+    p.shape.radiusThickness = c.thickness;
+    p.shape.position = Vec3(0.0f, 0.0f, 30.0f);
+    p.Play();
+    p.Emit(200);
+    float nearest = 100.0f;
+    for (const ParticleSystem::Particle& particle : p.particles()) {
+      EXPECT_NEAR(particle.position.z, 30.0f, 1e-4f);
+      const float r = std::hypot(particle.position.x, particle.position.y);
+      EXPECT_GE(r, c.minRadius - 1e-3f);
+      EXPECT_LE(r, 10.0f + 1e-3f);
+      nearest = std::fmin(nearest, r);
+    }
+    // The band is filled, not just its inner edge.
+    EXPECT_LT(nearest, c.minRadius + 0.1f * (10.0f - c.minRadius) + 1e-3f);
+  }
+}
+
+TEST_F(EffectsTest, ParticlesNearTheLensFadeAndTheClosestAreNotDrawn) {
+  // One particle each at a distance in front of the camera at the origin, looking along +z.
+  ParticleSystem& p = MakeSystem();
+  p.main.simulationSpace = ParticleSystem::SimulationSpace::World;
+  p.main.startSpeed = 0.0f;
+  p.shape.angle = 0.0f;
+  p.cameraFade.fadeNear = 4.0f;
+  p.cameraFade.fadeFar = 12.0f;
+  p.Play();
+  p.Emit(1);
+  Mesh mesh;
+  const Vec3 camera(0.0f), right(1.0f, 0.0f, 0.0f), up(0.0f, 1.0f, 0.0f);
+  struct Case {
+    float distance;
+    bool drawn;
+    float alpha;
+  };
+  const Case cases[] = {{2.0f, false, 0.0f}, {4.0f, false, 0.0f}, {8.0f, true, 0.5f}, {12.0f, true, 1.0f}, {40.0f, true, 1.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.distance);
+    p.Clear();
+    p.transform().SetPosition(Vec3(0.0f, 0.0f, c.distance));
+    p.Emit(1);
+    ASSERT_EQ(p.BuildMesh(mesh, camera, right, up), c.drawn);
+    if (c.drawn) {
+      ASSERT_EQ(mesh.colors.size(), 4u);
+      EXPECT_NEAR(mesh.colors[0].w, c.alpha, 1e-4f);
+    } else {
+      EXPECT_TRUE(mesh.positions.empty());
+    }
+  }
+  // A streak counts by its nearest point: one rushing past the lens, its head 20 ahead and its
+  // tail behind the camera, is not drawn although its head is far.
+  p.Clear();
+  p.trails.enabled = true;
+  p.trails.lifetime = 1.0f;
+  p.main.startSpeed = -30.0f;
+  p.transform().SetPosition(Vec3(0.5f, 0.0f, 50.0f));
+  p.Emit(1);
+  p.Simulate(1.0f);  // head at z 20, tail at 50, rushing toward the camera
+  ASSERT_TRUE(p.BuildMesh(mesh, camera, right, up));  // the streak from 50 to 20 is far enough
+  p.Simulate(0.9f);  // head at -7: the streak from 23 to -7 passes 0.5 from the lens
+  EXPECT_FALSE(p.BuildMesh(mesh, camera, right, up));
+}
+
 TEST_F(EffectsTest, WorldSpaceParticlesStayBehindAMovingEmitterLocalOnesGoWithIt) {
   for (const auto space : {ParticleSystem::SimulationSpace::World, ParticleSystem::SimulationSpace::Local}) {
     ParticleSystem& p = MakeSystem();

@@ -133,6 +133,12 @@ Vec3 ClampMagnitude(const Vec3& v, float maxLength) {
   const float m = glm::length(v);
   return m > maxLength && m > 0.0f ? v * (maxLength / m) : v;
 }
+Vec3 ClosestPointOnSegment(const Vec3& a, const Vec3& b, const Vec3& p) {
+  const Vec3 ab = b - a;
+  const float sq = glm::dot(ab, ab);
+  if (sq < EPSILON) return a;
+  return a + ab * Clamp01(glm::dot(p - a, ab) / sq);
+}
 Vec3 ProjectOnPlane(const Vec3& v, const Vec3& planeNormal) {
   const float sq = glm::dot(planeNormal, planeNormal);
   if (sq < EPSILON) return v;

@@ -60,6 +60,8 @@ Vec3 Normalized(const Vec3& v);  // zero vector stays zero
 float Magnitude(const Vec3& v);
 Vec3 ClampMagnitude(const Vec3& v, float maxLength);
 Vec3 ProjectOnPlane(const Vec3& v, const Vec3& planeNormal);
+// The point of the segment from `a` to `b` nearest to `p` (`a` when the segment has no length).
+Vec3 ClosestPointOnSegment(const Vec3& a, const Vec3& b, const Vec3& p);
 float SignedAngle(const Vec3& from, const Vec3& to, const Vec3& axis);  // degrees
 
 }  // namespace math

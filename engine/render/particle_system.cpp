@@ -29,6 +29,7 @@ ParticleSystem::ParticleSystem(const ParticleSystem& other)
       colorOverLifetime(other.colorOverLifetime),
       trails(other.trails),
       renderer(other.renderer),
+      cameraFade(other.cameraFade),
       material(other.material),
       random_(NextOwnSeed()) {}
 
@@ -74,9 +75,11 @@ void ParticleSystem::EmitOne() {
   const float azimuth = random_.Range(0.0f, 2.0f * math::PI);
   const float tilt = shape.angle * math::DEG2RAD * std::sqrt(random_.Value());
   const Vec3 direction(std::sin(tilt) * std::cos(azimuth), std::sin(tilt) * std::sin(azimuth), std::cos(tilt));
-  const float r = shape.radius * std::sqrt(random_.Value());
+  // Uniform over the band of the disc from the rim inwards by the thickness.
+  const float inner = 1.0f - math::Clamp01(shape.radiusThickness);
+  const float r = shape.radius * std::sqrt(inner * inner + (1.0f - inner * inner) * random_.Value());
   const float discAngle = random_.Range(0.0f, 2.0f * math::PI);
-  const Vec3 offset(r * std::cos(discAngle), r * std::sin(discAngle), 0.0f);
+  const Vec3 offset = shape.position + Vec3(r * std::cos(discAngle), r * std::sin(discAngle), 0.0f);
 
   Particle p;
   p.lifetime = std::max(main.startLifetime, 1e-4f);
@@ -157,12 +160,22 @@ bool ParticleSystem::BuildMesh(Mesh& out, const Vec3& cameraPosition, const Vec3
     if (colorOverLifetime.enabled)
       color *= glm::mix(colorOverLifetime.start, colorOverLifetime.end, math::Clamp01(p.age / p.lifetime));
 
-    Vec3 a, b, c, d;  // bottom-left, top-left, top-right, bottom-right as seen
     const Vec3 worldVelocity = toWorldDirection * p.velocity;
     const float speed = glm::length(worldVelocity);
-    if (trails.enabled && speed > 1e-4f && trails.lifetime > 0.0f) {
-      const Vec3 axis = worldVelocity / speed;
-      const Vec3 tail = center - axis * speed * std::min(p.age, trails.lifetime);
+    const bool streak = trails.enabled && speed > 1e-4f && trails.lifetime > 0.0f;
+    const Vec3 axis = streak ? worldVelocity / speed : Vec3(0.0f);
+    const Vec3 tail = streak ? center - axis * speed * std::min(p.age, trails.lifetime) : center;
+    if (cameraFade.fadeFar > 0.0f) {
+      const float nearest = math::Magnitude(cameraPosition - math::ClosestPointOnSegment(tail, center, cameraPosition));
+      const float fade = cameraFade.fadeFar > cameraFade.fadeNear
+                             ? math::Clamp01((nearest - cameraFade.fadeNear) / (cameraFade.fadeFar - cameraFade.fadeNear))
+                             : (nearest >= cameraFade.fadeFar ? 1.0f : 0.0f);
+      if (fade <= 0.0f) continue;
+      color.w *= fade;
+    }
+
+    Vec3 a, b, c, d;  // bottom-left, top-left, top-right, bottom-right as seen
+    if (streak) {
       Vec3 side = glm::cross(axis, cameraPosition - center);
       const float sideLength = glm::length(side);
       side = sideLength > 1e-6f ? side / sideLength * half : cameraRight * half;
@@ -207,6 +220,10 @@ bool ParticleSystem::BuildMesh(Mesh& out, const Vec3& cameraPosition, const Vec3
       out.colors.push_back(color);
     }
     for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) out.indices.push_back(base + i);
+  }
+  if (out.positions.empty()) {
+    out.bounds = {};
+    return false;
   }
   out.RecalculateBounds();
   return true;

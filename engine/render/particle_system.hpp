@@ -43,6 +43,10 @@ class ParticleSystem : public ComponentOf<ParticleSystem> {
   struct ShapeModule {
     float angle = 25.0f;   // half-angle of the emission cone, degrees
     float radius = 0.0f;   // particles start this far around the object
+    // The share of the radius, from the rim inwards, that particles start in: 1 the whole
+    // disc, 0 the rim alone (a ring).
+    float radiusThickness = 1.0f;
+    Vec3 position{0.0f};   // the disc's centre in the object's own axes
   };
   // Colour multiplied in over each particle's life, from start to end.
   struct ColorOverLifetimeModule {
@@ -60,6 +64,13 @@ class ParticleSystem : public ComponentOf<ParticleSystem> {
   struct RendererModule {
     enum class Shape { Square, SoftDisc };
     Shape shape = Shape::Square;
+  };
+  // Particles close to the lens fade out (closer than `fadeNear` they are not drawn at all;
+  // from `fadeFar` on they are drawn in full), so none sweeps the screen as a huge shape.
+  // 0 and 0: no fading. For a streak the distance of its nearest point counts.
+  struct CameraFadeModule {
+    float fadeNear = 0.0f;
+    float fadeFar = 0.0f;
   };
 
   struct Particle {
@@ -80,6 +91,7 @@ class ParticleSystem : public ComponentOf<ParticleSystem> {
   ColorOverLifetimeModule colorOverLifetime;
   TrailModule trails;
   RendererModule renderer;
+  CameraFadeModule cameraFade;
   MaterialPtr material;  // "Particle" shader, transparent; a white additive default when unset
 
   void Play();

@@ -75,7 +75,8 @@ bool TrackPoint(float position, Vec3& point, Quat& rotation) {
 }
 
 // The camera's speed-lines effect: streaks born on a ring around the track ahead that rush past
-// the camera; the camera sets how many, how big, how opaque and how long their trails are.
+// the camera, fading out before they reach the lens; the camera sets how many, how big, how
+// opaque and how long their trails are.
 void AddSpeedLines(GameCamera& camera, const CameraSettings::SpeedLinesEffect& look) {
   GameObject& object = camera.scene().CreateGameObject("SpeedLines", &camera.transform());
   ParticleSystem& lines = object.AddComponent<ParticleSystem>();
@@ -88,6 +89,10 @@ void AddSpeedLines(GameCamera& camera, const CameraSettings::SpeedLinesEffect& l
   lines.main.simulationSpace = ParticleSystem::SimulationSpace::World;
   lines.shape.angle = 0.0f;
   lines.shape.radius = look.radius;
+  lines.shape.radiusThickness = look.radiusThickness;
+  lines.shape.position = Vec3(0.0f, 0.0f, look.ahead);
+  lines.cameraFade.fadeNear = look.cameraFadeNear;
+  lines.cameraFade.fadeFar = look.cameraFadeFar;
   lines.colorOverLifetime.enabled = true;
   camera.speedParticles = &lines;
 }

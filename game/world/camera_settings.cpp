@@ -61,10 +61,18 @@ bool CameraSettings::LoadJson(std::string_view text, const std::string& sourceNa
       e.startSpeed = ReadFloat(*lines, "startSpeed", "speedLines", e.startSpeed);
       e.startSize = ReadFloat(*lines, "startSize", "speedLines", e.startSize);
       e.radius = ReadFloat(*lines, "radius", "speedLines", e.radius);
+      e.radiusThickness = ReadFloat(*lines, "radiusThickness", "speedLines", e.radiusThickness);
+      e.ahead = ReadFloat(*lines, "ahead", "speedLines", e.ahead);
+      e.cameraFadeNear = ReadFloat(*lines, "cameraFadeNear", "speedLines", e.cameraFadeNear);
+      e.cameraFadeFar = ReadFloat(*lines, "cameraFadeFar", "speedLines", e.cameraFadeFar);
       e.maxParticles = ReadInt(*lines, "maxParticles", "speedLines", e.maxParticles);
       if (e.startLifetime <= 0.0f) throw ContentError("field 'speedLines.startLifetime' should be above 0");
       if (e.startSize <= 0.0f) throw ContentError("field 'speedLines.startSize' should be above 0");
       if (e.radius < 0.0f) throw ContentError("field 'speedLines.radius' should not be negative");
+      if (e.radiusThickness < 0.0f || e.radiusThickness > 1.0f)
+        throw ContentError("field 'speedLines.radiusThickness' should be between 0 and 1");
+      if (e.cameraFadeNear < 0.0f || e.cameraFadeFar < e.cameraFadeNear)
+        throw ContentError("field 'speedLines.cameraFadeFar' should be at least 'cameraFadeNear', both not negative");
       if (e.maxParticles < 1) throw ContentError("field 'speedLines.maxParticles' should be at least 1");
     }
     out = read;

@@ -9,8 +9,10 @@
 //     "skinChangeMainMenuOrientation": { ... },
 //     "skinChangeLevelCompleteOrientation": { ... },
 //     "speedLines": { "startLifetime": 0.5, "startSpeed": -70, "startSize": 0.15,
-//                     "radius": 14, "maxParticles": 200 } }
-// The speed lines stream backwards (a negative speed) from a ring around the track ahead.
+//                     "radius": 14, "radiusThickness": 0.2, "ahead": 30,
+//                     "cameraFadeNear": 5, "cameraFadeFar": 14, "maxParticles": 200 } }
+// The speed lines stream backwards (a negative speed) from a ring around the track, `ahead`
+// units in front of the player; near the lens they fade out.
 #include <array>
 #include <string>
 #include <string_view>
@@ -29,6 +31,10 @@ struct CameraSettings {
     float startSpeed = -70.0f;
     float startSize = 0.15f;
     float radius = 14.0f;
+    float radiusThickness = 1.0f;  // 1: born anywhere on the disc; 0: on its rim alone
+    float ahead = 0.0f;             // the ring's distance in front of the effect's place
+    float cameraFadeNear = 0.0f;    // not drawn closer to the lens than this
+    float cameraFadeFar = 0.0f;     // fully drawn from this far on (0: no fading)
     int maxParticles = 200;
   };
 
