@@ -54,6 +54,39 @@ TEST(TrackPieces, EveryShapeHasATemplateAndPiecesJoinWithoutGapsOrKinks) {
   }
 }
 
+TEST(TrackPieces, FinishPiecesEndInAWallAcrossTheLowerHalfOfThePipe) {
+  TrackFixture f;
+  f.GeneratedLevel(30);
+  TrackLevel level = f.Build();
+  for (const Shape shape : {Shape::Finish, Shape::DownhillFinish}) {
+    SCOPED_TRACE(TrackPieceTypes::ShapeName(shape));
+    TrackPiece* piece = level.track->CreateNextTrackPiece(level.resources->GetTrackPiece(shape), nullptr, false, false);
+    ASSERT_NE(piece->trackPieceSkin, nullptr);
+    const Transform* cap = FindInTree(piece->trackPieceSkin->transform(), "EndCap");
+    ASSERT_NE(cap, nullptr) << "the pipe stays open at the end";
+    const MeshRenderer* renderer = cap->gameObject().GetComponent<MeshRenderer>();
+    ASSERT_TRUE(renderer && renderer->mesh);
+    // In the end point's frame the wall stands at the end, from the floor to the rims and
+    // across the whole lower half.
+    const Transform& end = *piece->endPoint;
+    Vec3 low(1e9f), high(-1e9f);
+    for (const Vec3& p : renderer->mesh->positions) {
+      const Vec3 local = glm::inverse(FrameRotation(end)) * (cap->TransformPoint(p) - end.position());
+      low = glm::min(low, local);
+      high = glm::max(high, local);
+    }
+    EXPECT_NEAR(low.y, 0.0f, 0.01f);
+    EXPECT_NEAR(high.y, PipeSection::WALL_RADIUS, 0.01f);
+    EXPECT_LE(low.x, -(PipeSection::FLOOR_HALF_WIDTH + PipeSection::WALL_RADIUS));
+    EXPECT_GE(high.x, PipeSection::FLOOR_HALF_WIDTH + PipeSection::WALL_RADIUS);
+    EXPECT_NEAR(low.z, 0.0f, 0.01f);
+    EXPECT_LT(high.z, 2.0f);
+  }
+  // A plain piece stays open: the next piece goes on from its end.
+  TrackPiece* plain = level.track->CreateNextTrackPiece(level.resources->GetTrackPiece(Shape::WidePipe), nullptr, false, false);
+  EXPECT_EQ(FindInTree(plain->trackPieceSkin->transform(), "EndCap"), nullptr);
+}
+
 TEST(TrackPieces, MirroredTurnsTurnTheOtherWay) {
   TrackFixture f;
   f.GeneratedLevel(30);

@@ -177,6 +177,48 @@ MeshPtr BuildRim(const CenterLine& line, float ringSpacing, float width, const s
   return mesh;
 }
 
+// A wall across the lower half of the pipe at the end of the line, out to the rims' outer edge,
+// `thickness` deep: the track ends there instead of opening onto the void beyond.
+MeshPtr BuildEndCap(const CenterLine& line, float rimWidth, float thickness, float shade, const std::string& name) {
+  auto mesh = std::make_shared<Mesh>();
+  mesh->name = name;
+  const CenterLine::Frame end = line.End();
+  const float edge = FLOOR + PipeSection::WALL_RADIUS;
+  // The outline, left rim to right rim along the pipe, then back along the rims' height.
+  std::vector<Vec2> outline{Vec2(-(edge + rimWidth), PipeSection::WALL_RADIUS)};
+  constexpr int STEPS = 24;
+  const float reach = FLOOR + 2.0f * QUARTER_ARC;
+  for (int i = 0; i <= STEPS; ++i) outline.push_back(PipeSection::Point(-reach + 2.0f * reach * i / STEPS));
+  outline.push_back(Vec2(edge + rimWidth, PipeSection::WALL_RADIUS));
+  const Vec3 back = end.rotation * Vec3(0.0f, 0.0f, -1.0f);  // toward the riders
+  auto point = [&](const Vec2& p, float depth) { return end.position + end.rotation * Vec3(p.x, p.y, depth); };
+  const Vec2 middle(0.0f, 0.5f * PipeSection::WALL_RADIUS);
+  // Front and back faces as fans from the middle (the outline is convex), then the sides.
+  for (const float depth : {0.0f, thickness}) {
+    const uint32_t centre = static_cast<uint32_t>(mesh->positions.size());
+    mesh->positions.push_back(point(middle, depth));
+    for (const Vec2& p : outline) mesh->positions.push_back(point(p, depth));
+    const Vec3 facing = depth == 0.0f ? back : -back;
+    const uint32_t n = static_cast<uint32_t>(outline.size());
+    for (uint32_t i = 0; i < n; ++i) Face(*mesh, centre, centre + 1 + i, centre + 1 + (i + 1) % n, facing);
+  }
+  const uint32_t n = static_cast<uint32_t>(outline.size());
+  for (uint32_t i = 0; i < n; ++i) {
+    const Vec2 a = outline[i], b = outline[(i + 1) % n];
+    const Vec2 out2 = Vec2(b.y - a.y, a.x - b.x);
+    const Vec3 outward = end.rotation * Vec3(glm::dot(out2, 0.5f * (a + b) - middle) >= 0.0f ? out2 : -out2, 0.0f);
+    const uint32_t base = static_cast<uint32_t>(mesh->positions.size());
+    mesh->positions.insert(mesh->positions.end(), {point(a, 0.0f), point(b, 0.0f), point(a, thickness), point(b, thickness)});
+    Face(*mesh, base, base + 1, base + 2, outward);
+    Face(*mesh, base + 1, base + 3, base + 2, outward);
+  }
+  mesh->colors.assign(mesh->positions.size(), Vec4(shade, shade, shade, 1.0f));
+  mesh->normals.assign(mesh->positions.size(), Vec3(0, 1, 0));
+  mesh->MakeFlatShaded();
+  ++meshesBuilt;
+  return mesh;
+}
+
 MaterialPtr MakeMaterial(const std::string& name, const Vec4& color) {
   auto material = std::make_shared<Material>(name, "Scenery");
   material->color = color;
@@ -274,6 +316,8 @@ std::unique_ptr<TrackPieceLibrary> TrackPieceLibrary::Build(const std::string& f
           : CollisionMeshOf(shape.roofLaneMeshes[i]);
     }
     shape.rimMesh = BuildRim(line, ringSpacing, rimWidth, shapeName + "Rim");
+    if (entry.Bool("endCap", false))
+      shape.endCapMesh = BuildEndCap(line, rimWidth, thickness, edgeShade, shapeName + "EndCap");
 
     const float startNodeAt = entry.Float("startNodeAt", 0.0f);
     const float finishNodeAt = entry.Float("finishNodeAt", -1.0f);
@@ -324,6 +368,7 @@ std::unique_ptr<TrackPieceLibrary> TrackPieceLibrary::Build(const std::string& f
       GameObject& geometry = Child(skinRoot, "Geometry");
       GameObject& rim = Child(geometry, "Rim");
       AddRenderer(rim, built.rimMesh, lib.rimMaterial_);
+      if (built.endCapMesh) AddRenderer(Child(geometry, "EndCap"), built.endCapMesh, lib.trackMaterial_);
       GameObject& speed = Child(skinRoot, "SpeedLanes");
       for (int lane = 0; lane < LANE_COUNT; ++lane) {
         struct LaneObject {

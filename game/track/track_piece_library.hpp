@@ -36,6 +36,7 @@ class TrackPieceLibrary {
     std::array<std::shared_ptr<const TriangleMeshData>, LANE_COUNT> floorLaneColliders;
     std::array<std::shared_ptr<const TriangleMeshData>, LANE_COUNT> roofLaneColliders;
     MeshPtr rimMesh;
+    MeshPtr endCapMesh;  // a wall closing the lower half at the end, or none
   };
 
   // Loads the library on first use. Throws ContentError naming the file and field on bad data.
