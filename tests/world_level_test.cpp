@@ -173,6 +173,51 @@ TEST(WorldContentTest, EveryAuthoredStageHasBackgroundScenery) {
   }
 }
 
+// Every colour a part of `parts` (a list of {"color": [r, g, b]}) is drawn in.
+void PartColours(const nlohmann::json& parts, std::vector<Vec3>& out) {
+  for (const nlohmann::json& part : parts)
+    if (part.contains("color")) out.emplace_back(part["color"][0], part["color"][1], part["color"][2]);
+}
+
+TEST(WorldContentTest, EveryStageHasATrackColourOfItsOwnApartFromRacersCoinsPropsAndSpeedLanes) {
+  // What rides and lies on the track: the teams, the coins, the default props, the speed lanes.
+  std::vector<Vec3> onTrack;
+  const nlohmann::json teams = ContentNode::LoadFile("skins/teams.json");
+  for (const nlohmann::json& team : teams["Items"])
+    onTrack.emplace_back(team["color"][0], team["color"][1], team["color"][2]);
+  const nlohmann::json registry = ContentNode::LoadFile("track/registry.json");
+  PartColours(registry["items"]["coin"]["parts"], onTrack);
+  const nlohmann::json props = ContentNode::LoadFile("track/default_props.json");
+  for (const auto& prop : props["props"].items()) PartColours(prop.value()["parts"], onTrack);
+  const nlohmann::json pieces = ContentNode::LoadFile("track/pieces.json");
+  const nlohmann::json& speedLane = pieces["colors"]["speedLane"];
+  onTrack.emplace_back(speedLane[0], speedLane[1], speedLane[2]);
+  ASSERT_GE(onTrack.size(), 6u);
+
+  const TrackContent& content = TrackContent::Get();
+  std::vector<std::pair<std::string, Vec3>> tracks;
+  auto add = [&](const Environment& environment) {
+    for (const Environment::EnvironmentVariation& variation : environment.environmentVariations) {
+      ASSERT_FALSE(variation.trackGeometrySkin.empty()) << environment.name << "/" << variation.Name;
+      const Vec4 c = variation.trackGeometrySkin.front().trackMaterial->color;
+      tracks.emplace_back(environment.name + "/" + variation.Name, Vec3(c));
+    }
+  };
+  for (const auto& e : content.environments) add(*e);
+  for (const auto& e : content.bonusEnvironments) add(*e);
+  ASSERT_GE(tracks.size(), 9u);
+  // Apart by this much in red, green and blue: a stage's track reads as its own, and what rides
+  // on it stands out.
+  constexpr float APART = 0.15f;
+  constexpr float APART_FROM_WHAT_RIDES = 0.25f;
+  for (size_t i = 0; i < tracks.size(); ++i) {
+    SCOPED_TRACE(tracks[i].first);
+    for (size_t j = i + 1; j < tracks.size(); ++j)
+      EXPECT_GE(glm::distance(tracks[i].second, tracks[j].second), APART) << "as " << tracks[j].first;
+    for (const Vec3& c : onTrack) EXPECT_GE(glm::distance(tracks[i].second, c), APART_FROM_WHAT_RIDES);
+  }
+}
+
 TEST(WorldContentTest, EveryStageNamesASkyPanoramaThatDecodes) {
   const TrackContent& content = TrackContent::Get();
   std::vector<const Environment*> all;
