@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "engine/render/camera.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/mesh_renderer.hpp"
@@ -18,6 +21,11 @@
 #include "game/track/track_piece.hpp"
 #include "game/world/background_props.hpp"
 #include "game/world/game_camera.hpp"
+#include "game/items/prop.hpp"
+#include "game/items/destruction_effect.hpp"
+#include "game/items/surface.hpp"
+#include "engine/physics/rigidbody.hpp"
+#include "game/track/track_piece_content.hpp"
 #include "game/world/prop_skin.hpp"
 #include "game/world/world.hpp"
 #include "support/game_fixture.hpp"
@@ -216,6 +224,54 @@ TEST(WorldContentTest, EveryStageHasATrackColourOfItsOwnApartFromRacersCoinsProp
       EXPECT_GE(glm::distance(tracks[i].second, tracks[j].second), APART) << "as " << tracks[j].first;
     for (const Vec3& c : onTrack) EXPECT_GE(glm::distance(tracks[i].second, c), APART_FROM_WHAT_RIDES);
   }
+}
+
+TEST(WorldContentTest, MoversLiquidsAndCratesStandInContentsTheLevelsUse) {
+  const TrackContent& content = TrackContent::Get();
+  std::set<const TrackPieceContent*> raced;
+  for (const ContentSet& set : content.trackPieceContentSets) raced.insert(set.contents.begin(), set.contents.end());
+  int movers = 0, liquids = 0, crates = 0;
+  for (const Template& t : content.contents) {
+    SCOPED_TRACE(t.name());
+    const GameObject& root = t.root();
+    const bool moving = !root.GetComponentsInChildren<ObstacleAnimator>(true).empty();
+    const bool wet = !root.GetComponentsInChildren<Liquid>(true).empty();
+    bool crate = false;
+    for (const Prop* prop : root.GetComponentsInChildren<Prop>(true))
+      crate = crate || (prop->breakable && prop->pawnBlocker && prop->gameObject().GetComponent<Rigidbody>() &&
+                        prop->gameObject().GetComponent<Rigidbody>()->isKinematic());
+    if (moving || wet || crate) {
+      EXPECT_TRUE(raced.count(root.GetComponent<TrackPieceContent>())) << "no content set races it";
+    }
+    movers += moving ? 1 : 0;
+    liquids += wet ? 1 : 0;
+    crates += crate ? 1 : 0;
+  }
+  EXPECT_GE(movers, 6);
+  EXPECT_GE(liquids, 3);
+  EXPECT_GE(crates, 3);
+}
+
+TEST(WorldContentTest, EveryStageBreaksItsCratesAndOtherBreakablePropsIntoPieces) {
+  const TrackContent& content = TrackContent::Get();
+  // The types the contents place breakable without a look of their own: they wear the stage's.
+  std::set<Prop::PropType> skinned;
+  for (const Template& t : content.contents)
+    for (const Prop* prop : t.root().GetComponentsInChildren<Prop>(true))
+      if (prop->breakable && !prop->gameObject().GetComponentInChildren<PropSkin>(true)) skinned.insert(prop->type);
+  ASSERT_FALSE(skinned.empty());
+  std::vector<const Environment*> all;
+  for (const auto& e : content.environments) all.push_back(e.get());
+  for (const auto& e : content.bonusEnvironments) all.push_back(e.get());
+  for (const Environment* environment : all)
+    for (const Prop::PropType type : skinned) {
+      SCOPED_TRACE(environment->name + " / prop type " + std::to_string(static_cast<int>(type)));
+      const PropSkin* skin = environment->props.GetByType(type, &content.defaultPropGraphics);
+      ASSERT_NE(skin, nullptr);
+      ASSERT_TRUE(skin->breakEffect) << "no pieces to break into";
+      EXPECT_GE(skin->breakEffect->gameObject().GetComponentsInChildren<Rigidbody>(true).size(), 2u);
+      EXPECT_FALSE(skin->breakEffect->gameObject().activeSelf()) << "the pieces show only once smashed";
+    }
 }
 
 TEST(WorldContentTest, EveryStageNamesASkyPanoramaThatDecodes) {

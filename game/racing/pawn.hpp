@@ -291,6 +291,8 @@ class Pawn : public ComponentOf<Pawn> {
   void OnDestroy() override;
   void OnTriggerEnter(Collider& other) override;
   void OnTriggerExit(Collider& other) override;
+  // The rotation of the track frame the pawn rides in (its path-space object's).
+  Quat PathSpaceRotation() const;
 
  private:
   void UpdatePositions();
@@ -309,7 +311,6 @@ class Pawn : public ComponentOf<Pawn> {
   void PlaceInfoPoint();
   void SetCharactersBool(const char* parameter, bool value);
   void SetCharactersTrigger(const char* parameter);
-  Quat PathSpaceRotation() const;
   Vec3 PathSpacePosition() const;
   float Sigma() const { return position.x >= 0.0f ? 1.0f : -1.0f; }
   float Gravity() const;

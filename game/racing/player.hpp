@@ -93,6 +93,9 @@ class Player : public ComponentOf<Player, Pawn> {
   void OnPathNodeEnter(PathNode* node) override;
   void SetCurrentTrackPiece(TrackPiece* trackPiece) override;
   void OnPawnCollisionStay(Pawn* pawn) override;
+  // A blocking prop in the way: sparks and a knock at most every PROP_KNOCK_INTERVAL, and a
+  // smash above PROP_BREAK_SPEED along the track when it waits on a kinematic body.
+  void OnPropCollisionStay(Prop* prop, const RaycastHit& hit) override;
 
  protected:
   void Awake() override;
@@ -102,6 +105,8 @@ class Player : public ComponentOf<Player, Pawn> {
   void OnDestroy() override;
   // Liquids as every pawn meets them, then the items it drives through (not while dead).
   void OnTriggerEnter(Collider& other) override;
+  // A loose object (on its layer, on a dynamic body) driven into is thrown up and spun.
+  void OnCollisionEnter(const Collision& collision) override;
 
  private:
   void ReadPointer();

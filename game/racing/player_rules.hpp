@@ -24,6 +24,13 @@ class PlayerRules {
   static constexpr float REVERSE_DAMPING = 7.0f;
   static constexpr float COAST_DAMPING = 0.5f;
   static constexpr float COAST_DELAY = 0.5f;
+  // A blocking prop: knocked (a sound) above this speed at most once per interval, with sparks
+  // above the second speed; smashed above the last along the track when it stands on a
+  // kinematic body.
+  static constexpr float PROP_KNOCK_SPEED = 4.0f;
+  static constexpr float PROP_KNOCK_INTERVAL = 0.1f;
+  static constexpr float PROP_SPARKS_SPEED = 10.0f;
+  static constexpr float PROP_BREAK_SPEED = 35.0f;
 
   // Pointer motion between two physics steps, scaled: (touchPos - oldTouchPos) * 400 * dt.
   static Vec3 TouchDelta(const Vec3& touchPos, const Vec3& oldTouchPos, float dt);

@@ -418,6 +418,24 @@ MeshPtr TrackContent::BuildPartsMesh(const ContentNode& d) {
 }
 
 namespace {
+// What a skin breaks into ("pieces": {"grid": [x, y, z], "shrink": 0.9, "mass": 0.2}).
+void ReadBreakPieces(const ContentNode& pieces, PropSkin& skin) {
+  const Vec3 grid = pieces.Vector3("grid");
+  const int nx = static_cast<int>(grid.x), ny = static_cast<int>(grid.y), nz = static_cast<int>(grid.z);
+  if (nx < 1 || ny < 1 || nz < 1 || nx * ny * nz < 2 || nx * ny * nz > PropSkin::MAX_BREAK_PIECES ||
+      grid != Vec3(static_cast<float>(nx), static_cast<float>(ny), static_cast<float>(nz)))
+    pieces.Fail("grid", "should give whole counts across, up and along, 2 to " +
+                            std::to_string(PropSkin::MAX_BREAK_PIECES) + " pieces in all");
+  skin.breakPieces.across = nx;
+  skin.breakPieces.up = ny;
+  skin.breakPieces.along = nz;
+  skin.breakPieces.shrink = pieces.Float("shrink", skin.breakPieces.shrink);
+  if (!(skin.breakPieces.shrink > 0.0f && skin.breakPieces.shrink <= 1.0f))
+    pieces.Fail("shrink", "should be above 0 and at most 1");
+  skin.breakPieces.mass = pieces.Float("mass", skin.breakPieces.mass);
+  if (!(skin.breakPieces.mass > 0.0f)) pieces.Fail("mass", "should be above 0");
+}
+
 // One model per prop type, each under the type's name with a lower-case first letter ("box",
 // "roadBlocker") and made of primitive parts at the prop's unit size (the prop's own size
 // scales it). `Unique` has no field: such a prop only ever wears its own look.
@@ -436,8 +454,12 @@ Environment::PropGraphics ReadPropGraphics(const ContentNode& props, const std::
     const ContentNode skin = props.Child(field.c_str());
     const MeshPtr mesh = TrackContent::BuildPartsMesh(skin);
     templates.push_back(Template::Build(prefix + typeName, [&](GameObject& object) {
-      object.AddComponent<PropSkin>();
       AddRenderer(object, mesh);
+      PropSkin& look = object.AddComponent<PropSkin>();
+      if (skin.Has("pieces")) {
+        ReadBreakPieces(skin.Child("pieces"), look);
+        look.BuildBreakPieces();
+      }
     }));
     graphics.skins[type] = templates.back().root().GetComponent<PropSkin>();
   }

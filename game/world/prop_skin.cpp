@@ -1,7 +1,12 @@
 #include "game/world/prop_skin.hpp"
 
 #include "engine/core/time.hpp"
+#include <string>
+
+#include "engine/physics/box_collider.hpp"
+#include "engine/physics/rigidbody.hpp"
 #include "engine/render/mesh_renderer.hpp"
+#include "engine/scene/scene.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/transform.hpp"
 #include "game/core/game_logic.hpp"
@@ -18,6 +23,37 @@ const AudioGroup* OrDefault(const AudioGroup* own, const char* name) {
   return own ? own : SoundLibrary::Get().Find(name);
 }
 }  // namespace
+void PropSkin::Awake() {
+  if (!breakEffect) breakEffect = gameObject().GetComponentInChildren<DestructionEffect>(true);
+}
+
+void PropSkin::BuildBreakPieces() {
+  const BreakPieces& grid = breakPieces;
+  if (grid.across < 1 || grid.up < 1 || grid.along < 1 || breakEffect) return;
+  const MeshRenderer* look = gameObject().GetComponent<MeshRenderer>();
+  if (!look || !look->mesh) return;
+  GameObject& holder = scene().CreateGameObject("BreakPieces", &transform());
+  holder.SetActive(false);
+  const Vec3 cell(1.0f / static_cast<float>(grid.across), 1.0f / static_cast<float>(grid.up),
+                  1.0f / static_cast<float>(grid.along));
+  int n = 0;
+  for (int i = 0; i < grid.across; ++i)
+    for (int j = 0; j < grid.up; ++j)
+      for (int k = 0; k < grid.along; ++k) {
+        GameObject& piece = scene().CreateGameObject("Piece" + std::to_string(n++), &holder.transform());
+        // The model stands on its base, centred across and along.
+        piece.transform().localPosition = Vec3(-0.5f + (static_cast<float>(i) + 0.5f) * cell.x,
+                                               static_cast<float>(j) * cell.y,
+                                               -0.5f + (static_cast<float>(k) + 0.5f) * cell.z);
+        piece.transform().localScale = cell * grid.shrink;
+        MeshRenderer& renderer = piece.AddComponent<MeshRenderer>();
+        renderer.mesh = look->mesh;
+        renderer.sharedMaterial = look->sharedMaterial;
+        piece.AddComponent<Rigidbody>().SetMass(grid.mass);
+        piece.AddComponent<BoxCollider>(Vec3(1.0f)).SetCenter(Vec3(0.0f, 0.5f, 0.0f));
+      }
+  breakEffect = &holder.AddComponent<DestructionEffect>();
+}
 
 void PropSkin::Impact() {
   if (!gameObject().activeInHierarchy()) return;
@@ -34,10 +70,13 @@ void PropSkin::Break(const Vec3& force) {
     logic->lastPlayedDestroySoundTime = now;
   }
   if (!breakEffect) return;
-  GameObject& pieces = breakEffect->gameObject();
-  if (The::world && The::world->garbageHolder) pieces.transform().SetParent(The::world->garbageHolder, true);
+  DestructionEffect* effect = breakEffect;
+  breakEffect = nullptr;  // one smash
+  GameObject& pieces = effect->gameObject();
+  // Out of the prop, which switches off: into the world's garbage holder, else the scene's root.
+  pieces.transform().SetParent(The::world ? The::world->garbageHolder : nullptr, true);
   pieces.SetActive(true);
-  breakEffect->BlowUp(force);
+  effect->BlowUp(force);
   if (The::gameLogic) The::gameLogic->FlashRenderers(pieces.GetComponentsInChildren<MeshRenderer>(true));
 }
 

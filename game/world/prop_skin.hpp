@@ -6,6 +6,7 @@
 // "propBreak"). Across all props a break sounds at most once every 0.25 s of game time.
 #include "engine/core/math.hpp"
 #include "engine/scene/component.hpp"
+#include "game/track/scene_ref.hpp"
 
 namespace velora {
 
@@ -15,9 +16,22 @@ class GameObject;
 
 class PropSkin : public ComponentOf<PropSkin> {
  public:
+  static constexpr int MAX_BREAK_PIECES = 27;
+  // The model's pieces: a grid of small copies of it filling its unit box cell by cell.
+  struct BreakPieces {
+    int across = 0;  // 0: the model has no pieces
+    int up = 0;
+    int along = 0;
+    float shrink = 0.9f;  // of a cell, so the pieces fly apart cleanly
+    float mass = 0.2f;
+  };
+
   // Scene data.
+  BreakPieces breakPieces;
   GameObject* impactEffect = nullptr;  // switched on by an impact
-  DestructionEffect* breakEffect = nullptr;  // the pieces the model breaks into, off until then
+  // The pieces the model breaks into, off until then; bound to the model's own tree when the
+  // model wakes (a copied model finds its own pieces).
+  SceneRef<DestructionEffect> breakEffect;
   const AudioGroup* impactSound = nullptr;
   const AudioGroup* breakSound = nullptr;
 
@@ -32,6 +46,12 @@ class PropSkin : public ComponentOf<PropSkin> {
   // switched-off prop), switches on, is blown apart with `force` and its renderers flash white;
   // the break sound plays unless another prop's did within BREAK_SOUND_GAP.
   void Break(const Vec3& force);
+  // Builds the pieces of `breakPieces` under the model, each on a dynamic body, switched off
+  // with their destruction effect until the prop is smashed. Once, on the model a level copies.
+  void BuildBreakPieces();
+
+ protected:
+  void Awake() override;
 };
 
 }  // namespace velora

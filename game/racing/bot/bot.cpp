@@ -13,6 +13,8 @@
 #include "game/items/surface.hpp"
 #include "game/items/weapon.hpp"
 #include "game/racing/opponent.hpp"
+#include "engine/physics/rigidbody.hpp"
+#include "game/items/prop.hpp"
 #include "game/racing/physics_settings.hpp"
 #include "game/racing/player.hpp"
 #include "game/racing/player_rules.hpp"
@@ -471,6 +473,9 @@ void Bot::BlockedSpans(const Player& player, std::vector<Span>& out, float ahead
     if (!piece->trackPieceContent || !space) continue;
     for (const Obstacle* obstacle : piece->trackPieceContent->obstacles) {
       if (!obstacle || !obstacle->gameObject().activeInHierarchy()) continue;
+      // A crate the vehicle smashes at this speed is no reason to swerve: a person drives
+      // through it.
+      if (Smashes(player, *obstacle)) continue;
       const Transform& o = obstacle->transform();
       // Where the obstacle stands relative to the rider's own track frame.
       const Vec3 local = space->InverseTransformDirection(o.position() - space->position());
@@ -481,6 +486,12 @@ void Bot::BlockedSpans(const Player& player, std::vector<Span>& out, float ahead
       out.push_back({local.x - halfWidth, local.x + halfWidth});
     }
   }
+}
+
+bool Bot::Smashes(const Player& player, const Obstacle& obstacle) {
+  const Prop* prop = obstacle.gameObject().GetComponent<Prop>();
+  return prop && prop->breakable && !prop->broken && prop->pawnBlocker && prop->body && prop->body->isKinematic() &&
+         player.velocity.z > PlayerRules::PROP_BREAK_SPEED + SMASH_SPEED_MARGIN;
 }
 
 void Bot::AddHoleSpans(const TrackPiece& piece, std::vector<Span>& out) const {

@@ -22,6 +22,7 @@
 namespace velora {
 
 class Player;
+class Obstacle;
 class Surface;
 class Track;
 class TrackPiece;
@@ -63,6 +64,7 @@ class Bot {
   static constexpr float MISSING_FLOOR_COST = 100.0f;  // per check without floor
   static constexpr float RAMP_FLIGHT_COST = 50.0f;     // a ramp with no floor seen past it
   static constexpr float RAMP_RUN = 30.0f;             // how far past a ramp's start to look
+  static constexpr float SMASH_SPEED_MARGIN = 10.0f;   // over the smashing speed, to drive through
   // Power-ups: a box ahead (or, with the sword ring out, a rival ahead) draws the line to it.
   static constexpr float SEEK_AHEAD_MIN = 3.0f;   // track units
   static constexpr float SEEK_AHEAD_MAX = 70.0f;
@@ -165,6 +167,8 @@ class Bot {
   // Obstacles up to `ahead`, and with `holes` the hole lanes, as blocked lateral spans.
   void BlockedSpans(const Player& player, std::vector<Span>& out, float ahead, bool holes) const;
   void AddHoleSpans(const TrackPiece& piece, std::vector<Span>& out) const;
+  // A breakable prop that blocks and the vehicle is fast enough to smash, with a margin.
+  static bool Smashes(const Player& player, const Obstacle& obstacle);
 
   // A line to ride: where across, and how hard to steer for it.
   struct Line {
