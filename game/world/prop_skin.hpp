@@ -6,7 +6,7 @@
 // "propBreak"). Across all props a break sounds at most once every 0.25 s of game time.
 #include "engine/core/math.hpp"
 #include "engine/scene/component.hpp"
-#include "game/track/scene_ref.hpp"
+#include "engine/scene/scene_ref.hpp"
 
 namespace velora {
 
