@@ -14,6 +14,9 @@
 #include "game/track/track_content.hpp"
 #include "game/track/velora_initializer.hpp"
 #include "game/util/audio.hpp"
+#include "game/track/track.hpp"
+#include "game/world/game_camera.hpp"
+#include "game/world/world.hpp"
 
 namespace velora {
 
@@ -36,9 +39,16 @@ std::optional<VarLinks::VehicleSkin> GameVarLinks::FindVehicleSkin(const std::st
 }
 
 std::optional<Vec3> GameVarLinks::CameraPosition() const {
+  // The game camera's own transform: it exists from the level's build on, and moves in the
+  // physics step where the effects ask about it.
+  if (The::camera) return The::camera->transform().position();
   const Camera* camera = Camera::main();
   if (!camera) return std::nullopt;
   return camera->transform().position();
+}
+
+std::string GameVarLinks::CurrentRhythmString() const {
+  return The::world && The::world->track ? The::world->track->rhythmString : std::string();
 }
 
 void GameVarLinks::CountLevelCompleted() { ++GameLogic::levelsCompletedInSession; }

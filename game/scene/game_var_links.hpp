@@ -18,7 +18,8 @@ class GameVarLinks final : public VarLinks {
   std::optional<VehicleSkin> FindVehicleSkin(const std::string& objectName) const override;
   void CountLevelCompleted() override;
   int RandomizedContentLevel() const override;
-  std::string CurrentRhythmString() const override { return {}; }
+  // The rhythm the level's track was generated from (none for hand-made levels).
+  std::string CurrentRhythmString() const override;
   std::vector<std::string> TrackRhythms() const override;
   std::vector<std::string> BonusTrackRhythms() const override;
   // The main camera's: effects and sounds farther from it are skipped.

@@ -682,6 +682,11 @@ void TrackContent::Load() {
   defaultPropGraphics =
       ReadPropGraphics(ContentNode(defaultPropsFile, defaultPropsJson).Child("props"), "DefaultProps/", DecorationTemplates());
   userNames = registry.Strings("userNames");
+  if (registry.Has("materials")) {
+    const ContentNode materials = registry.Child("materials");
+    whiteFlash = std::make_shared<Material>("WhiteFlash", "Unlit");
+    whiteFlash->color = materials.Color("whiteFlash");
+  }
   for (const std::string& name : registry.Strings("groundLayers")) {
     const std::optional<int> layer = TrackLayers::FromName(name);
     if (!layer) registry.Fail("groundLayers", "names no layer: " + name);
@@ -752,6 +757,7 @@ void TrackContent::FillRegistry(ResourceManager& registry, RacerControl control)
   registry.trackPieceContentSets = trackPieceContentSets;
   registry.finishLineContentSets = finishLineContentSets;
   registry.userNames = userNames;
+  registry.materials.whiteFlash = whiteFlash;
 }
 
 }  // namespace velora

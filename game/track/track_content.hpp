@@ -55,6 +55,7 @@ class TrackContent {
   Template crown;  // over the race leader
   ItemModels items;  // coins, keys, power-up boxes, what they hand over, collect effects
   std::vector<std::string> userNames;
+  MaterialPtr whiteFlash;  // what hit renderers flash in, from the registry's materials
   uint32_t groundLayers = 0;  // the layer mask pawns cast their platform and wall rays against
 
   // A content template from one content description (tests build their own). Its moving

@@ -73,6 +73,11 @@ void World::BuildTrack() {
   track->resources = The::resources;
   track->links = &trackLinks_;
   track->Initialize();
+  // What assembly decided is the state machine's: the level advance reads it.
+  if (The::gameLogic) {
+    The::gameLogic->tutorial = trackLinks_.gameLogic.tutorial;
+    The::gameLogic->randomizedContentLevel = trackLinks_.gameLogic.randomizedContentLevel;
+  }
 }
 
 void World::BuildRenderData() {
@@ -85,6 +90,9 @@ void World::BuildRenderData() {
 void World::FillTrackLinks() {
   trackLinks_.counters = CountersFromSave();
   trackLinks_.trackUpgradeValue = Var::GetTrackUpgradeValue();
+  // A level's flags start fresh; the state machine's debug level, when it has one, is built.
+  trackLinks_.gameLogic = GameLogicFlags{};
+  if (The::gameLogic) trackLinks_.gameLogic.debugLevel = The::gameLogic->debugLevel;
   trackLinks_.savedRandomizedContentSets = &Var::gameSaveData().randomizedContentSets;
   trackLinks_.saveGame = [] { Var::gameSaveData().Save(); };
   static StartUpLists lists;
