@@ -29,5 +29,5 @@ shoot() {  # NAME LEVEL SECONDS CHECK_OPTIONS...
 }
 # The magnet's arms are red (content/track/registry.json, items.magnet): a shot of the same race
 # a moment before the box, without the magnet, shows 0.5 % of that red (the wheel's seat).
-shoot magnet 5 7.5 --color 0.9,0.12,0.18 --min-share 0.007 --tolerance 0.05
+shoot magnet 5 6.5 --color 0.9,0.12,0.18 --min-share 0.007 --tolerance 0.05
 shoot ring 7 11
