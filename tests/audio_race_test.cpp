@@ -24,7 +24,12 @@
 #include "game/scene/bot_session.hpp"
 #include "game/racing/player.hpp"
 #include "game/track/level_option.hpp"
+#include "game/track/resource_manager.hpp"
+#include "game/screens/game_ui_links.hpp"
 #include "game/util/audio.hpp"
+#include "game/util/audio_group.hpp"
+#include "game/util/game_sound.hpp"
+#include "game/util/object_pooling.hpp"
 #include "support/fresh_save.hpp"
 #include "support/game_fixture.hpp"
 
@@ -177,6 +182,29 @@ TEST_F(RaceSoundTest, ARaceSoundsItsStartEngineCoinsAndLandingsAndMutedIsSilent)
   EXPECT_LT(silence, -90.0f);
   // Nothing clips, however many sounds play at once.
   EXPECT_LE(recording_.PeakDecibels(0.0f, Now()), 0.0f);
+}
+
+TEST_F(RaceSoundTest, AButtonsClickSoundsThroughTheGamesOwnClickGroup) {
+  GameLogic::SetLinks(nullptr);
+  InitServices();
+  platform_ = std::make_unique<HeadlessPlatform>(FRAME_TIME);
+  ui_.Install(*engine_, *platform_);
+  BotSession session(*engine_, *platform_);
+  Game::RegisterScenes(*engine_);
+  Game::Boot(*engine_);
+  ASSERT_TRUE(session.ReachMainMenu(30.0f));
+  ASSERT_NE(The::resources, nullptr);
+  const AudioGroup* click = The::resources->sounds.click;
+  ASSERT_NE(click, nullptr) << "the shipped content has a click group";
+  auto clickPlaying = [&] {
+    for (GameSound* sound : ObjectPooling::instance->audioParent->gameObject().GetComponentsInChildren<GameSound>(true))
+      for (const AudioClip* clip : click->clipList)
+        if (clip && sound->source.clip() == clip && sound->source.IsSounding()) return true;
+    return false;
+  };
+  EXPECT_FALSE(clickPlaying());
+  GameUILinks::Current().ClickFeedback();  // what every button asks on release
+  EXPECT_TRUE(clickPlaying());
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 #include "game/core/game_save_data.hpp"
 #include "game/core/the.hpp"
 #include "game/core/var.hpp"
+#include "game/track/resource_manager.hpp"
 #include "game/track/velora_initializer.hpp"
+#include "game/util/audio.hpp"
 #include "game/screens/currency_display_view.hpp"
 #include "game/screens/interactivity_blocker.hpp"
 #include "game/screens/menu_screen.hpp"
@@ -116,12 +118,10 @@ void GameUI::ToggleExitDialog() {
   }
 }
 
-void GameUI::ClickFeedback() {
-  if (clickSound) clickSound();
-}
+void GameUI::ClickFeedback() { Audio::PlayClip(The::resources ? The::resources->sounds.click : nullptr); }
 
 void GameUI::PlayClip(const std::shared_ptr<AudioClip>& clip) {
-  if (playClip && clip) playClip(clip);
+  if (clip) Audio::PlayClip(clip.get(), nullptr, 1.0f, 1.0f, false);
 }
 
 Component* GameUI::SequenceHost() { return The::gameLogic; }

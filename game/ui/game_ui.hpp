@@ -67,11 +67,6 @@ class GameUI : public ComponentOf<GameUI>, public GameUILinks {
   SequenceHandle hideCurrencyCoroutine;
   SequenceHandle delayedCurrencyHideCoroutine;
 
-  // The sound routes, set by the audio wiring: the click of ClickFeedback and a screen's own
-  // open or close clip. Unset, nothing sounds.
-  static inline std::function<void()> clickSound;
-  static inline std::function<void(const std::shared_ptr<AudioClip>&)> playClip;
-
   GameUI() = default;
 
   void SetupMenus();
