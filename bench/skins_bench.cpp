@@ -22,8 +22,8 @@
 #include "game/racing/physics_settings.hpp"
 #include "game/racing/ride_pawn.hpp"
 #include "game/scene/ride_session.hpp"
-#include "game/shop/char_skin.hpp"
-#include "game/shop/pawn_skin.hpp"
+#include "game/racing/skins/char_skin.hpp"
+#include "game/racing/skins/pawn_skin.hpp"
 #include "game/track/resource_manager.hpp"
 #include "game/track/track.hpp"
 

@@ -9,8 +9,8 @@
 #include "game/core/game_logic.hpp"
 #include "game/core/the.hpp"
 #include "game/racing/player.hpp"
-#include "game/shop/char_skin.hpp"
-#include "game/shop/pawn_skin.hpp"
+#include "game/racing/skins/char_skin.hpp"
+#include "game/racing/skins/pawn_skin.hpp"
 #include "game/world/game_camera.hpp"
 #include "support/game_fixture.hpp"
 

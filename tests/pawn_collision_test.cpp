@@ -13,7 +13,7 @@
 #include "game/items/surface.hpp"
 #include "game/racing/pawn.hpp"
 #include "game/services/orvanta.hpp"
-#include "game/shop/char_skin.hpp"
+#include "game/racing/skins/char_skin.hpp"
 #include "game/track/resource_manager.hpp"
 #include "game/track/track_piece.hpp"
 #include "support/pawn_harness.hpp"

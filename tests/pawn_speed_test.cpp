@@ -8,7 +8,7 @@
 #include "game/items/surface.hpp"
 #include "game/racing/pawn.hpp"
 #include "game/services/orvanta.hpp"
-#include "game/shop/pawn_skin.hpp"
+#include "game/racing/skins/pawn_skin.hpp"
 #include "support/pawn_harness.hpp"
 
 using namespace velora;

@@ -18,9 +18,9 @@
 #include "engine/storage/content_node.hpp"
 #include "game/racing/pawn_skeleton.hpp"
 #include "game/racing/rider_parameters.hpp"
-#include "game/shop/char_skin.hpp"
-#include "game/shop/pawn_skin.hpp"
-#include "game/shop/skin_content.hpp"
+#include "game/racing/skins/char_skin.hpp"
+#include "game/racing/skins/pawn_skin.hpp"
+#include "game/racing/skins/skin_content.hpp"
 
 namespace velora {
 namespace {

@@ -13,7 +13,7 @@
 #include "game/items/weapon.hpp"
 #include "game/racing/pawn.hpp"
 #include "game/services/orvanta.hpp"
-#include "game/shop/pawn_skin.hpp"
+#include "game/racing/skins/pawn_skin.hpp"
 
 namespace velora {
 

@@ -5,8 +5,8 @@
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/transform.hpp"
 #include "game/racing/rider_parameters.hpp"
-#include "game/shop/char_skin.hpp"
-#include "game/shop/pawn_skin.hpp"
+#include "game/racing/skins/char_skin.hpp"
+#include "game/racing/skins/pawn_skin.hpp"
 #include "engine/scene/scene_search.hpp"
 
 namespace velora {

@@ -13,8 +13,8 @@
 #include "game/racing/pawn.hpp"
 #include "game/racing/pawn_effects.hpp"
 #include "game/services/orvanta.hpp"
-#include "game/shop/char_skin.hpp"
-#include "game/shop/pawn_skin.hpp"
+#include "game/racing/skins/char_skin.hpp"
+#include "game/racing/skins/pawn_skin.hpp"
 #include "game/track/path_node.hpp"
 #include "game/track/track_piece.hpp"
 

@@ -7,7 +7,7 @@
 #include "game/items/surface.hpp"
 #include "game/racing/pawn.hpp"
 #include "game/racing/pawn_effects.hpp"
-#include "game/shop/pawn_skin.hpp"
+#include "game/racing/skins/pawn_skin.hpp"
 #include "game/track/path_node.hpp"
 #include "game/track/track_piece.hpp"
 #include "game/track/track_piece_skin.hpp"

@@ -16,7 +16,7 @@
 #include "game/racing/pawn.hpp"
 #include "game/racing/race_logic.hpp"
 #include "game/racing/race_logic_rules.hpp"
-#include "game/shop/char_skin.hpp"
+#include "game/racing/skins/char_skin.hpp"
 #include "game/track/finish_track_piece.hpp"
 #include "game/track/path_node.hpp"
 #include "game/track/resource_manager.hpp"

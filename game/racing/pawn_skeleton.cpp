@@ -6,7 +6,7 @@
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/scene_search.hpp"
 #include "engine/scene/transform.hpp"
-#include "game/shop/char_skin.hpp"
+#include "game/racing/skins/char_skin.hpp"
 
 namespace velora {
 

@@ -8,8 +8,8 @@
 #include "game/racing/pawn_effects.hpp"
 #include "game/racing/rider_parameters.hpp"
 #include "game/services/orvanta.hpp"
-#include "game/shop/char_skin.hpp"
-#include "game/shop/pawn_skin.hpp"
+#include "game/racing/skins/char_skin.hpp"
+#include "game/racing/skins/pawn_skin.hpp"
 
 namespace velora {
 

@@ -8,7 +8,7 @@
 #include "game/racing/pawn.hpp"
 #include "game/racing/pawn_effects.hpp"
 #include "game/services/orvanta.hpp"
-#include "game/shop/pawn_skin.hpp"
+#include "game/racing/skins/pawn_skin.hpp"
 
 namespace velora {
 

@@ -16,7 +16,7 @@
 #include "game/racing/player.hpp"
 #include "game/racing/player_rules.hpp"
 #include "game/racing/race_logic.hpp"
-#include "game/shop/char_skin.hpp"
+#include "game/racing/skins/char_skin.hpp"
 
 namespace velora {
 namespace {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/core/time.hpp"
-#include "game/shop/pawn_skin.hpp"
+#include "game/racing/skins/pawn_skin.hpp"
 
 namespace velora {
 

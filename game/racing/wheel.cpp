@@ -4,7 +4,7 @@
 #include "engine/scene/scene_search.hpp"
 #include "engine/scene/transform.hpp"
 #include "game/racing/pawn.hpp"
-#include "game/shop/pawn_skin.hpp"
+#include "game/racing/skins/pawn_skin.hpp"
 
 namespace velora {
 

@@ -17,7 +17,7 @@
 #include "game/scene/race_scene.hpp"
 #include "game/scene/world_scene.hpp"
 #include "game/services/orvanta_updater.hpp"
-#include "game/shop/skin_content.hpp"
+#include "game/racing/skins/skin_content.hpp"
 #include "game/track/resource_manager.hpp"
 #include "game/track/track_content.hpp"
 #include "game/track/velora_initializer.hpp"

@@ -1,9 +1,4 @@
 #pragma once
-// The model shown when a progress reward is a chest of gems rather than a skin.
-#include "game/shop/inventory_item.hpp"
-
-namespace velora {
-
-class CurrencyInventoryItem : public ComponentOf<CurrencyInventoryItem, InventoryItem> {};
-
-}  // namespace velora
+// The skins the pawns wear live with the pawns now; this header forwards for code written
+// before the move. Include "game/racing/skins/currency_inventory_item.hpp" instead.
+#include "game/racing/skins/currency_inventory_item.hpp"

@@ -1,30 +1,4 @@
 #pragma once
-// Builds an item's model tree from its content entry: primitive parts merged into one mesh per
-// moving piece, so a vehicle draws as its body plus one mesh per wheel axle, and a rider as one
-// mesh per bone.
-#include <string>
-
-#include "engine/render/material.hpp"
-#include "engine/render/mesh.hpp"
-
-namespace velora {
-
-class ContentNode;
-class GameObject;
-class Transform;
-
-class SkinModel {
- public:
-  // One mesh of the node's `key` parts: each names a primitive ("mesh"), its place ("at"), its
-  // turn (Euler "rotation", or "yaw" alone), its size and its colour. Fails on an empty list
-  // unless `optional`; then returns none.
-  static MeshPtr PartsMesh(const ContentNode& node, const char* key, bool optional = false);
-  // A child object of `parent` at a local position.
-  static GameObject& Child(GameObject& parent, const std::string& name, const Vec3& localPosition = Vec3(0.0f));
-  // A renderer of `mesh` on `object`, with the material every coloured part is drawn with.
-  static void AddRenderer(GameObject& object, const MeshPtr& mesh, const MaterialPtr& material = VertexColorMaterial());
-  // Parts carry their colours in their vertices; this plain material shows them.
-  static const MaterialPtr& VertexColorMaterial();
-};
-
-}  // namespace velora
+// The skins the pawns wear live with the pawns now; this header forwards for code written
+// before the move. Include "game/racing/skins/skin_model.hpp" instead.
+#include "game/racing/skins/skin_model.hpp"

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "engine/render/texture.hpp"
-#include "game/shop/inventory_item.hpp"
+#include "game/racing/skins/inventory_item.hpp"
 
 namespace velora {
 

@@ -4,7 +4,7 @@
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/scene.hpp"
 #include "game/core/var.hpp"
-#include "game/shop/skin_content.hpp"
+#include "game/racing/skins/skin_content.hpp"
 #include "game/track/resource_manager.hpp"
 #include "game/track/track.hpp"
 #include "game/track/track_content.hpp"

@@ -1,4 +1,4 @@
-#include "game/shop/inventory_item.hpp"
+#include "game/racing/skins/inventory_item.hpp"
 
 #include <algorithm>
 
@@ -6,7 +6,7 @@
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/transform.hpp"
 #include "game/core/var.hpp"
-#include "game/shop/team_skin.hpp"
+#include "game/racing/skins/team_skin.hpp"
 
 namespace velora {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/shop/skin_model.hpp"
+#include "game/racing/skins/skin_model.hpp"
 
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/scene/game_object.hpp"

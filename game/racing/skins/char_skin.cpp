@@ -1,4 +1,4 @@
-#include "game/shop/char_skin.hpp"
+#include "game/racing/skins/char_skin.hpp"
 
 #include "engine/anim/animator.hpp"
 #include "engine/anim/animator_component.hpp"
@@ -8,7 +8,7 @@
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/transform.hpp"
 #include "game/racing/pawn_skeleton.hpp"
-#include "game/shop/skin_catalog.hpp"
+#include "game/racing/skins/skin_catalog.hpp"
 
 namespace velora {
 

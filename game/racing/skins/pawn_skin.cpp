@@ -1,4 +1,4 @@
-#include "game/shop/pawn_skin.hpp"
+#include "game/racing/skins/pawn_skin.hpp"
 
 #include <string>
 
@@ -8,8 +8,8 @@
 #include "engine/scene/transform.hpp"
 #include "game/racing/pawn.hpp"
 #include "game/racing/wheel.hpp"
-#include "game/shop/char_skin.hpp"
-#include "game/shop/skin_catalog.hpp"
+#include "game/racing/skins/char_skin.hpp"
+#include "game/racing/skins/skin_catalog.hpp"
 
 namespace velora {
 

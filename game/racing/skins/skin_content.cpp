@@ -1,4 +1,4 @@
-#include "game/shop/skin_content.hpp"
+#include "game/racing/skins/skin_content.hpp"
 
 #include <algorithm>
 #include <string>
@@ -19,10 +19,10 @@
 #include "game/racing/googly_eye.hpp"
 #include "game/racing/pawn_skeleton.hpp"
 #include "game/racing/wheel.hpp"
-#include "game/shop/char_skin.hpp"
-#include "game/shop/currency_inventory_item.hpp"
-#include "game/shop/pawn_skin.hpp"
-#include "game/shop/skin_model.hpp"
+#include "game/racing/skins/char_skin.hpp"
+#include "game/racing/skins/currency_inventory_item.hpp"
+#include "game/racing/skins/pawn_skin.hpp"
+#include "game/racing/skins/skin_model.hpp"
 #include "game/track/resource_manager.hpp"
 
 namespace velora {
@@ -56,7 +56,7 @@ void ReadItem(const ContentNode& node, Item& item) {
   item.collectionType = EnumOf(node, "collection", COLLECTIONS, Item::CollectionType::Classic);
   item.unlockCondition = EnumOf(node, "unlockCondition", CONDITIONS, Item::UnlockConditionType::Currency);
   item.unlockType = EnumOf(node, "unlockType", UNLOCK_TYPES, Item::UnlockType::AlwaysUnlocked);
-  item.currencyType = EnumOf(node, "currency", CURRENCIES, CurrencyUI::CurrencyType::Coins);
+  item.currencyType = EnumOf(node, "currency", CURRENCIES, Currency::CurrencyType::Coins);
   item.price = node.Int("price", 100);
   if (item.price < 0) node.Fail("price", "should not be negative");
   item.isSecret = node.Bool("isSecret", false);

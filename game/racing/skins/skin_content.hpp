@@ -1,0 +1,41 @@
+#pragma once
+// The inventory's authored items, loaded once per process from content/skins/: the vehicle
+// skins (vehicles.json), the character skins on their shared rig (characters.json), the teams
+// (teams.json), and the reward items list with the gem chest (rewards.json). Each item is a
+// template built from parameters: primitive parts placed, turned, sized and coloured. A
+// level's registry is filled from it; nothing is rebuilt per level.
+#include <memory>
+#include <vector>
+
+#include "engine/anim/animator_controller.hpp"
+#include "engine/scene/template.hpp"
+#include "game/racing/skins/skin_catalog.hpp"
+#include "game/racing/skins/team_skin.hpp"
+
+namespace velora {
+
+class ResourceManager;
+
+class SkinContent {
+ public:
+  // Loads on first use. Throws ContentError naming the file and the field on bad data.
+  static const SkinContent& Get();
+  // Get(), or an empty catalog when the content is bad (the error is logged once).
+  static const SkinCatalog& CatalogOrEmpty();
+
+  // Gives the registry the item lists.
+  void FillRegistry(ResourceManager& registry) const;
+
+  std::vector<Template> vehicles;
+  std::vector<Template> characters;
+  Template gemChest;
+  std::vector<std::unique_ptr<TeamSkin>> teams;
+  // The riders' animation state machine (content/anim/rider.json), shared by every rider.
+  std::shared_ptr<const AnimatorController> riderController;
+  SkinCatalog catalog;
+
+ private:
+  void Load();
+};
+
+}  // namespace velora
