@@ -252,6 +252,7 @@ int main(int argc, char** argv) {
   UiGlRenderer uiDevice;
   if (!uiDevice.ok()) Log::Error("velora: the UI renderer did not build: " + uiDevice.error());
   UiSystem ui(&uiDevice);
+  ui.SetModelRenderer(&renderer);  // item models inside the UI (shop tiles, rewards)
   ui.Install(engine, platform);
   if (!demo) {
     Orvanta::setAdPresenter(std::make_shared<WindowAdPresenter>());

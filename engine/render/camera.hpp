@@ -3,6 +3,7 @@
 // +x right, +y up, +z forward (a left-handed view), so the projection mirrors x: triangles wound
 // clockwise as seen by the camera face it.
 #include "engine/core/math.hpp"
+#include "engine/render/render_layers.hpp"
 #include "engine/scene/component.hpp"
 
 namespace velora {
@@ -18,6 +19,8 @@ class Camera : public ComponentOf<Camera> {
   // widens so that the horizontal one stays what it is at this aspect: a taller phone then
   // shows more above and below instead of losing the sides.
   float narrowestFramedAspect = 0.0f;
+  // Layers (RenderLayers) whose objects this camera draws: by default all but the UI's models.
+  uint32_t cullingMask = RenderLayers::WORLD;
 
   // The vertical field of view the projection uses, in degrees: fieldOfView, widened on a
   // screen narrower than narrowestFramedAspect.

@@ -42,6 +42,16 @@ struct FrameUniforms {
   Vec4 clearColor{0.0f, 0.0f, 0.0f, 1.0f};
   int viewportWidth = 1;
   int viewportHeight = 1;
+  // Lower-left corner of the viewport, pixels from the screen's lower-left.
+  int viewportX = 0;
+  int viewportY = 0;
+  // A pass over what is already on screen (a model inside the UI): only the depth inside the
+  // scissor rect is cleared, no sky, and the screen keeps its size for ReadPixels.
+  bool overlay = false;
+  int scissorX = 0;
+  int scissorY = 0;
+  int scissorWidth = 0;
+  int scissorHeight = 0;
 };
 
 struct DrawCommand {

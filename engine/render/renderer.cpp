@@ -13,11 +13,14 @@
 #include "engine/render/light.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/mesh_renderer.hpp"
+#include "engine/render/model_shot.hpp"
 #include "engine/render/particle_system.hpp"
+#include "engine/render/render_layers.hpp"
 #include "engine/render/shader_globals.hpp"
 #include "engine/render/static_batch.hpp"
 #include "engine/render/trail_renderer.hpp"
 #include "engine/scene/engine.hpp"
+#include "engine/scene/game_object.hpp"
 #include "engine/scene/scene.hpp"
 
 namespace velora {
@@ -97,6 +100,8 @@ struct Renderer::View {
   Vec3 up;
   Vec3 right;
   Vec2 curvature;
+  uint32_t layers = RenderLayers::WORLD;  // the camera's culling mask
+  bool Draws(const GameObject& object) const { return RenderLayers::InMask(object.layer, layers); }
 
   // The box as the curvature bend may move it: the bend grows with the squared distance along
   // the forward axis, so the box shifted by its largest bend, joined with the box, holds it.
@@ -178,6 +183,7 @@ void Renderer::Render(Scene& scene, Camera* camera, int viewportWidth, int viewp
     view.right = frame_.cameraRight;
     view.curvature = Vec2(Material::GetGlobalFloat(ShaderGlobals::WORLD_CURVATURE, 0.0f),
                           Material::GetGlobalFloat(ShaderGlobals::WORLD_CURVATURE_SIDEWAYS, 0.0f));
+    view.layers = camera->cullingMask;
     CollectMeshRenderers(scene, view);
     CollectStaticBatches(scene, view);
     CollectParticles(scene, view);
@@ -218,6 +224,7 @@ bool Renderer::Submit(const View& view, DrawCommand command, const Material& mat
 void Renderer::CollectMeshRenderers(Scene& scene, const View& view) {
   for (MeshRenderer* r : scene.FindObjectsOfType<MeshRenderer>()) {
     if (!r->enabled() || !r->mesh || r->mesh->indices.empty() || r->isPartOfStaticBatch()) continue;
+    if (!view.Draws(r->gameObject())) continue;
     DrawCommand c;
     c.mesh = r->mesh;
     c.indexCount = static_cast<uint32_t>(r->mesh->indices.size());
@@ -229,7 +236,7 @@ void Renderer::CollectMeshRenderers(Scene& scene, const View& view) {
 
 void Renderer::CollectStaticBatches(Scene& scene, const View& view) {
   for (StaticBatch* batch : scene.FindObjectsOfType<StaticBatch>()) {
-    if (!batch->enabled() || !batch->mesh()) continue;
+    if (!batch->enabled() || !batch->mesh() || !view.Draws(batch->gameObject())) continue;
     const Material& material = batch->material ? *batch->material : DefaultMaterial();
     DrawCommand base;
     ApplyMaterial(base, material, view.curvature);
@@ -279,7 +286,7 @@ void Renderer::CollectStaticBatches(Scene& scene, const View& view) {
 
 void Renderer::CollectParticles(Scene& scene, const View& view) {
   for (ParticleSystem* system : scene.FindObjectsOfType<ParticleSystem>()) {
-    if (!system->isActiveAndEnabled() || system->particleCount() == 0) continue;
+    if (!system->isActiveAndEnabled() || system->particleCount() == 0 || !view.Draws(system->gameObject())) continue;
     std::shared_ptr<Mesh> mesh = NextDynamicMesh();
     if (!system->BuildMesh(*mesh, view.position, view.right, view.up)) continue;
     DrawCommand c;
@@ -293,7 +300,7 @@ void Renderer::CollectParticles(Scene& scene, const View& view) {
 
 void Renderer::CollectTrails(Scene& scene, const View& view) {
   for (TrailRenderer* trail : scene.FindObjectsOfType<TrailRenderer>()) {
-    if (!trail->isActiveAndEnabled() || trail->positionCount() < 2) continue;
+    if (!trail->isActiveAndEnabled() || trail->positionCount() < 2 || !view.Draws(trail->gameObject())) continue;
     std::shared_ptr<Mesh> mesh = NextDynamicMesh();
     if (!trail->BuildMesh(*mesh, view.position, Time::time())) continue;
     DrawCommand c;
@@ -303,6 +310,81 @@ void Renderer::CollectTrails(Scene& scene, const View& view) {
     const Material& material = trail->material ? *trail->material : DefaultTrailMaterial();
     if (Submit(view, std::move(c), material, mesh->bounds)) drawList_.back().cullBack = false;
   }
+}
+
+void Renderer::RenderModel(const GameObject& root, const ModelShot& shot, const PixelRect& viewport,
+                           const PixelRect& scissor) {
+  lastModelDraws_.clear();
+  if (viewport.width <= 0 || viewport.height <= 0 || scissor.width <= 0 || scissor.height <= 0) return;
+  if (!root.activeInHierarchy()) return;
+  modelRenderers_.clear();
+  root.GetComponentsInChildren(modelRenderers_);
+  Bounds bounds;
+  bool any = false;
+  for (const MeshRenderer* r : modelRenderers_) {
+    if (!r->enabled() || !r->mesh || r->mesh->indices.empty()) continue;
+    const Bounds world = TransformBounds(r->mesh->bounds, r->transform().localToWorldMatrix());
+    bounds = any ? Union(bounds, world) : world;
+    any = true;
+  }
+  if (!any) return;
+
+  const float aspect = static_cast<float>(viewport.width) / static_cast<float>(viewport.height);
+  const ModelShot::Framing framing = shot.Frame(bounds, aspect);
+  FrameUniforms f = frame_;  // the frame's ambient light; no fog, no sky over the UI
+  f.view = framing.view;
+  f.projection = framing.projection;
+  f.cameraPosition = framing.eye;
+  f.cameraForward = framing.forward;
+  f.cameraUp = framing.up;
+  f.cameraRight = framing.right;
+  f.lightDirection = framing.lightDirection;
+  f.lightColor = Vec4(1.0f);
+  f.fogEnabled = false;
+  f.skyFading = false;
+  f.drawSky = false;
+  f.overlay = true;
+  f.viewportX = viewport.x;
+  f.viewportY = viewport.y;
+  f.viewportWidth = viewport.width;
+  f.viewportHeight = viewport.height;
+  f.scissorX = scissor.x;
+  f.scissorY = scissor.y;
+  f.scissorWidth = scissor.width;
+  f.scissorHeight = scissor.height;
+
+  const float alpha = math::Clamp(shot.alpha, 0.0f, 1.0f);
+  for (const MeshRenderer* r : modelRenderers_) {
+    if (!r->enabled() || !r->mesh || r->mesh->indices.empty()) continue;
+    DrawCommand c;
+    c.mesh = r->mesh;
+    c.indexCount = static_cast<uint32_t>(r->mesh->indices.size());
+    c.model = framing.turn * r->transform().localToWorldMatrix();
+    ApplyMaterial(c, r->sharedMaterial ? *r->sharedMaterial : DefaultMaterial(), Vec2(0.0f));
+    // Over the UI: never fogged or bent, and it writes depth so its own parts hide each other.
+    c.fog = false;
+    c.curvature = Vec2(0.0f);
+    c.depthWrite = true;
+    c.color.w *= alpha;
+    if (c.color.w < 1.0f && c.blend == DrawCommand::Blend::Opaque) c.blend = DrawCommand::Blend::Alpha;
+    c.mirrored = Mirrors(c.model);
+    c.sortDistance = glm::distance(framing.eye, TransformBounds(r->mesh->bounds, c.model).center());
+    lastModelDraws_.push_back(std::move(c));
+  }
+  if (alpha <= 0.0f) {
+    lastModelDraws_.clear();
+    return;
+  }
+  // Fading copies blend: far parts first, so the near ones lie over them.
+  std::stable_sort(lastModelDraws_.begin(), lastModelDraws_.end(),
+                   [](const DrawCommand& a, const DrawCommand& b) { return a.sortDistance > b.sortDistance; });
+  device_.BeginFrame(f);
+  for (const DrawCommand& c : lastModelDraws_) {
+    device_.Draw(c);
+    ++stats_.drawCalls;
+    stats_.triangles += c.indexCount / 3;
+  }
+  device_.EndFrame();
 }
 
 std::shared_ptr<Mesh> Renderer::NextDynamicMesh() {

@@ -14,8 +14,19 @@ namespace velora {
 
 class Camera;
 class Engine;
+class GameObject;
 class Material;
+class MeshRenderer;
 class Scene;
+struct ModelShot;
+
+// A rectangle of the screen in pixels, from its lower-left corner.
+struct PixelRect {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
 
 class Renderer {
  public:
@@ -28,6 +39,14 @@ class Renderer {
 
   // One frame of `scene` seen by `camera` (only the clear when there is none).
   void Render(Scene& scene, Camera* camera, int viewportWidth, int viewportHeight);
+
+  // The mesh renderers under `root` (their layer does not matter) drawn alone into `viewport`
+  // over what is on screen, cut to `scissor`: framed and turned by `shot`, lit, unfogged. The
+  // UI calls it for a model widget between the panels below it and those above; its draws
+  // count in stats() of the frame.
+  void RenderModel(const GameObject& root, const ModelShot& shot, const PixelRect& viewport, const PixelRect& scissor);
+  // The commands of the last RenderModel, in the order they were drawn.
+  const std::vector<DrawCommand>& lastModelDraws() const { return lastModelDraws_; }
 
   const RenderStats& stats() const { return stats_; }
   // The last frame's commands in the order they were drawn.
@@ -52,6 +71,8 @@ class Renderer {
   std::vector<DrawCommand> drawList_;
   std::vector<std::shared_ptr<Mesh>> dynamicMeshes_;  // reused from frame to frame
   size_t dynamicMeshesUsed_ = 0;
+  std::vector<MeshRenderer*> modelRenderers_;  // scratch of RenderModel, kept for its capacity
+  std::vector<DrawCommand> lastModelDraws_;
 };
 
 }  // namespace velora

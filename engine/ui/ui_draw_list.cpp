@@ -6,6 +6,19 @@ void UiDrawList::Clear() {
   vertices_.clear();
   indices_.clear();
   batches_.clear();
+  models_.clear();
+}
+
+void UiDrawList::AddModel(const UiModelView& view, const UiRect& rect, float alpha, const UiRect& clip) {
+  if (alpha <= 0.0f || rect.empty()) return;
+  const UiRect cut = UiRect::Intersect(rect, clip);
+  if (cut.empty()) return;
+  // Canvas y runs up, pixels down: the rect's top edge is its max y.
+  const auto toPixels = [&](const UiRect& r) {
+    return UiRect{r.x * scale_, screenHeight_ - (r.y + r.height) * scale_, r.width * scale_, r.height * scale_};
+  };
+  batches_.push_back(UiDrawBatch{nullptr, static_cast<uint32_t>(indices_.size()), 0, static_cast<int>(models_.size())});
+  models_.push_back(UiModelSlot{&view, toPixels(rect), toPixels(cut), alpha});
 }
 
 void UiDrawList::AddQuad(const UiTexture& texture, const UiRect& rect, const UiRect& uv, const Vec4& color,

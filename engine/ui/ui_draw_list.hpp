@@ -15,10 +15,21 @@ struct UiVertex {
   Vec4 color;
 };
 
+class UiModelView;
+
 struct UiDrawBatch {
   const UiTexture* texture = nullptr;
   uint32_t indexStart = 0;
   uint32_t indexCount = 0;
+  int model = -1;  // a model's place in the drawing order: its index in models(), no quads
+};
+
+// A 3D model drawn between the quads before it and those after it.
+struct UiModelSlot {
+  const UiModelView* view = nullptr;
+  UiRect pixels;  // the widget's rect, screen pixels from the top-left
+  UiRect clip;    // the part of it left by the clip rects above it, same pixels
+  float alpha = 1.0f;
 };
 
 class UiDrawList {
@@ -31,17 +42,22 @@ class UiDrawList {
   // A quad of `rect` (canvas units) showing `uv` of `texture`, cut to `clip`. Nothing is added
   // when the cut leaves nothing or the colour is fully transparent.
   void AddQuad(const UiTexture& texture, const UiRect& rect, const UiRect& uv, const Vec4& color, const UiRect& clip);
+  // A model widget's place (`rect` and `clip` in canvas units): quads added after it go over
+  // the model. Nothing is added when the clip leaves nothing or `alpha` is 0.
+  void AddModel(const UiModelView& view, const UiRect& rect, float alpha, const UiRect& clip);
   void Clear();
 
   const std::vector<UiVertex>& vertices() const { return vertices_; }
   const std::vector<uint32_t>& indices() const { return indices_; }
   const std::vector<UiDrawBatch>& batches() const { return batches_; }
+  const std::vector<UiModelSlot>& models() const { return models_; }
   size_t quadCount() const { return vertices_.size() / 4; }
 
  private:
   std::vector<UiVertex> vertices_;
   std::vector<uint32_t> indices_;
   std::vector<UiDrawBatch> batches_;
+  std::vector<UiModelSlot> models_;
   float scale_ = 1.0f;
   float screenHeight_ = 0.0f;
 };

@@ -1,6 +1,9 @@
 #pragma once
 // What the UI asks of a graphics backend: draw one frame's list over what is already on
-// screen (the 3D frame), alpha blended, no depth.
+// screen (the 3D frame), alpha blended, no depth. At a model's batch the device hands the
+// slot to `models` (when set) and takes up its own state again afterwards.
+#include <functional>
+
 #include "engine/ui/ui_draw_list.hpp"
 
 namespace velora {
@@ -8,7 +11,8 @@ namespace velora {
 class UiRenderDevice {
  public:
   virtual ~UiRenderDevice() = default;
-  virtual void Draw(const UiDrawList& list, int screenWidth, int screenHeight) = 0;
+  using ModelPass = std::function<void(const UiModelSlot&)>;
+  virtual void Draw(const UiDrawList& list, int screenWidth, int screenHeight, const ModelPass& models) = 0;
 };
 
 }  // namespace velora

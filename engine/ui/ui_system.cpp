@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/renderer.hpp"
 #include "engine/scene/engine.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/scene.hpp"
@@ -15,6 +17,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_graphic.hpp"
 #include "engine/ui/ui_input_field.hpp"
+#include "engine/ui/ui_model_view.hpp"
 #include "engine/ui/ui_render_device.hpp"
 #include "engine/ui/ui_scroll_view.hpp"
 #include "engine/ui/ui_selectable.hpp"
@@ -66,9 +69,24 @@ void UiSystem::Draw() {
   drawMilliseconds_ = 0.0;
   if (!device_) return;
   const auto start = std::chrono::steady_clock::now();
-  device_->Draw(drawList_, static_cast<int>(screen_.x), static_cast<int>(screen_.y));
-  drawCalls_ = static_cast<int>(drawList_.batches().size());
+  UiRenderDevice::ModelPass models;
+  if (modelRenderer_) models = [this](const UiModelSlot& slot) { DrawModel(slot); };
+  device_->Draw(drawList_, static_cast<int>(screen_.x), static_cast<int>(screen_.y), models);
+  drawCalls_ = static_cast<int>(drawList_.batches().size() - drawList_.models().size());
   drawMilliseconds_ = MillisecondsSince(start);
+}
+
+void UiSystem::DrawModel(const UiModelSlot& slot) {
+  if (!modelRenderer_ || !slot.view) return;
+  // Slots are in pixels from the top-left; GL's viewports from the bottom-left.
+  const auto toGl = [this](const UiRect& r) {
+    const int x = static_cast<int>(std::floor(r.x));
+    const int top = static_cast<int>(std::floor(r.y));
+    const int right = static_cast<int>(std::ceil(r.x + r.width));
+    const int bottom = static_cast<int>(std::ceil(r.y + r.height));
+    return PixelRect{x, static_cast<int>(screen_.y) - bottom, right - x, bottom - top};
+  };
+  modelRenderer_->RenderModel(slot.view->gameObject(), slot.view->ShotFor(slot.alpha), toGl(slot.pixels), toGl(slot.clip));
 }
 
 void UiSystem::Update(Scene& scene, const Vec2& screenPixels, const InputState& input) {

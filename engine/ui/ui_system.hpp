@@ -19,6 +19,7 @@ class Engine;
 class GameObject;
 class InputState;
 class Platform;
+class Renderer;
 class Scene;
 class Transform;
 class UiGraphic;
@@ -49,6 +50,12 @@ class UiSystem {
   void Update(Scene& scene, const Vec2& screenPixels, const InputState& input);
   // Hands the last Update's list to the device (none: nothing).
   void Draw();
+  // The 3D renderer that draws the list's model widgets (UiModelView) in their place; none:
+  // they take their place in the list but draw nothing.
+  void SetModelRenderer(Renderer* renderer) { modelRenderer_ = renderer; }
+  // Draws one model slot of the list through the model renderer (what the device's model pass
+  // does; tests call it to see the 3D pass without a GL context).
+  void DrawModel(const UiModelSlot& slot);
   // Draw calls of the last Draw (one per batch) and the CPU time of the last Update and Draw
   // (layout, pointer, batching and the device's submission), for frame reports.
   int drawCalls() const { return drawCalls_; }
@@ -82,6 +89,7 @@ class UiSystem {
   UiGraphic* HitAt(const Vec2& pixels) const;  // in what Collect gathered
 
   UiRenderDevice* device_;
+  Renderer* modelRenderer_ = nullptr;
   UiSystem* previous_;
   UiDrawList drawList_;
   std::vector<Canvas*> canvases_;

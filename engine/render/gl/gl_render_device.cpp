@@ -79,7 +79,8 @@ struct GlRenderDevice::Impl {
   MeshBuffers stream;  // dynamic meshes are refilled here every draw
   MeshBufferCache<MeshBuffers> cache;
   std::vector<float> scratch;
-  FrameUniforms frame;
+  FrameUniforms frame;  // the screen's frame (not an overlay pass): its size is the screen's
+  bool fogEnabled = false;  // of the pass under way
 
   struct SceneryUniforms {
     GLint model, normalMatrix, viewProjection, cameraPosition, cameraForward, cameraUp, cameraRight, curvature;
@@ -154,17 +155,28 @@ size_t GlRenderDevice::cachedMeshCount() const { return impl_->cache.size(); }
 
 void GlRenderDevice::BeginFrame(const FrameUniforms& frame) {
   Impl& d = *impl_;
-  d.frame = frame;
-  glViewport(0, 0, frame.viewportWidth, frame.viewportHeight);
+  // What the UI's pass changed since the last draw: nothing cached survives it.
+  d.blend = d.cullBack = d.depthWrite = -1;
+  if (d.mirrored) glFrontFace(GL_CW);
+  d.mirrored = 0;
+  glViewport(frame.viewportX, frame.viewportY, frame.viewportWidth, frame.viewportHeight);
   glDepthMask(GL_TRUE);
   d.depthWrite = 1;
-  glClearColor(frame.clearColor.x, frame.clearColor.y, frame.clearColor.z, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (frame.overlay) {
+    // Over the UI: the colour stays, only this rect's depth starts afresh.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(frame.scissorX, frame.scissorY, frame.scissorWidth, frame.scissorHeight);
+    glClear(GL_DEPTH_BUFFER_BIT);
+  } else {
+    d.frame = frame;
+    glClearColor(frame.clearColor.x, frame.clearColor.y, frame.clearColor.z, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
   if (!ok()) return;
 
   const Mat4 viewProjection = frame.projection * frame.view;
-  const int skyTextured = frame.drawSky && d.BindSkyTexture(frame.skyTexture) ? 1 : 0;
-  if (frame.drawSky) {
+  const int skyTextured = frame.drawSky && !frame.overlay && d.BindSkyTexture(frame.skyTexture) ? 1 : 0;
+  if (frame.drawSky && !frame.overlay) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
@@ -180,6 +192,7 @@ void GlRenderDevice::BeginFrame(const FrameUniforms& frame) {
     glDrawArrays(GL_TRIANGLES, 0, 3);
   }
   glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
 
   glUseProgram(d.scenery);
   glUniformMatrix4fv(d.u.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
@@ -191,6 +204,7 @@ void GlRenderDevice::BeginFrame(const FrameUniforms& frame) {
   glUniform3fv(d.u.lightDirection, 1, &light[0]);
   glUniform4fv(d.u.lightColor, 1, &frame.lightColor[0]);
   glUniform4fv(d.u.ambient, 1, &frame.ambientColor[0]);
+  d.fogEnabled = frame.fogEnabled;
   glUniform2f(d.u.fogRange, frame.fogStart, frame.fogEnd);
   glUniform1i(d.u.skyFading, frame.skyFading && frame.drawSky ? 1 : 0);
   glUniform4fv(d.u.fogColor, 1, &frame.fogColor[0]);
@@ -282,7 +296,7 @@ void GlRenderDevice::Draw(const DrawCommand& c) {
   glUniform4fv(d.u.color, 1, &c.color[0]);
   glUniform1i(d.u.lit, c.shader == DrawCommand::Shader::Lit ? 1 : 0);
   int fogMode = 0;
-  if (c.fog && d.frame.fogEnabled) fogMode = c.blend == DrawCommand::Blend::Additive ? 2 : 1;
+  if (c.fog && d.fogEnabled) fogMode = c.blend == DrawCommand::Blend::Additive ? 2 : 1;
   glUniform1i(d.u.fogMode, fogMode);
 
   glBindVertexArray(buffers->vao);
@@ -292,6 +306,7 @@ void GlRenderDevice::Draw(const DrawCommand& c) {
 
 void GlRenderDevice::EndFrame() {
   glBindVertexArray(0);
+  glDisable(GL_SCISSOR_TEST);
   impl_->cache.Collect(Release);
 }
 

@@ -109,26 +109,38 @@ UiGlRenderer::~UiGlRenderer() {
 bool UiGlRenderer::ok() const { return impl_->program != 0; }
 const std::string& UiGlRenderer::error() const { return impl_->error; }
 
-void UiGlRenderer::Draw(const UiDrawList& list, int screenWidth, int screenHeight) {
+void UiGlRenderer::Draw(const UiDrawList& list, int screenWidth, int screenHeight, const ModelPass& models) {
   Impl& d = *impl_;
   if (!d.program || list.batches().empty()) return;
-  glViewport(0, 0, screenWidth, screenHeight);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
-  glDepthMask(GL_FALSE);
-  glEnable(GL_BLEND);
-  // The frame's alpha stays opaque, so a captured screen has no see-through holes.
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glUseProgram(d.program);
-  glUniform2f(d.screenLocation, static_cast<float>(screenWidth), static_cast<float>(screenHeight));
-  glBindVertexArray(d.vao);
-  glBindBuffer(GL_ARRAY_BUFFER, d.vertexBuffer);
+  // The UI's state, set again after every model pass (the 3D device sets its own).
+  const auto bindUiState = [&] {
+    glViewport(0, 0, screenWidth, screenHeight);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    // The frame's alpha stays opaque, so a captured screen has no see-through holes.
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(d.program);
+    glUniform2f(d.screenLocation, static_cast<float>(screenWidth), static_cast<float>(screenHeight));
+    glBindVertexArray(d.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, d.vertexBuffer);
+    glActiveTexture(GL_TEXTURE0);
+  };
+  bindUiState();
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices().size() * sizeof(UiVertex)),
                list.vertices().data(), GL_STREAM_DRAW);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices().size() * sizeof(uint32_t)),
                list.indices().data(), GL_STREAM_DRAW);
-  glActiveTexture(GL_TEXTURE0);
   for (const UiDrawBatch& batch : list.batches()) {
+    if (batch.model >= 0) {
+      if (!models) continue;
+      glBindVertexArray(0);
+      models(list.models()[static_cast<size_t>(batch.model)]);
+      bindUiState();
+      continue;
+    }
+    if (batch.indexCount == 0) continue;
     glBindTexture(GL_TEXTURE_2D, d.TextureFor(*batch.texture));
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(static_cast<uintptr_t>(batch.indexStart) * sizeof(uint32_t)));

@@ -20,7 +20,7 @@ class UiGlRenderer : public UiRenderDevice {
   bool ok() const;
   const std::string& error() const;
 
-  void Draw(const UiDrawList& list, int screenWidth, int screenHeight) override;
+  void Draw(const UiDrawList& list, int screenWidth, int screenHeight, const ModelPass& models) override;
 
  private:
   struct Impl;
