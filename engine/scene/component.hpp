@@ -31,6 +31,8 @@ class Component : public SequenceOwner {
   Scene& scene() const;
 
   bool enabled() const { return enabled_; }
+  // On an object (components are made first and attached after), and not destroyed.
+  bool attached() const { return owner_ != nullptr && !destroyed_; }
   void SetEnabled(bool enabled);
   bool isActiveAndEnabled() const;
 

@@ -37,6 +37,8 @@ class GameObject {
   bool CompareTag(std::string_view other) const { return tag == other; }
   bool isDestroyed() const { return destroyRequested_; }
   bool persistent() const { return persistent_; }
+  // Its place in the scene's list of objects: objects made earlier come first.
+  int sceneOrder() const { return slot_; }
 
   template <class T, class... Args>
   T& AddComponent(Args&&... args) {

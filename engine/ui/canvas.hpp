@@ -9,6 +9,7 @@
 // object's position (the world's curvature bend included). It shrinks with distance like the
 // world around it, is not drawn behind the camera, and draws under every overlay canvas,
 // farther world canvases first.
+#include "engine/core/instance_list.hpp"
 #include "engine/scene/component.hpp"
 #include "engine/ui/ui_rect.hpp"
 
@@ -16,7 +17,9 @@ namespace velora {
 
 class Camera;
 
-class Canvas : public ComponentOf<Canvas> {
+// Every live canvas is in InstanceList<Canvas> (templates' too), which the UI walks
+// each frame instead of searching the scene's objects.
+class Canvas : public ComponentOf<Canvas>, public InstanceList<Canvas> {
  public:
   static constexpr float REFERENCE_WIDTH = 1080.0f;
   static constexpr float REFERENCE_HEIGHT = 1920.0f;

@@ -116,11 +116,21 @@ void UiSystem::Collect(Scene& scene, const Vec2& screenPixels) {
   selectables_.clear();
   canvases_.clear();
   const Camera* camera = Camera::main();
-  for (Canvas* canvas : scene.FindObjectsOfType<Canvas>()) {
-    if (!canvas->enabled() || !IsRootCanvas(*canvas)) continue;
+  // The scene's active canvases in the order of its objects, as a search of the scene finds them.
+  InstanceList<Canvas>::ForEachInstance([&](Canvas& canvas) {
+    if (!canvas.attached() || !canvas.enabled()) return;
+    const GameObject& object = canvas.gameObject();
+    if (&object.scene() == &scene && object.activeInHierarchy() && !object.isDestroyed()) found_.push_back(&canvas);
+  });
+  std::stable_sort(found_.begin(), found_.end(), [](const Canvas* a, const Canvas* b) {
+    return a->gameObject().sceneOrder() < b->gameObject().sceneOrder();
+  });
+  for (Canvas* canvas : found_) {
+    if (!IsRootCanvas(*canvas)) continue;
     canvas->Layout(screenPixels, camera);
     if (canvas->visible()) canvases_.push_back(canvas);
   }
+  found_.clear();
   // World canvases lie under the overlays, the farther ones under the nearer.
   std::stable_sort(canvases_.begin(), canvases_.end(), [](const Canvas* a, const Canvas* b) {
     if (a->worldSpace() != b->worldSpace()) return a->worldSpace();

@@ -93,6 +93,7 @@ class UiSystem {
   UiSystem* previous_;
   UiDrawList drawList_;
   std::vector<Canvas*> canvases_;
+  std::vector<Canvas*> found_;  // scratch of Collect, kept warm
   std::vector<Hit> hits_;  // in drawing order
   std::vector<Selectable> selectables_;
   UiSelectable* pressed_ = nullptr;
