@@ -5,15 +5,23 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 
 #include "engine/core/time.hpp"
 #include "engine/platform/headless/headless_platform.hpp"
+#include "engine/platform/process_memory.hpp"
 #include "engine/scene/engine.hpp"
 
 namespace velora {
 namespace {
 
 constexpr int BAR_WIDTH = 30;
+// A long run reports its pace and memory every so many levels: both should stay flat.
+constexpr int64_t STRETCH_LEVELS = 100;
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
 
 }  // namespace
 
@@ -69,6 +77,9 @@ int LevelRunner::Play(Engine& engine, HeadlessPlatform& platform, int64_t levels
   int stuck = 0;
   const double simulatedStart = Time::unscaledTime();
   const auto wallStart = std::chrono::steady_clock::now();
+  double stretchSimulatedStart = simulatedStart;
+  auto stretchWallStart = wallStart;
+  std::clock_t stretchCpuStart = std::clock();
   int code = 0;
   for (int64_t i = 0; i < levels; ++i) {
     if (bar) std::fprintf(stderr, "\r%s", ProgressBar(i, levels, BAR_WIDTH).c_str());
@@ -78,6 +89,17 @@ int LevelRunner::Play(Engine& engine, HeadlessPlatform& platform, int64_t levels
     std::fflush(stdout);
     results.push_back(result);
     if (result.outcome == BotSession::Outcome::Stuck) ++stuck;
+    if ((i + 1) % STRETCH_LEVELS == 0) {
+      // CPU seconds as well as wall: on a busy machine the wall clock also counts other programs.
+      const double wall = SecondsSince(stretchWallStart), simulated = Time::unscaledTime() - stretchSimulatedStart;
+      const double cpu = static_cast<double>(std::clock() - stretchCpuStart) / CLOCKS_PER_SEC;
+      std::printf("stretch: levels %lld-%lld: %.1f s simulated in %.2f s wall (%.0fx real time), %.2f s CPU; %s\n",
+                  static_cast<long long>(i + 2 - STRETCH_LEVELS), static_cast<long long>(i + 1), simulated, wall,
+                  wall > 0.0 ? simulated / wall : 0.0, cpu, ProcessMemory::Read().Describe().c_str());
+      stretchWallStart = std::chrono::steady_clock::now();
+      stretchSimulatedStart = Time::unscaledTime();
+      stretchCpuStart = std::clock();
+    }
     if (!session.ReachMainMenu(BotSession::MENU_LIMIT_SECONDS)) {
       std::printf("the next level's main menu did not open; stopping\n");
       code = 1;
@@ -85,11 +107,11 @@ int LevelRunner::Play(Engine& engine, HeadlessPlatform& platform, int64_t levels
     }
   }
   if (bar) std::fprintf(stderr, "\r\033[K");
-  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  const double wall = SecondsSince(wallStart);
   const double simulated = Time::unscaledTime() - simulatedStart;
   std::printf("economy: %s\n", BotSession::EconomyLine().c_str());
-  std::printf("summary: %s; %.1f s simulated in %.2f s wall, %.0fx real time\n", Summary(results, skill).c_str(),
-              simulated, wall, wall > 0.0 ? simulated / wall : 0.0);
+  std::printf("summary: %s; %.1f s simulated in %.2f s wall, %.0fx real time; %s\n", Summary(results, skill).c_str(),
+              simulated, wall, wall > 0.0 ? simulated / wall : 0.0, ProcessMemory::Read().Describe().c_str());
   return stuck > 0 ? 1 : code;
 }
 

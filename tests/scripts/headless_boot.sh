@@ -20,7 +20,7 @@ lines="$(grep -cE '^level=[0-9]+ env=[0-9]+ stage=[0-9]+ bonus=[01] pieces=[0-9]
 [ "$lines" -eq 2 ] || fail "expected two level lines: $(cat "$WORK/out")"
 grep -qE '^economy: coins=[0-9]+ gems=[0-9]+ xpLevel=[0-9]+ speed=[0-9]+ coinBonus=[0-9]+ startBoost=[0-9]+ skins=[A-Za-z]' "$WORK/out" \
   || fail "no economy line: $(cat "$WORK/out")"
-grep -qE '^summary: won [0-9]+ of 2 levels \([0-9]+ %; ranked races [0-9]+ of [0-9]+\), [0-9.]+ deaths per level, race time [0-9.]+ s simulated \(per level min [0-9.]+, median [0-9.]+, max [0-9.]+ s\), bot perfect; [0-9.]+ s simulated in [0-9.]+ s wall, [0-9]+x real time$' "$WORK/out" \
+grep -qE '^summary: won [0-9]+ of 2 levels \([0-9]+ %; ranked races [0-9]+ of [0-9]+\), [0-9.]+ deaths per level, race time [0-9.]+ s simulated \(per level min [0-9.]+, median [0-9.]+, max [0-9.]+ s\), bot perfect; [0-9.]+ s simulated in [0-9.]+ s wall, [0-9]+x real time; [0-9]+ MiB resident \(peak [0-9]+ MiB\)$' "$WORK/out" \
   || fail "no summary line: $(cat "$WORK/out")"
 # A skill the bot does not have is refused, naming the ones it has.
 if "$RUNNER" --levels 1 --bot-skill expert >"$WORK/refused" 2>"$WORK/err"; then fail "--bot-skill expert was accepted"; fi
