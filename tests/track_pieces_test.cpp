@@ -6,6 +6,8 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
+#include "engine/physics/mesh_collider.hpp"
+#include "engine/physics/triangle_mesh_data.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/scene_search.hpp"
@@ -103,23 +105,67 @@ TEST(TrackPieces, MirroredTurnsTurnTheOtherWay) {
 }
 
 TEST(TrackPieces, TemplatesAreBuiltOncePerProcess) {
-  TrackPieceLibrary::Get();
+  // The first levels build the geometry of the shapes they place; the same levels again build none.
+  auto buildLevels = [] {
+    for (int i = 0; i < 3; ++i) {
+      TrackFixture f;
+      f.GeneratedLevel(10 + i);
+      f.Build();
+    }
+  };
+  buildLevels();
   const int built = TrackPieceLibrary::MeshesBuilt();
   ASSERT_GT(built, 0);
-  for (int i = 0; i < 3; ++i) {
-    TrackFixture f;
-    f.GeneratedLevel(10 + i);
-    f.Build();
-  }
+  buildLevels();
   EXPECT_EQ(TrackPieceLibrary::MeshesBuilt(), built);
-  // Every instance shares its template's lane mesh.
+  // Every instance shares its template's lane mesh and physics shape.
   TrackFixture f;
   f.GeneratedLevel(4);
   const Track& track = *f.Build().track;
   const TrackPieceLibrary& library = TrackPieceLibrary::Get();
   const TrackPiece* piece = track.allTrackPieces[1];
-  EXPECT_EQ(piece->trackPieceSkin->normalFloorLanes[2]->gameObject().GetComponent<MeshRenderer>()->mesh,
-            library.shape(Shape::WidePipe).floorLaneMeshes[2]);
+  const GameObject& lane = piece->trackPieceSkin->normalFloorLanes[2]->gameObject();
+  const TrackPieceLibrary::Geometry& geometry = library.shape(piece->shape).geometry();
+  EXPECT_EQ(lane.GetComponent<MeshRenderer>()->mesh, geometry.floorLaneMeshes[2]);
+  ASSERT_NE(lane.GetComponent<MeshCollider>(), nullptr);
+  EXPECT_EQ(lane.GetComponent<MeshCollider>()->sharedMesh(), geometry.floorLaneColliders[2]);
+}
+
+// A shape's meshes and collision trees wait for its first piece: loading the library builds
+// none, the skin template is filled once, and its lanes catch what flies on the plain strip.
+TEST(TrackPieces, AShapesGeometryIsBuiltWhenItsFirstPieceIsPlaced) {
+  const std::string file = "content/track/pieces.json";
+  const nlohmann::json json = ContentNode::LoadFile("track/pieces.json");
+  const int before = TrackPieceLibrary::MeshesBuilt();
+  const std::unique_ptr<TrackPieceLibrary> library = TrackPieceLibrary::Build(file, ContentNode(file, json));
+  EXPECT_EQ(TrackPieceLibrary::MeshesBuilt(), before);
+  const TrackPieceSkin* skin = library->SkinTemplate(Shape::Turn);
+  ASSERT_NE(skin, nullptr);
+  const Transform* geometryHolder = skin->transform().Find("Geometry");
+  const Transform* speedHolder = skin->transform().Find("SpeedLanes");
+  ASSERT_TRUE(geometryHolder && speedHolder);
+  EXPECT_EQ(geometryHolder->childCount(), 0);
+
+  skin->PrepareTemplate();
+  const int built = TrackPieceLibrary::MeshesBuilt() - before;
+  EXPECT_GT(built, 0);
+  EXPECT_EQ(geometryHolder->childCount(), 1 + 2 * TrackPieceLibrary::LANE_COUNT);  // the rim, floor and roof lanes
+  EXPECT_EQ(speedHolder->childCount(), 2 * TrackPieceLibrary::LANE_COUNT);
+  skin->PrepareTemplate();
+  const TrackPieceLibrary::Geometry& geometry = library->shape(Shape::Turn).geometry();
+  EXPECT_EQ(TrackPieceLibrary::MeshesBuilt() - before, built) << "a shape's geometry is built once";
+  // Another shape of the same library is still unbuilt.
+  EXPECT_EQ(library->SkinTemplate(Shape::Flat)->transform().Find("Geometry")->childCount(), 0);
+
+  const GameObject& lane = geometryHolder->Find(TrackPieceSkin::FloorLaneName(2))->gameObject();
+  EXPECT_EQ(lane.GetComponent<MeshRenderer>()->mesh, geometry.floorLaneMeshes[2]);
+  const std::shared_ptr<const TriangleMeshData>& collider = lane.GetComponent<MeshCollider>()->sharedMesh();
+  ASSERT_NE(collider, nullptr);
+  EXPECT_EQ(collider, geometry.floorLaneColliders[2]);
+  // The physics strip has the drawn lane's triangles less the border bands' (each band splits a
+  // quad column off both edges), and no split vertices: fewer corners than three per triangle.
+  EXPECT_LT(collider->triangleCount(), geometry.floorLaneMeshes[2]->triangleCount());
+  EXPECT_LT(collider->vertices().size(), 3 * collider->triangleCount());
 }
 
 struct LaneCase {

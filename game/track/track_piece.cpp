@@ -63,6 +63,7 @@ void TrackPiece::SetTrackPieceSkin() {
     Log::Error(std::string("No track piece skin template for the shape ") + ShapeName(shape));
     return;
   }
+  original->PrepareTemplate();
   GameObject& instance = scene().Instantiate(original->gameObject(), &transform());
   trackPieceSkin = instance.GetComponent<TrackPieceSkin>();
   trackPieceSkin->Bind();

@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "engine/physics/mesh_collider.hpp"
+#include "engine/physics/triangle_mesh_data.hpp"
 #include "engine/render/mesh_renderer.hpp"
+#include "engine/core/assert.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/storage/content_node.hpp"
@@ -85,8 +87,10 @@ std::vector<float> LaneColumns(const LaneSpan& span, float edgeWidth) {
 // A lane strip of the pipe with its thickness: the inner face toward the pipe's middle, the
 // outer face and the two side edges. Each quad of the inner face has its own corners, so the
 // edge bands keep a hard border after flat shading.
-MeshPtr BuildLane(const CenterLine& line, const LaneSpan& span, float ringSpacing, float thickness, const LaneLook& look,
-                  const std::string& name) {
+// For a physics shape (`forCollision`) the corners stay shared and uncoloured: the triangles are
+// the same, in the same order, without the drawn mesh's split vertices.
+std::shared_ptr<Mesh> BuildLaneMesh(const CenterLine& line, const LaneSpan& span, float ringSpacing, float thickness,
+                                    const LaneLook& look, const std::string& name, bool forCollision) {
   auto mesh = std::make_shared<Mesh>();
   mesh->name = name;
   const std::vector<float> rings = Rings(line, ringSpacing);
@@ -119,7 +123,7 @@ MeshPtr BuildLane(const CenterLine& line, const LaneSpan& span, float ringSpacin
   auto quad = [&](const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, float shade, const Vec3& facing) {
     const uint32_t base = static_cast<uint32_t>(mesh->positions.size());
     mesh->positions.insert(mesh->positions.end(), {a, b, c, d});
-    mesh->colors.insert(mesh->colors.end(), 4, Vec4(shade, shade, shade, 1.0f));
+    if (!forCollision) mesh->colors.insert(mesh->colors.end(), 4, Vec4(shade, shade, shade, 1.0f));
     Face(*mesh, base, base + 1, base + 2, facing);
     Face(*mesh, base + 1, base + 3, base + 2, facing);
   };
@@ -142,10 +146,22 @@ MeshPtr BuildLane(const CenterLine& line, const LaneSpan& span, float ringSpacin
       quad(inner[at(r, j)], outer[at(r, j)], inner[at(r + 1, j)], outer[at(r + 1, j)], look.shade, facing);
     }
   }
+  ++meshesBuilt;
+  if (forCollision) return mesh;
   mesh->normals.assign(mesh->positions.size(), Vec3(0, 1, 0));
   mesh->MakeFlatShaded();
-  ++meshesBuilt;
   return mesh;
+}
+
+MeshPtr BuildLane(const CenterLine& line, const LaneSpan& span, float ringSpacing, float thickness, const LaneLook& look,
+                  const std::string& name) {
+  return BuildLaneMesh(line, span, ringSpacing, thickness, look, name, false);
+}
+
+std::shared_ptr<const TriangleMeshData> BuildLaneCollider(const CenterLine& line, const LaneSpan& span,
+                                                          float ringSpacing, float thickness) {
+  const std::shared_ptr<Mesh> mesh = BuildLaneMesh(line, span, ringSpacing, thickness, LaneLook{}, std::string(), true);
+  return TriangleMeshData::Create(std::move(mesh->positions), std::move(mesh->indices));
 }
 
 // The lips along the top of the lower half: a flat band outward from each wall's mid-height.
@@ -242,6 +258,106 @@ void Place(Transform& transform, const CenterLine::Frame& frame) {
 }
 }  // namespace
 
+// What a shape's meshes are built from, and the skin template they go into.
+class TrackPieceLibrary::LazyGeometry {
+ public:
+  struct Looks {
+    float ringSpacing = 4.0f;
+    float thickness = 1.0f;
+    float rimWidth = 1.0f;
+    float edgeWidth = 0.0f;
+    float alternateShade = 1.0f;
+    float edgeShade = 1.0f;
+    MaterialPtr track, speed, rim;
+  };
+
+  LazyGeometry(std::string shapeName, CenterLine line, bool endCap, Looks looks, GameObject& skinRoot)
+      : shapeName_(std::move(shapeName)), line_(std::move(line)), endCap_(endCap), looks_(std::move(looks)),
+        skinRoot_(&skinRoot) {}
+
+  const Geometry& Get() {
+    if (!built_) {
+      built_ = true;
+      Build();
+      Dress();
+    }
+    return geometry_;
+  }
+
+ private:
+  void Build() {
+    const Looks& k = looks_;
+    for (int lane = 0; lane < LANE_COUNT; ++lane) {
+      const size_t i = static_cast<size_t>(lane);
+      const LaneLook look{lane % 2 == 1 ? k.alternateShade : 1.0f, k.edgeWidth, k.edgeShade};
+      const std::string floorName = shapeName_ + "FloorLane" + std::to_string(lane);
+      const std::string roofName = shapeName_ + "RoofLane" + std::to_string(lane);
+      geometry_.floorLaneMeshes[i] = BuildLane(line_, FloorSpan(lane), k.ringSpacing, k.thickness, look, floorName);
+      geometry_.roofLaneMeshes[i] = BuildLane(line_, RoofSpan(lane), k.ringSpacing, k.thickness, look, roofName);
+      // What flies hits the plain strip: the same surface, without the border bands' triangles.
+      geometry_.floorLaneColliders[i] = look.edgeWidth > 0.0f
+          ? BuildLaneCollider(line_, FloorSpan(lane), k.ringSpacing, k.thickness)
+          : CollisionMeshOf(geometry_.floorLaneMeshes[i]);
+      geometry_.roofLaneColliders[i] = look.edgeWidth > 0.0f
+          ? BuildLaneCollider(line_, RoofSpan(lane), k.ringSpacing, k.thickness)
+          : CollisionMeshOf(geometry_.roofLaneMeshes[i]);
+    }
+    geometry_.rimMesh = BuildRim(line_, k.ringSpacing, k.rimWidth, shapeName_ + "Rim");
+    if (endCap_) geometry_.endCapMesh = BuildEndCap(line_, k.rimWidth, k.thickness, k.edgeShade, shapeName_ + "EndCap");
+  }
+
+  // Fills the skin template's "Geometry" and "SpeedLanes" holders, made with the template.
+  void Dress() {
+    Transform* geometryHolder = skinRoot_->transform().Find("Geometry");
+    Transform* speedHolder = skinRoot_->transform().Find("SpeedLanes");
+    VELORA_ASSERT(geometryHolder && speedHolder);
+    if (!geometryHolder || !speedHolder) return;
+    GameObject& geometry = geometryHolder->gameObject();
+    GameObject& speed = speedHolder->gameObject();
+    const Geometry& built = geometry_;
+    AddRenderer(Child(geometry, "Rim"), built.rimMesh, looks_.rim);
+    if (built.endCapMesh) AddRenderer(Child(geometry, "EndCap"), built.endCapMesh, looks_.track);
+    for (int lane = 0; lane < LANE_COUNT; ++lane) {
+      struct LaneObject {
+        GameObject* parent;
+        const char* name;
+        const MeshPtr* mesh;
+        const std::shared_ptr<const TriangleMeshData>* collider;
+        const MaterialPtr* material;
+      };
+      const size_t i = static_cast<size_t>(lane);
+      const LaneObject objects[4] = {
+          {&geometry, TrackPieceSkin::FloorLaneName(lane), &built.floorLaneMeshes[i], &built.floorLaneColliders[i], &looks_.track},
+          {&geometry, TrackPieceSkin::RoofLaneName(lane), &built.roofLaneMeshes[i], &built.roofLaneColliders[i], &looks_.track},
+          {&speed, TrackPieceSkin::SpeedFloorLaneName(lane), &built.floorLaneMeshes[i], &built.floorLaneColliders[i], &looks_.speed},
+          {&speed, TrackPieceSkin::SpeedRoofLaneName(lane), &built.roofLaneMeshes[i], &built.roofLaneColliders[i], &looks_.speed},
+      };
+      for (const LaneObject& o : objects) {
+        GameObject& laneObject = Child(*o.parent, o.name);
+        laneObject.layer = TrackLayers::TRACK;
+        AddRenderer(laneObject, *o.mesh, *o.material);
+        // Living pawns ride the implicit pipe; the lanes' triangles catch what flies.
+        laneObject.AddComponent<MeshCollider>(*o.collider);
+        // As a cleared piece shows it: plain floor only.
+        if (o.name != TrackPieceSkin::FloorLaneName(lane)) laneObject.SetActive(false);
+      }
+    }
+  }
+
+  const std::string shapeName_;
+  const CenterLine line_;
+  const bool endCap_;
+  const Looks looks_;
+  GameObject* skinRoot_;  // in the templates' store, which lives as long as the program
+  bool built_ = false;
+  Geometry geometry_;
+};
+
+const TrackPieceLibrary::Geometry& TrackPieceLibrary::Shape::geometry() const {
+  static const Geometry none;
+  return lazy ? lazy->Get() : none;
+}
+
 int TrackPieceLibrary::MeshesBuilt() { return meshesBuilt; }
 
 const TrackPieceLibrary& TrackPieceLibrary::Get() {
@@ -271,6 +387,16 @@ std::unique_ptr<TrackPieceLibrary> TrackPieceLibrary::Build(const std::string& f
   library->trackMaterial_ = MakeMaterial("Track", colors.Color("track"));
   library->speedMaterial_ = MakeMaterial("SpeedLane", colors.Color("speedLane"));
   library->rimMaterial_ = MakeMaterial("TrackRim", colors.Color("rim"));
+  LazyGeometry::Looks looks;
+  looks.ringSpacing = ringSpacing;
+  looks.thickness = thickness;
+  looks.rimWidth = rimWidth;
+  looks.edgeWidth = edgeWidth;
+  looks.alternateShade = alternateShade;
+  looks.edgeShade = edgeShade;
+  looks.track = library->trackMaterial_;
+  looks.speed = library->speedMaterial_;
+  looks.rim = library->rimMaterial_;
 
   for (const ContentNode& entry : root.Items("pieces")) {
     const std::string shapeName = entry.String("shape");
@@ -299,25 +425,7 @@ std::unique_ptr<TrackPieceLibrary> TrackPieceLibrary::Build(const std::string& f
     if (segments.empty()) entry.Fail("curve", "should hold at least one segment");
     shape.line = CenterLine(segments);
     const CenterLine& line = shape.line;
-
-    for (int lane = 0; lane < LANE_COUNT; ++lane) {
-      const size_t i = static_cast<size_t>(lane);
-      const LaneLook look{lane % 2 == 1 ? alternateShade : 1.0f, edgeWidth, edgeShade};
-      const std::string floorName = shapeName + "FloorLane" + std::to_string(lane);
-      const std::string roofName = shapeName + "RoofLane" + std::to_string(lane);
-      shape.floorLaneMeshes[i] = BuildLane(line, FloorSpan(lane), ringSpacing, thickness, look, floorName);
-      shape.roofLaneMeshes[i] = BuildLane(line, RoofSpan(lane), ringSpacing, thickness, look, roofName);
-      // What flies hits the plain strip: the same surface, without the border bands' triangles.
-      shape.floorLaneColliders[i] = look.edgeWidth > 0.0f
-          ? CollisionMeshOf(BuildLane(line, FloorSpan(lane), ringSpacing, thickness, LaneLook{}, floorName + "Collider"))
-          : CollisionMeshOf(shape.floorLaneMeshes[i]);
-      shape.roofLaneColliders[i] = look.edgeWidth > 0.0f
-          ? CollisionMeshOf(BuildLane(line, RoofSpan(lane), ringSpacing, thickness, LaneLook{}, roofName + "Collider"))
-          : CollisionMeshOf(shape.roofLaneMeshes[i]);
-    }
-    shape.rimMesh = BuildRim(line, ringSpacing, rimWidth, shapeName + "Rim");
-    if (entry.Bool("endCap", false))
-      shape.endCapMesh = BuildEndCap(line, rimWidth, thickness, edgeShade, shapeName + "EndCap");
+    const bool endCap = entry.Bool("endCap", false);
 
     const float startNodeAt = entry.Float("startNodeAt", 0.0f);
     const float finishNodeAt = entry.Float("finishNodeAt", -1.0f);
@@ -361,42 +469,17 @@ std::unique_ptr<TrackPieceLibrary> TrackPieceLibrary::Build(const std::string& f
       }
     });
 
-    const Shape& built = shape;
-    const TrackPieceLibrary& lib = *library;
-    shape.skin = Template::Build(shapeName + "Skin", [&](GameObject& skinRoot) {
-      skinRoot.AddComponent<TrackPieceSkin>();
-      GameObject& geometry = Child(skinRoot, "Geometry");
-      GameObject& rim = Child(geometry, "Rim");
-      AddRenderer(rim, built.rimMesh, lib.rimMaterial_);
-      if (built.endCapMesh) AddRenderer(Child(geometry, "EndCap"), built.endCapMesh, lib.trackMaterial_);
-      GameObject& speed = Child(skinRoot, "SpeedLanes");
-      for (int lane = 0; lane < LANE_COUNT; ++lane) {
-        struct LaneObject {
-          GameObject* parent;
-          const char* name;
-          const MeshPtr* mesh;
-          const std::shared_ptr<const TriangleMeshData>* collider;
-          const MaterialPtr* material;
-        };
-        const size_t i = static_cast<size_t>(lane);
-        const LaneObject objects[4] = {
-            {&geometry, TrackPieceSkin::FloorLaneName(lane), &built.floorLaneMeshes[i], &built.floorLaneColliders[i], &lib.trackMaterial_},
-            {&geometry, TrackPieceSkin::RoofLaneName(lane), &built.roofLaneMeshes[i], &built.roofLaneColliders[i], &lib.trackMaterial_},
-            {&speed, TrackPieceSkin::SpeedFloorLaneName(lane), &built.floorLaneMeshes[i], &built.floorLaneColliders[i], &lib.speedMaterial_},
-            {&speed, TrackPieceSkin::SpeedRoofLaneName(lane), &built.roofLaneMeshes[i], &built.roofLaneColliders[i], &lib.speedMaterial_},
-        };
-        for (const LaneObject& o : objects) {
-          GameObject& laneObject = Child(*o.parent, o.name);
-          laneObject.layer = TrackLayers::TRACK;
-          AddRenderer(laneObject, *o.mesh, *o.material);
-          // Living pawns ride the implicit pipe; the lanes' triangles catch what flies.
-          laneObject.AddComponent<MeshCollider>(*o.collider);
-          // As a cleared piece shows it: plain floor only.
-          if (o.name != TrackPieceSkin::FloorLaneName(lane)) laneObject.SetActive(false);
-        }
-      }
-      Child(skinRoot, "Environment");
+    GameObject* skinRoot = nullptr;
+    shape.skin = Template::Build(shapeName + "Skin", [&](GameObject& root) {
+      skinRoot = &root;
+      root.AddComponent<TrackPieceSkin>();
+      Child(root, "Geometry");
+      Child(root, "SpeedLanes");
+      Child(root, "Environment");
     });
+    shape.lazy = std::make_shared<LazyGeometry>(shapeName, line, endCap, looks, *skinRoot);
+    // The template keeps its geometry alive too: its meshes and collision trees come with the first instance.
+    skinRoot->GetComponent<TrackPieceSkin>()->SetTemplatePreparation([lazy = shape.lazy] { lazy->Get(); });
   }
   (void)file;
   return library;

@@ -19,6 +19,14 @@ const char* TrackPieceSkin::SpeedFloorLaneName(int lane) { return SPEED_FLOOR[la
 const char* TrackPieceSkin::RoofLaneName(int lane) { return ROOF[lane]; }
 const char* TrackPieceSkin::SpeedRoofLaneName(int lane) { return SPEED_ROOF[lane]; }
 
+void TrackPieceSkin::PrepareTemplate() const {
+  if (!preparation_.run) return;
+  // Once: the run fills this template, and a second call finds nothing to do.
+  const std::function<void()> run = std::move(preparation_.run);
+  preparation_.run = nullptr;
+  run();
+}
+
 void TrackPieceSkin::Bind() {
   const Transform& root = transform();
   geometryHolder = FindInTree(root, "Geometry");

@@ -2,6 +2,7 @@
 // The visible geometry of one shape in one environment: the road geometry, the decoration
 // holder and the lane objects, with the lane layouts in force (the pawns read these).
 #include <array>
+#include <functional>
 
 #include "engine/scene/component.hpp"
 #include "engine/scene/scene_ref.hpp"
@@ -27,6 +28,11 @@ class TrackPieceSkin : public ComponentOf<TrackPieceSkin> {
   LaneLayout floorSegmentTypes = TrackPieceContentTypes::AllLanes(TrackPieceSegmentType::Normal);
   LaneLayout roofSegmentTypes = TrackPieceContentTypes::AllLanes(TrackPieceSegmentType::Hole);
 
+  // A template may build its geometry on first use: call this before instancing it. Instances
+  // are complete and do nothing here.
+  void PrepareTemplate() const;
+  void SetTemplatePreparation(std::function<void()> prepare) { preparation_.run = std::move(prepare); }
+
   // Binds to the objects named "Geometry", "Environment", "FloorLane<i>", "SpeedFloorLane<i>",
   // "RoofLane<i>" and "SpeedRoofLane<i>" of this instance.
   void Bind();
@@ -38,6 +44,16 @@ class TrackPieceSkin : public ComponentOf<TrackPieceSkin> {
 
  protected:
   void Awake() override { Bind(); }
+
+ private:
+  // Left behind by a copy: only the template prepares.
+  struct Preparation {
+    std::function<void()> run;
+    Preparation() = default;
+    Preparation(const Preparation&) {}
+    Preparation& operator=(const Preparation&) { return *this; }
+  };
+  mutable Preparation preparation_;
 };
 
 }  // namespace velora
