@@ -18,6 +18,7 @@
 #include "game/core/game_logic.hpp"
 #include "game/core/the.hpp"
 #include "game/core/var.hpp"
+#include "game/economy/wallet.hpp"
 #include "game/racing/bot/bot_skill.hpp"
 #include "game/scene/game.hpp"
 #include "game/services/orvanta.hpp"
@@ -39,6 +40,8 @@ CommandLine MakeCommandLine() {
       {HeadlessRunner::CONTENT_OPTION, CommandLine::Kind::Text, "content folder (default: a content folder beside the program or above it)"},
       {LevelOption::OPTION, CommandLine::Kind::Integer,
        "start on overall level N (replaces the data folder's save with one that won every race to it)"},
+      {HeadlessRunner::ECONOMY_LOG_OPTION, CommandLine::Kind::Flag,
+       "print each payment once saved and each charge before it is saved ('ledger: paid gems 20')"},
       {HeadlessRunner::FRAME_TIMES_OPTION, CommandLine::Kind::Text,
        "race with these frame seconds in turn, e.g. 0.03,0.07 (a slow window's frames; default 1/60)"},
       {HeadlessRunner::BOT_SKILL_OPTION, CommandLine::Kind::Text,
@@ -103,6 +106,13 @@ int HeadlessRunner::Run(const std::vector<std::string>& arguments) {
   VeloraInitializer::forceLowGraphics = commandLine.GetFlag(LOW_GRAPHICS_OPTION);
   const std::string contentFolder = ContentFolder::Apply(commandLine);
 
+  if (commandLine.GetFlag(ECONOMY_LOG_OPTION)) {
+    Wallet::SetObserver([](CurrencyUI::CurrencyType type, double change) {
+      std::printf("ledger: %s %s %.2f\n", change >= 0.0 ? "paid" : "spent",
+                  type == CurrencyUI::CurrencyType::Gems ? "gems" : "coins", change >= 0.0 ? change : -change);
+      std::fflush(stdout);
+    });
+  }
   // Before the first scene, as on every platform.
   OrvantaApp::init(commandLine, contentFolder);
   if (commandLine.Has(LevelOption::OPTION)) {

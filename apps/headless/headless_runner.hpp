@@ -15,6 +15,7 @@ class HeadlessRunner {
   static constexpr const char* CONTENT_OPTION = "content";
   static constexpr const char* FRAME_TIMES_OPTION = "frame-times";
   static constexpr const char* BOT_SKILL_OPTION = "bot-skill";
+  static constexpr const char* ECONOMY_LOG_OPTION = "economy-log";
   // Simulated seconds the boot may take before the runner gives up.
   static constexpr float BOOT_LIMIT_SECONDS = 30.0f;
 

@@ -11,6 +11,10 @@ namespace velora {
 namespace {
 
 double heldBack[2] = {0.0, 0.0};
+Wallet::Observer& Observed() {
+  static Wallet::Observer observer;
+  return observer;
+}
 
 double& Held(CurrencyUI::CurrencyType type) { return heldBack[type == CurrencyUI::CurrencyType::Gems ? 1 : 0]; }
 
@@ -22,6 +26,7 @@ bool Wallet::CanAfford(CurrencyType type, double price) { return price >= 0.0 &&
 
 bool Wallet::TrySpend(CurrencyType type, double price) {
   if (!CanAfford(type, price)) return false;
+  if (Observed()) Observed()(type, -price);
   GameSaveData& data = Var::gameSaveData();
   data.AddCurrency(type, -price);
   data.Save();
@@ -34,6 +39,7 @@ void Wallet::Pay(CurrencyType type, double amount, bool holdOnScreen) {
   GameSaveData& data = Var::gameSaveData();
   data.AddCurrency(type, amount);
   data.Save();
+  if (Observed()) Observed()(type, amount);
   if (holdOnScreen) Held(type) += amount;
   GameLogic::links().RefreshCurrencyDisplay();
 }
@@ -48,5 +54,7 @@ void Wallet::Land(CurrencyType type, double units) {
 }
 
 void Wallet::ReleaseAll() { heldBack[0] = heldBack[1] = 0.0; }
+
+void Wallet::SetObserver(Observer observer) { Observed() = std::move(observer); }
 
 }  // namespace velora

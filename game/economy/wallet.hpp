@@ -6,6 +6,8 @@
 // A paid amount can be held back on screen while its icons fly into the counter: the saved
 // balance already holds it, the counters show the balance less what is still in flight, and
 // each landing icon releases its unit. When the last icon lands, screen and save agree.
+#include <functional>
+
 #include "game/economy/currency_ui.hpp"
 
 namespace velora {
@@ -31,6 +33,11 @@ class Wallet {
   static void Land(CurrencyType type, double units);
   // Nothing is in flight any more (a new scene: the icons died with the old one).
   static void ReleaseAll();
+
+  // Told of every payment once it is saved and of every charge before it is saved, so a log
+  // it keeps never claims more than the save holds (the runner's --economy-log). Null: none.
+  using Observer = std::function<void(CurrencyType type, double change)>;
+  static void SetObserver(Observer observer);
 };
 
 }  // namespace velora

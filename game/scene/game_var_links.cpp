@@ -38,6 +38,13 @@ std::optional<VarLinks::VehicleSkin> GameVarLinks::FindVehicleSkin(const std::st
   return VehicleSkin{skin->itemName(), reward};
 }
 
+std::vector<std::string> GameVarLinks::RewardItemNames() const {
+  std::vector<std::string> names;
+  for (const InventoryItem* item : CurrentSkins::Get().rewardItems)
+    if (item) names.push_back(item->itemName());
+  return names;
+}
+
 std::optional<Vec3> GameVarLinks::CameraPosition() const {
   // The game camera's own transform: it exists from the level's build on, and moves in the
   // physics step where the effects ask about it.

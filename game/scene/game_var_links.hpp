@@ -16,6 +16,7 @@ class GameVarLinks final : public VarLinks {
   int TutorialLevelCount() const override;
   // The registry's vehicle skins (the authored ones before a level is loaded).
   std::optional<VehicleSkin> FindVehicleSkin(const std::string& objectName) const override;
+  std::vector<std::string> RewardItemNames() const override;
   void CountLevelCompleted() override;
   int RandomizedContentLevel() const override;
   // The rhythm the level's track was generated from (none for hand-made levels).

@@ -1,0 +1,85 @@
+#include "game/shop/inventory_economy_catalog.hpp"
+
+#include "engine/core/log.hpp"
+#include "engine/scene/game_object.hpp"
+#include "engine/scene/scene.hpp"
+#include "game/core/the.hpp"
+#include "game/racing/player.hpp"
+#include "game/shop/char_skin.hpp"
+#include "game/shop/inventory_item.hpp"
+#include "game/shop/pawn_skin.hpp"
+#include "game/shop/skin_catalog.hpp"
+#include "game/track/content_json.hpp"
+
+namespace velora {
+namespace {
+
+const InventoryItem* FindItem(const std::string& name, bool& characterSkin) {
+  characterSkin = false;
+  if (const PawnSkin* vehicle = PawnSkin::GetPawnSkin(name)) return vehicle;
+  if (const CharSkin* rider = CharSkin::GetCharSkin(name)) {
+    characterSkin = true;
+    return rider;
+  }
+  return nullptr;
+}
+
+std::vector<ChestGame::PrizeSkin> LoadChestPrizes() {
+  std::vector<ChestGame::PrizeSkin> prizes;
+  try {
+    const nlohmann::json json = ContentNode::LoadFile(InventoryEconomyCatalog::CHEST_GAME_FILE);
+    const ContentNode root(InventoryEconomyCatalog::CHEST_GAME_FILE, json);
+    const std::vector<std::string> names = root.Strings("chestGamePrizes");
+    for (size_t i = 0; i < names.size(); ++i) {
+      bool character = false;
+      if (!FindItem(names[i], character)) {
+        Log::Error(std::string(InventoryEconomyCatalog::CHEST_GAME_FILE) + ": field 'chestGamePrizes[" +
+                   std::to_string(i) + "]' names no skin: \"" + names[i] + "\"");
+        continue;
+      }
+      prizes.push_back({names[i], character});
+    }
+  } catch (const std::exception& error) {
+    Log::Error(error.what());
+  }
+  return prizes;
+}
+
+}  // namespace
+
+void InventoryEconomyCatalog::Install() {
+  static InventoryEconomyCatalog catalog;
+  EconomyCatalog::SetCurrent(&catalog);
+}
+
+std::vector<LevelCompleteRewards::RewardItem> InventoryEconomyCatalog::RewardItems() const {
+  std::vector<LevelCompleteRewards::RewardItem> items;
+  for (const InventoryItem* item : CurrentSkins::Get().rewardItems) {
+    if (!item) continue;
+    items.push_back({item->itemName(), dynamic_cast<const CharSkin*>(item) != nullptr});
+  }
+  return items;
+}
+
+std::vector<ChestGame::PrizeSkin> InventoryEconomyCatalog::ChestGamePrizes() const {
+  static const std::vector<ChestGame::PrizeSkin> prizes = LoadChestPrizes();
+  return prizes;
+}
+
+GameObject* InventoryEconomyCatalog::CreateUiModel(const std::string& /*name*/, Transform& /*parent*/) {
+  // The screens show rewards as icons and names; item models over the UI join when the
+  // renderer draws the UI's own 3D layer.
+  return nullptr;
+}
+
+void InventoryEconomyCatalog::WearOnPlayer(const std::string& name, bool characterSkin) {
+  Player* player = The::player;
+  if (!player) return;
+  if (characterSkin) {
+    if (const CharSkin* skin = CharSkin::GetCharSkin(name)) player->SetSkin(skin);
+  } else if (const PawnSkin* skin = PawnSkin::GetPawnSkin(name)) {
+    player->SetSkin(skin);
+  }
+}
+
+}  // namespace velora
