@@ -17,6 +17,7 @@
 #include "engine/scene/scene.hpp"
 #include "engine/scene/transform.hpp"
 #include "engine/ui/ui_system.hpp"
+#include "game/economy/economy_bot.hpp"
 #include "game/scene/game.hpp"
 #include "game/core/game_logic.hpp"
 #include "game/core/the.hpp"
@@ -49,10 +50,15 @@ GameState State() { return The::gameLogic ? The::gameLogic->CurrentGameState() :
 
 class ItemsRaceTest : public GameFixture {
  protected:
+  void TearDown() override {
+    EconomyBot::shops = true;
+    GameFixture::TearDown();
+  }
   // Boots the game on overall level `level` with `config` (configuration keys) over the bundled
   // configuration, and lets the bot tap the race start.
   void StartRace(int level, const std::string& config = {}) {
     GameLogic::SetLinks(nullptr);  // the real scene's systems
+    EconomyBot::shops = false;     // the level as the save has it: no upgrade bought on the way
     InitServices(config.empty() ? std::string() : WriteConfigFile(config));
     std::string error;
     ASSERT_TRUE(LevelOption::WriteSave(level, error)) << error;

@@ -169,14 +169,15 @@ TEST_F(ScreensGameTest, APlayerTapsFromTheLoadingScreenThroughARaceToTheNextLeve
   MenuScreen* complete = Screen(GameUI::LEVEL_COMPLETE_SCREEN);
   ASSERT_NE(complete, nullptr);
   EXPECT_TRUE(complete->open);
-  // Nothing to tap until the race is reported: going on earlier would lose the won race.
+  // Nothing to tap until the race is reported: going on earlier would lose the won race. The
+  // first level is the practice race: its panel goes on with its continue button.
   Vec2 unused;
-  EXPECT_FALSE(Find("NextLevelButton", unused));
-  ASSERT_TRUE(FramesUntil([&] { return Find("NextLevelButton", unused); }, 10 * 60));
+  EXPECT_FALSE(Find("ContinueButton", unused));
+  ASSERT_TRUE(FramesUntil([&] { return Find("ContinueButton", unused); }, 10 * 60));
   EXPECT_EQ(Var::gameSaveData().levelPack.overallLevel, level + 1) << "the first race is won and reported";
 
   const int loads = engine_->scenes().loadCount();
-  ASSERT_TRUE(TapButton("NextLevelButton"));
+  ASSERT_TRUE(TapButton("ContinueButton"));
   ASSERT_TRUE(FramesUntil([&] { return engine_->scenes().loadCount() > loads && State() == GameState::MainMenu; }, 600));
   Frame();
   EXPECT_NE(The::gameUI, nullptr);

@@ -48,6 +48,7 @@
 #include "engine/ui/gl/ui_gl_renderer.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "frame_report.hpp"
+#include "game/economy/economy_preview.hpp"
 #include "game/track/level_option.hpp"
 #include "top_view.hpp"
 #include "game/core/the.hpp"
@@ -130,7 +131,7 @@ CommandLine MakeCommandLine() {
       {"demo", CommandLine::Kind::Flag, "show the renderer's demo scene instead of the game"},
       {SkinSheet::OPTION, CommandLine::Kind::Text, "show a picture sheet of the skins instead of the game: vehicles or poses"},
       {"content", CommandLine::Kind::Text, "content folder (default: a content folder beside the program or above it)"},
-      {"preview", CommandLine::Kind::Text, "open a publisher view once the game is up: rewarded, interstitial, rate, consent"},
+      {"preview", CommandLine::Kind::Text, "open a view once the game is up: rewarded, interstitial, rate, consent, or an economy screen (levelComplete, levelLost, practice, bonusPayout, chestGame, rewardPopUp)"},
       {LevelOption::OPTION, CommandLine::Kind::Integer,
        "start on overall level N (replaces the data folder's save with one that won every race to it)"},
       {TopView::OPTION, CommandLine::Kind::Text, "\"top\": look down on the start of the track"},
@@ -273,8 +274,14 @@ int main(int argc, char** argv) {
 
   const std::string preview = commandLine.GetString("preview");
   if (!preview.empty()) {
-    engine.AddRenderHook([&preview, opened = false]() mutable {
+    engine.AddRenderHook([&preview, opened = false, menuFrames = 0]() mutable {
       if (opened || Orvanta::initializedProgress() < 1.0f || Time::frameCount() < 10) return;
+      // An economy screen opens over the level's main menu once it has settled.
+      if (EconomyPreview::Knows(preview)) {
+        const bool menu = The::gameLogic && The::gameLogic->CurrentGameState() == GameLogic::GameState::MainMenu;
+        menuFrames = menu ? menuFrames + 1 : 0;
+        if (menuFrames < 20) return;
+      }
       opened = true;
       if (preview == "rewarded") Orvanta::showRewarded("preview", [](bool earned) { Log::Info(earned ? "preview: reward earned" : "preview: no reward"); });
       else if (preview == "interstitial") {
@@ -283,7 +290,11 @@ int main(int argc, char** argv) {
       }
       else if (preview == "rate") Orvanta::showCustomRateAppPopup();
       else if (preview == "consent") Orvanta::revokeGdprConsent();
-      else Log::Error("velora: --preview takes rewarded, interstitial, rate or consent, not " + preview);
+      else if (EconomyPreview::Knows(preview)) {
+        if (!EconomyPreview::Open(preview)) Log::Error("velora: the game scene has no screen for --preview " + preview);
+      } else
+        Log::Error(std::string("velora: --preview takes rewarded, interstitial, rate, consent, ") + EconomyPreview::Names() +
+                   ", not " + preview);
     });
   }
 

@@ -20,7 +20,8 @@ class RewardedAdFlow {
 
   RewardedAdFlow() : alive_(std::make_shared<bool>(true)) {}
   ~RewardedAdFlow() { *alive_ = false; }
-  RewardedAdFlow(const RewardedAdFlow&) = delete;
+  // A copy (a screen cloned from its template) is a fresh flow: no ad of its own is playing.
+  RewardedAdFlow(const RewardedAdFlow&) : RewardedAdFlow() {}
   RewardedAdFlow& operator=(const RewardedAdFlow&) = delete;
 
   // Asks the publisher facade for the ad at `place`. False when an ad of this flow is still

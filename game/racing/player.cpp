@@ -188,7 +188,9 @@ void Player::FixedUpdate() {
     if (velocity.y > 0.0f) velocity.y -= PlayerRules::REVERSE_DAMPING * velocity.y * dt;
   }
   if (const auto paid = PlayerRules::StepCoinStreak(currencyStreakTimer, currencyStreak, dt)) {
-    if (!BonusLevel() && The::gameLogic) The::gameLogic->AddCurrency(currencyStreakType, *paid, true, false);
+    // In the race the coins wait for the finish's save (no file write in the step); a streak
+    // that pays after the finish line is saved at once.
+    if (!BonusLevel() && The::gameLogic) The::gameLogic->AddCurrency(currencyStreakType, *paid, true, raceFinished);
     // The floating gain label joins with the in-race screen.
   }
   RevealHiddenOpponents();

@@ -199,7 +199,7 @@ BotSession::LevelResult BotSession::PlayLevel() {
   if (!finished) The::gameLogic->RestartScene(0.0f);
   float elapsed = 0.0f;
   while (engine_.scenes().loadCount() == loads || !InMainMenu()) {
-    if (elapsed > MENU_LIMIT_SECONDS || !RunFrame()) break;
+    if (elapsed > LEVEL_COMPLETE_LIMIT_SECONDS || !RunFrame()) break;
     elapsed += frameSeconds_;
   }
   ReadEconomy(result);

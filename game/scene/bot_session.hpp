@@ -25,6 +25,9 @@ class BotSession {
   static constexpr float RACE_LIMIT_SECONDS = 180.0f;
   // Seconds the main menu or a reload may take before the session gives up on the level.
   static constexpr float MENU_LIMIT_SECONDS = 20.0f;
+  // Seconds from the finish to the next level's main menu: the level complete screen's payouts
+  // and offers, and a chest game of three tries, fit well within it.
+  static constexpr float LEVEL_COMPLETE_LIMIT_SECONDS = 120.0f;
   // Game seconds on the level complete state before pressing on: the finish throw window and
   // the result report are over well before.
   static constexpr float RESULT_VIEW_SECONDS = 1.0f;

@@ -10,6 +10,12 @@
 #include "game/core/game_initializer.hpp"
 #include "game/core/game_logic.hpp"
 #include "game/core/var.hpp"
+#include "game/economy/economy_bot.hpp"
+#include "game/economy/economy_screens.hpp"
+#include "game/economy/economy_random.hpp"
+#include "game/economy/upgrades.hpp"
+#include "game/ui/main_menu.hpp"
+#include "game/shop/inventory_economy_catalog.hpp"
 #include "game/racing/physics_settings.hpp"
 #include "game/scene/game_scene_links.hpp"
 #include "game/scene/game_ui_scene.hpp"
@@ -141,7 +147,10 @@ void AddBuiltInSteps() {
   Game::AddSceneSetup(Game::GAME_SCENE, "state machine", Game::ORDER_GAME_LOGIC, AddGameLogic);
   WorldScene::AddSetupSteps(ContentFolder::Get());
   RaceScene::AddSetupSteps();
+  InventoryEconomyCatalog::Install();
+  EconomyScreens::Register();
   GameUIScene::AddSetupSteps();
+  EconomyBot::Install();
 }
 
 }  // namespace
@@ -175,6 +184,11 @@ void Game::RegisterScenes(Engine& engine) {
 }
 
 void Game::Boot(Engine& engine) {
+  // A run of the game starts without an upgrade offer and with the bot's shopping undone.
+  Upgrades::ResetAdOffer();
+  EconomyBot::Reset();
+  EconomyRandom::Reset();
+  MainMenu::ResetShuffle();
   PhysicsSettings::Apply();  // the fixed step and gravity every scene of the game runs with
   LoadSoundsAndEffects();
   engine.scenes().LoadScene(LOADING_SCENE);

@@ -28,12 +28,16 @@ void ShowButton(UiButton* button, bool shown) {
 
 // The menu's own shuffles draw apart from the game's generator, so the order of its buttons
 // never changes how a race plays out.
+constexpr uint32_t MENU_SEED = 0x5EED;
+
 Random& MenuRandom() {
-  static Random random(0x5EED);
+  static Random random(MENU_SEED);
   return random;
 }
 
 }  // namespace
+
+void MainMenu::ResetShuffle() { MenuRandom().Seed(MENU_SEED); }
 
 const int MainMenu::SHOW_TRIGGER = Animator::StringToHash("Show");
 const int MainMenu::HIDE_TRIGGER = Animator::StringToHash("Hide");

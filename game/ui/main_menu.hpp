@@ -47,6 +47,8 @@ class MainMenu : public ComponentOf<MainMenu, MenuScreen> {
   void AttentionButtonsActive();
   void SetAttentionButtonStatus(bool value);
   void RefreshUpgradeButtons();
+  // The buttons' shuffles start their sequence again (each run of the game plays alike).
+  static void ResetShuffle();
   void ToggleButtons(bool toggle);
 
  private:

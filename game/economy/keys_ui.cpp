@@ -1,0 +1,182 @@
+#include "game/economy/keys_ui.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/anim/animator.hpp"
+#include "engine/core/random.hpp"
+#include "engine/core/time.hpp"
+#include "engine/scene/game_object.hpp"
+#include "engine/scene/scene.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/ui_animator.hpp"
+#include "engine/ui/ui_image.hpp"
+#include "game/core/the.hpp"
+#include "game/core/var.hpp"
+#include "game/economy/economy_random.hpp"
+#include "game/ui/game_ui.hpp"
+#include "game/screens/screen_widgets.hpp"
+#include "game/screens/ui_theme.hpp"
+
+namespace velora {
+namespace {
+
+KeysUI* current = nullptr;
+
+float Smooth(float t) { return t * t * (3.0f - 2.0f * t); }
+
+void Trigger(UiAnimator* animator, int trigger) {
+  if (animator) animator->animator().SetTrigger(trigger);
+}
+
+}  // namespace
+
+const int KeyIndicator::ACTIVE_TRIGGER = Animator::StringToHash("Active");
+const int KeyIndicator::DISAPPEAR_TRIGGER = Animator::StringToHash("Dissapear");
+const int KeyIndicator::INACTIVE_IDLE_TRIGGER = Animator::StringToHash("InactiveIdle");
+const int KeyIndicator::COLLECT_TRIGGER = Animator::StringToHash("Collect");
+const int KeysUI::HIDE_TRIGGER = Animator::StringToHash("Hide");
+
+KeyIndicator& KeyIndicator::Build(RectTransform& parent, const std::string& name, float size) {
+  RectTransform& rect = ScreenWidgets::Rect(parent, name);
+  rect.sizeDelta = Vec2(size);
+  KeyIndicator& slot = rect.gameObject().AddComponent<KeyIndicator>();
+  const UiTheme::Colors& colors = UiTheme::Get().colors;
+  UiImage& frame = ScreenWidgets::Rounded(rect, "Empty", colors.barBack, size * 0.3f);
+  ScreenWidgets::Icon(*frame.gameObject().GetComponent<RectTransform>(), "KeyShape", "key", Vec4(1.0f, 1.0f, 1.0f, 0.25f))
+      .gameObject().GetComponent<RectTransform>()->Stretch(size * 0.12f);
+  slot.inActive = &frame.gameObject();
+  UiImage& key = ScreenWidgets::Icon(rect, "Key", "key", colors.keys);
+  key.gameObject().GetComponent<RectTransform>()->Stretch(size * 0.08f);
+  slot.active = &key.gameObject();
+  slot.active->SetActive(false);
+  return slot;
+}
+
+void KeyIndicator::SetActive() {
+  if (active) active->SetActive(true);
+  Trigger(animator, ACTIVE_TRIGGER);
+}
+
+void KeyIndicator::SetInactive() {
+  Trigger(animator, DISAPPEAR_TRIGGER);
+  // Without a clip to take it away, the lit key goes at once.
+  if (!animator && active) active->SetActive(false);
+}
+
+void KeyIndicator::SetInstaInactive(bool isActive) {
+  if (active) active->SetActive(isActive);
+  if (inActive) inActive->SetActive(true);
+  if (!isActive) Trigger(animator, INACTIVE_IDLE_TRIGGER);
+}
+
+void KeyIndicator::Collect() {
+  Trigger(animator, COLLECT_TRIGGER);
+  if (RectTransform* rect = gameObject().GetComponent<RectTransform>()) rect->scale = 1.25f;
+  // The key-count sound joins with the sound groups.
+}
+
+bool KeyIndicator::lit() const { return active && active->activeSelf(); }
+
+KeysUI* KeysUI::Current() { return current; }
+
+KeysUI& KeysUI::Build(RectTransform& uiRoot) {
+  const UiTheme& theme = UiTheme::Get();
+  RectTransform& rect = ScreenWidgets::Pinned(uiRoot, "KeysUI", Vec2(1.0f, 1.0f), Vec2(3 * 110.0f, 110.0f),
+                                              Vec2(-theme.safeArea.side, -theme.safeArea.top - 250.0f));
+  KeysUI& keys = rect.gameObject().AddComponent<KeysUI>();
+  for (int i = 0; i < SLOTS; ++i) {
+    KeyIndicator& slot = KeyIndicator::Build(rect, "KeyIndicator" + std::to_string(i), 96.0f);
+    slot.gameObject().GetComponent<RectTransform>()->Pin(Vec2(0.0f, 0.5f), Vec2(96.0f), Vec2(8.0f + 110.0f * i, 0.0f));
+    keys.keyIndicators.push_back(&slot);
+  }
+  keys.flightLayer = &uiRoot;
+  return keys;
+}
+
+void KeysUI::Awake() { current = this; }
+void KeysUI::OnDestroy() {
+  if (current == this) current = nullptr;
+}
+void KeysUI::Start() {
+  // The UI root shows and hides the key display: this one.
+  if (GameUI* ui = The::gameUI) {
+    if (ui->keys && ui->keys != &gameObject()) ui->keys->SetActive(false);
+    ui->keys = &gameObject();
+  }
+  ShowKeys();
+  keysSeen_ = Var::gameSaveData().keyCount;
+}
+
+void KeysUI::Update() {
+  // A key picked up on the track flies from the vehicle (the lower middle of the screen, where
+  // the camera keeps it) into its slot.
+  const int held = Var::gameSaveData().keyCount;
+  if (held > keysSeen_ && flightLayer) {
+    const UiRect area = flightLayer->rect();
+    PlayKeyAddAnimation(Vec2(area.x + 0.5f * area.width, area.y + 0.38f * area.height), held - 1);
+  }
+  keysSeen_ = held;
+}
+
+void KeysUI::Show() {
+  gameObject().SetActive(true);
+  ShowKeys();
+}
+
+void KeysUI::Hide(bool useAnimation) {
+  if (!useAnimation) {
+    if (animatedKeyObject) animatedKeyObject->SetActive(false);
+    gameObject().SetActive(false);
+    return;
+  }
+  if (!gameObject().activeInHierarchy()) return;
+  Trigger(animator, HIDE_TRIGGER);
+  StartSequence(HideSequence());
+}
+
+Sequence KeysUI::HideSequence() {
+  co_await WaitSeconds{0.15f};
+  gameObject().SetActive(false);
+}
+
+void KeysUI::ShowKeys() {
+  const int held = Var::gameSaveData().keyCount;
+  for (size_t i = 0; i < keyIndicators.size(); ++i)
+    if (keyIndicators[i]) keyIndicators[i]->SetInstaInactive(static_cast<int>(i) < held);
+}
+
+void KeysUI::PlayKeyAddAnimation(const Vec2& canvasPosition, int keyID) {
+  if (!gameObject().activeInHierarchy()) return;
+  StartSequence(KeyFlightSequence(canvasPosition, keyID));
+}
+
+Sequence KeysUI::KeyFlightSequence(Vec2 start, int keyID) {
+  if (!flightLayer) co_return;
+  UiImage& key = ScreenWidgets::Icon(*flightLayer, "FlyingKey", "key", UiTheme::Get().colors.keys);
+  key.raycastTarget = false;
+  animatedKeyObject = &key.gameObject();
+  RectTransform& rect = *key.gameObject().GetComponent<RectTransform>();
+  rect.Pin(Vec2(0.0f), Vec2(110.0f));
+  rect.anchoredPosition = start;
+  co_await WaitSeconds{0.5f};
+  const size_t slot = static_cast<size_t>(std::clamp(keyID, 0, static_cast<int>(keyIndicators.size()) - 1));
+  KeyIndicator* target = keyIndicators.empty() ? nullptr : keyIndicators[slot];
+  const UiRect goal = target ? target->gameObject().GetComponent<RectTransform>()->rect() : UiRect{};
+  const Vec2 to(goal.x + 0.5f * goal.width, goal.y + 0.5f * goal.height);
+  Random& random = EconomyRandom::Get();
+  const float duration = random.Range(0.6f, 0.7f);
+  const float side = start.x <= 0.5f * flightLayer->rect().width ? 1.0f : -1.0f;
+  const float width = random.Range(150.0f, 250.0f);
+  for (float t = 0.0f; t < 1.0f;) {
+    t = std::min(1.0f, t + Time::deltaTime() / duration);
+    rect.anchoredPosition = start + (to - start) * Smooth(t) + Vec2(side * width * std::sin(3.14159265f * t), 0.0f);
+    co_await WaitFrame{};
+  }
+  key.gameObject().scene().Destroy(&key.gameObject());
+  animatedKeyObject = nullptr;
+  ShowKeys();
+  if (target) target->Collect();
+}
+
+}  // namespace velora

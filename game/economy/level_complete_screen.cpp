@@ -1,0 +1,554 @@
+#include "game/economy/level_complete_screen.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/scene/game_object.hpp"
+#include "engine/scene/scene.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/ui_button.hpp"
+#include "engine/ui/ui_image.hpp"
+#include "engine/ui/ui_text.hpp"
+#include "game/core/game_logic.hpp"
+#include "game/core/game_logic_links.hpp"
+#include "game/core/the.hpp"
+#include "game/core/var.hpp"
+#include "game/economy/chest_game_screen.hpp"
+#include "game/economy/currency_ui.hpp"
+#include "game/economy/economy_catalog.hpp"
+#include "game/screens/ui_theme.hpp"
+#include "engine/core/time.hpp"
+#include "game/economy/number_format.hpp"
+#include "game/economy/wallet.hpp"
+#include "game/screens/game_ui_links.hpp"
+#include "game/screens/screen_widgets.hpp"
+#include "game/services/orvanta.hpp"
+#include "game/util/localization_manager.hpp"
+
+namespace velora {
+namespace {
+
+using Style = ScreenWidgets::Style;
+using Backdrop = ScreenWidgets::Backdrop;
+using Type = CurrencyUI::CurrencyType;
+
+constexpr const char* MORE_GEMS_PLACE = "ad_rewarded_collect_more_normal_level";
+constexpr const char* BONUS_PLACE = "ad_rewarded_collect_more_bonus_level";
+constexpr const char* DOUBLE_XP_PLACE = "ad_rewarded_collect_double_xp";
+constexpr const char* REWARD_PLACE = "ad_rewarded_xp_reward_unlock";
+
+void Show(GameObject* object, bool shown) {
+  if (object) object->SetActive(shown);
+}
+template <class T>
+void Show(T* component, bool shown) {
+  if (component) component->gameObject().SetActive(shown);
+}
+
+RectTransform& RectOf(Component& component) { return *component.gameObject().GetComponent<RectTransform>(); }
+
+UiButton& PlacedButton(RectTransform& parent, const std::string& name, Style style, const std::string& label,
+                       std::function<void()> onClick, const Vec2& size, float y) {
+  UiButton& button = ScreenWidgets::Button(parent, name, style, label, std::move(onClick));
+  RectOf(button).Pin(Vec2(0.5f, 0.0f), size, Vec2(0.0f, y));
+  if (style == Style::Rewarded)
+    ScreenWidgets::Icon(ScreenWidgets::Face(button), "PlayIcon", "play").gameObject().GetComponent<RectTransform>()->Pin(
+        Vec2(0.0f, 0.5f), Vec2(84.0f), Vec2(44.0f, 0.0f));
+  return button;
+}
+
+// The label of a button's face.
+UiText* LabelOf(UiButton& button) { return ScreenWidgets::Face(button).gameObject().GetComponentInChildren<UiText>(true); }
+
+}  // namespace
+
+LevelCompleteScreen& LevelCompleteScreen::Build(RectTransform& uiRoot) {
+  LevelCompleteScreen& screen = ScreenWidgets::CreateScreen<LevelCompleteScreen>(uiRoot, NAME);
+  RectTransform& root = RectOf(screen);
+
+  // The place, over the parked vehicle: outlined text on the 3D view.
+  RectTransform& holder = ScreenWidgets::Pinned(root, "FinishContentHolder", Vec2(0.5f, 1.0f), Vec2(1000.0f, 560.0f),
+                                                Vec2(0.0f, -360.0f));
+  screen.finishContentHolder = &holder;
+  RectTransform& finish = ScreenWidgets::Rect(holder, "FinishContent");
+  screen.finishContent = &finish.gameObject();
+  screen.placeNumberText = &ScreenWidgets::Label(finish, "PlaceNumber", "1", 200.0f, TextAnchor::MiddleRight,
+                                                 Backdrop::World);
+  RectOf(*screen.placeNumberText).Pin(Vec2(0.5f, 1.0f), Vec2(400.0f, 240.0f), Vec2(-170.0f, 0.0f));
+  screen.placeSuffixText = &ScreenWidgets::Label(finish, "PlaceSuffix", "st", 96.0f, TextAnchor::UpperLeft,
+                                                 Backdrop::World);
+  RectOf(*screen.placeSuffixText).Pin(Vec2(0.5f, 1.0f), Vec2(300.0f, 140.0f), Vec2(190.0f, -30.0f));
+  screen.congratsText = &ScreenWidgets::Label(finish, "Congrats", "", 72.0f, TextAnchor::MiddleCenter, Backdrop::World);
+  RectOf(*screen.congratsText).Pin(Vec2(0.5f, 1.0f), Vec2(1000.0f, 110.0f), Vec2(0.0f, -250.0f));
+  screen.hintText = &ScreenWidgets::Label(finish, "Hint", Orvanta::getLocalizedString("raceForFirst"), 48.0f,
+                                          TextAnchor::MiddleCenter, Backdrop::World);
+  RectOf(*screen.hintText).Pin(Vec2(0.5f, 1.0f), Vec2(1000.0f, 80.0f), Vec2(0.0f, -340.0f));
+
+  // The gems of the place.
+  UiImage& gemsPanel = ScreenWidgets::Panel(root, "ReceivedGems");
+  RectOf(gemsPanel).Pin(Vec2(0.5f, 0.5f), Vec2(560.0f, 190.0f), Vec2(0.0f, 80.0f));
+  screen.receivedGemsHolderObject = &gemsPanel.gameObject();
+  UiImage& gemIcon = ScreenWidgets::Icon(RectOf(gemsPanel), "GemIcon", "gem");
+  RectOf(gemIcon).Pin(Vec2(0.0f, 0.5f), Vec2(130.0f), Vec2(60.0f, 0.0f));
+  screen.gemIconTransform = &RectOf(gemIcon);
+  screen.gemsReceivedText = &ScreenWidgets::Label(RectOf(gemsPanel), "GemsReceived", "+0", 120.0f, TextAnchor::MiddleLeft);
+  RectOf(*screen.gemsReceivedText).Pin(Vec2(0.0f, 0.5f), Vec2(340.0f, 170.0f), Vec2(210.0f, 0.0f));
+
+  // The bonus level's coins.
+  UiImage& bonusPanel = ScreenWidgets::Panel(root, "BonusCurrency");
+  RectOf(bonusPanel).Pin(Vec2(0.5f, 0.5f), Vec2(700.0f, 220.0f), Vec2(0.0f, 80.0f));
+  screen.bonusCurrencyHolder = &bonusPanel.gameObject();
+  UiImage& coinIcon = ScreenWidgets::Icon(RectOf(bonusPanel), "CoinIcon", "coin");
+  RectOf(coinIcon).Pin(Vec2(0.0f, 0.5f), Vec2(140.0f), Vec2(60.0f, 0.0f));
+  screen.bonusCurrencyText = &ScreenWidgets::Label(RectOf(bonusPanel), "BonusCoins", "0", 120.0f, TextAnchor::MiddleLeft);
+  RectOf(*screen.bonusCurrencyText).Pin(Vec2(0.0f, 0.5f), Vec2(460.0f, 190.0f), Vec2(220.0f, 0.0f));
+
+  // The reward the bar leads to.
+  UiImage& rewardPanel = ScreenWidgets::Panel(root, "RewardContent");
+  RectOf(rewardPanel).Pin(Vec2(0.5f, 0.5f), Vec2(840.0f, 580.0f), Vec2(0.0f, -70.0f));
+  RectTransform& reward = RectOf(rewardPanel);
+  screen.rewardContent = &rewardPanel.gameObject();
+  ScreenWidgets::Label(reward, "Title", Orvanta::getLocalizedString("nextReward"), 72.0f)
+      .gameObject().GetComponent<RectTransform>()->Pin(Vec2(0.5f, 1.0f), Vec2(780.0f, 100.0f), Vec2(0.0f, -30.0f));
+  screen.rewardObjectSpace = &ScreenWidgets::Pinned(reward, "RewardObjectSpace", Vec2(0.5f, 0.5f), Vec2(420.0f, 280.0f),
+                                                    Vec2(0.0f, 20.0f));
+  RectTransform& item = ScreenWidgets::Rect(*screen.rewardObjectSpace, "ItemRewardHolder");
+  screen.itemRewardHolder = &item.gameObject();
+  ScreenWidgets::Icon(item, "ItemIcon", "star").gameObject().GetComponent<RectTransform>()->Pin(
+      Vec2(0.5f, 0.62f), Vec2(170.0f));
+  screen.rewardItemText = &ScreenWidgets::Label(item, "ItemName", "", 48.0f);
+  RectOf(*screen.rewardItemText).Pin(Vec2(0.5f, 0.0f), Vec2(420.0f, 70.0f), Vec2(0.0f, 0.0f));
+  RectTransform& chest = ScreenWidgets::Rect(*screen.rewardObjectSpace, "CurrencyRewardHolder");
+  screen.currencyHolder = &chest.gameObject();
+  ScreenWidgets::Icon(chest, "ChestGem", "gem").gameObject().GetComponent<RectTransform>()->Pin(Vec2(0.5f, 0.62f),
+                                                                                                Vec2(170.0f));
+  screen.currencyText = &ScreenWidgets::Label(chest, "ChestAmount", "+100", 72.0f);
+  RectOf(*screen.currencyText).Pin(Vec2(0.5f, 0.0f), Vec2(420.0f, 80.0f), Vec2(0.0f, 0.0f));
+  UiImage& bar = ScreenWidgets::Bar(reward, "RewardProgressBar", UiTheme::Get().colors.barBack, UiTheme::Get().colors.gems);
+  bar.gameObject().GetComponent<RectTransform>()->parentRect()->Pin(Vec2(0.5f, 0.0f), Vec2(650.0f, 64.0f),
+                                                                   Vec2(0.0f, 100.0f));
+  screen.rewardProgressBar = &bar;
+  screen.rewardProgressText = &ScreenWidgets::Label(reward, "RewardProgress", "0%", 48.0f);
+  RectOf(*screen.rewardProgressText).Pin(Vec2(0.5f, 0.0f), Vec2(650.0f, 64.0f), Vec2(0.0f, 30.0f));
+
+  // The practice panel of the very first level.
+  UiImage& practicePanel = ScreenWidgets::Panel(root, "PracticeContent");
+  RectOf(practicePanel).Pin(Vec2(0.5f, 0.5f), Vec2(860.0f, 420.0f), Vec2(0.0f, 80.0f));
+  screen.practiceContent = &practicePanel.gameObject();
+  ScreenWidgets::Label(RectOf(practicePanel), "Title", Orvanta::getLocalizedString("practiceRace"), 72.0f)
+      .gameObject().GetComponent<RectTransform>()->Pin(Vec2(0.5f, 1.0f), Vec2(800.0f, 120.0f), Vec2(0.0f, -60.0f));
+  ScreenWidgets::Label(RectOf(practicePanel), "Body", Orvanta::getLocalizedString("practiceDone"), 48.0f)
+      .gameObject().GetComponent<RectTransform>()->Pin(Vec2(0.5f, 0.0f), Vec2(760.0f, 180.0f), Vec2(0.0f, 70.0f));
+
+  // The button groups, bottom centre above the banner's margin.
+  auto group = [&root](const char* name) { return &ScreenWidgets::Rect(root, name).gameObject(); };
+  const Vec2 big(760.0f, 190.0f);
+  const Vec2 small(560.0f, 160.0f);
+  const float upper = 400.0f;
+  const float lower = 200.0f;
+  LevelCompleteScreen* self = &screen;
+
+  screen.continueButtonContent = group("ContinueButtonContent");
+  screen.continueButton = &PlacedButton(*screen.continueButtonContent->GetComponent<RectTransform>(), "ContinueButton",
+                                        Style::Primary, Orvanta::getLocalizedString("continue"), [self] { self->ContinueButton(); },
+                                        big, upper);
+
+  screen.moreGemsButtonContent = group("MoreGemsButtonContent");
+  RectTransform& moreGems = *screen.moreGemsButtonContent->GetComponent<RectTransform>();
+  screen.moreGemsButton = &PlacedButton(moreGems, "MoreGemsButton", Style::Rewarded, "+40",
+                                        [self] { self->MoreGemsButton(); }, big, upper);
+  screen.adGemsText = LabelOf(*screen.moreGemsButton);
+  ScreenWidgets::Icon(ScreenWidgets::Face(*screen.moreGemsButton), "GemIcon", "gem")
+      .gameObject().GetComponent<RectTransform>()->Pin(Vec2(1.0f, 0.5f), Vec2(96.0f), Vec2(-70.0f, 0.0f));
+  screen.moreGemsNoThanksButton = &PlacedButton(moreGems, "MoreGemsNoThanksButton", Style::Secondary,
+                                                Orvanta::getLocalizedString("noThanks"), [self] { self->NoThanksButton(); },
+                                                small, lower);
+
+  screen.doubleButtonContent = group("DoubleButtonContent");
+  RectTransform& doubleXp = *screen.doubleButtonContent->GetComponent<RectTransform>();
+  screen.doubleButton = &PlacedButton(doubleXp, "DoubleButton", Style::Rewarded, "+20%",
+                                      [self] { self->DoubleXpButton(); }, big, upper);
+  screen.doubleButtonText = LabelOf(*screen.doubleButton);
+  screen.doubleNoThanksButton = &PlacedButton(doubleXp, "DoubleNoThanksButton", Style::Secondary,
+                                              Orvanta::getLocalizedString("noThanks"), [self] { self->NoThanksButton(); }, small,
+                                              lower);
+
+  screen.rewardButtonContent = group("RewardButtonContent");
+  RectTransform& claim = *screen.rewardButtonContent->GetComponent<RectTransform>();
+  screen.getRewardButton = &PlacedButton(claim, "GetRewardButton", Style::Rewarded, Orvanta::getLocalizedString("claim"),
+                                         [self] { self->AdRewardButton(); }, big, upper);
+  screen.rewardNoThanksButton = &PlacedButton(claim, "RewardNoThanksButton", Style::Secondary,
+                                              Orvanta::getLocalizedString("noThanks"), [self] { self->NoThanksButton(); }, small,
+                                              lower);
+  screen.rewardNoThanksText = LabelOf(*screen.rewardNoThanksButton);
+
+  screen.bonusLevelButtonContent = group("BonusLevelButtonContent");
+  RectTransform& bonus = *screen.bonusLevelButtonContent->GetComponent<RectTransform>();
+  screen.bonusLevelAdButton = &PlacedButton(bonus, "BonusLevelAdButton", Style::Rewarded, "x5",
+                                            [self] { self->BonusAdButton(); }, big, upper);
+  screen.bonusAdRewardText = LabelOf(*screen.bonusLevelAdButton);
+  ScreenWidgets::Icon(ScreenWidgets::Face(*screen.bonusLevelAdButton), "CoinIcon", "coin")
+      .gameObject().GetComponent<RectTransform>()->Pin(Vec2(1.0f, 0.5f), Vec2(96.0f), Vec2(-70.0f, 0.0f));
+  screen.bonusNoThanksButton = &PlacedButton(bonus, "BonusNoThanksButton", Style::Secondary,
+                                             Orvanta::getLocalizedString("noThanks"), [self] { self->NoThanksButton(); }, small,
+                                             lower);
+  return screen;
+}
+
+void LevelCompleteScreen::Open(bool useAnimation, bool setPreviousMenu) {
+  const GameSaveData& save = Var::gameSaveData();
+  showPracticeContent = save.levelPack.tutorialLevel < 1;
+  isBonusLevel = save.transitionLevelActive;
+  Show(practiceContent, false);
+  Show(finishContent, !showPracticeContent);
+  MenuScreen::Open(useAnimation, setPreviousMenu);
+
+  if (isBonusLevel) {
+    const double coins = GameLogic::links().PlayerCoins();
+    bonusBaseCurrency = LevelCompleteRewards::BonusBaseCurrency(coins);
+    adBonusCurrencyCount = LevelCompleteRewards::BonusAdCurrency(coins);
+    if (bonusCurrencyText) bonusCurrencyText->text = ShortNumber(bonusBaseCurrency);
+    if (bonusAdRewardText) bonusAdRewardText->text = "+" + ShortNumber(adBonusCurrencyCount);
+  }
+  Show(receivedGemsHolderObject, false);
+  Show(bonusCurrencyHolder, false);
+  Show(rewardContent, false);
+  GameUILinks::Current().HidePlaceText();
+  place = GameLogic::links().PlayerRacePosition();
+  Refresh();
+  if (isBonusLevel && The::gameLogic) The::gameLogic->FadeMainMenuSound(0.0f, 1.0f);
+  rewardGoal = Var::GetNextRewardGoal();
+  HideButtonGroups();
+  GameUILinks::Current().HideCurrency(false);
+  if (!showPracticeContent) SetupRewardObject();
+  StartSequence(PayRaceSequence());
+  StartSequence(OpenSequence());
+}
+
+void LevelCompleteScreen::Refresh() {
+  const bool first = place == 1 || isBonusLevel;
+  const int shownPlace = isBonusLevel ? 1 : place;
+  if (placeNumberText) placeNumberText->text = std::to_string(shownPlace);
+  if (placeSuffixText)
+    placeSuffixText->text =
+        LocalizationManager::NumberSuffix(Orvanta::getLocalizedString("placeNrLevelComplete"), shownPlace);
+  if (congratsText) congratsText->text = Orvanta::getLocalizedString(first ? "youTheBest" : "youDidYourBest");
+  Show(hintText, !first);
+  if (finishContentHolder) finishContentHolder->anchoredPosition.x = shownPlace >= 10 ? 80.0f : 0.0f;
+}
+
+Sequence LevelCompleteScreen::PayRaceSequence() {
+  // The place is final once the finish throw window is over and a grab begun in it has been
+  // thrown: a place won by that throw counts.
+  co_await WaitWhile{[] {
+    return The::gameLogic && GameLogic::links().PlayerExists() &&
+           (The::gameLogic->finishThrowTime || GameLogic::links().PlayerFinishGrabPending());
+  }};
+  place = GameLogic::links().PlayerRacePosition();
+  if (The::gameLogic && The::gameLogic->racePositionOnFinishForced) place = std::max(1, place);
+  Refresh();
+  if (!showPracticeContent) {
+    if (isBonusLevel) {
+      LevelCompleteRewards::PayCoins(bonusBaseCurrency);
+    } else {
+      placeGems = LevelCompleteRewards::PayPlaceGems(place);
+    }
+    raceXp = Var::GetRaceXPReward();
+    xpGain = LevelCompleteRewards::GainExperience(raceXp);
+  }
+  // The coins picked up in the race go into the file with the place's payouts.
+  Var::gameSaveData().Save();
+  racePaid = true;
+}
+
+void LevelCompleteScreen::SetupRewardObject() {
+  reward = LevelCompleteRewards::ChooseReward(EconomyCatalog::Current().RewardItems());
+  canLosePrize = true;
+  const bool currency = reward.type == RewardType::Currency;
+  Show(currencyHolder, currency);
+  Show(itemRewardHolder, !currency);
+  if (currencyText) currencyText->text = "+" + std::to_string(gemReward);
+  if (!currency) {
+    if (rewardItemText) rewardItemText->text = reward.item.name;
+    if (itemRewardHolder && EconomyCatalog::Current().CreateUiModel(reward.item.name, itemRewardHolder->transform()))
+      if (UiImage* icon = itemRewardHolder->GetComponentInChildren<UiImage>(true)) icon->SetEnabled(false);
+  }
+  RefreshRewardObject();
+}
+
+void LevelCompleteScreen::RefreshRewardObject() {
+  if (rewardObjectSpace) rewardObjectSpace->scale = reward.type == RewardType::Item && reward.item.characterSkin ? 1.1f : 1.0f;
+}
+
+void LevelCompleteScreen::SetRewardProgress(float newProgress) {
+  const float fraction = LevelCompleteRewards::ProgressFraction(newProgress, rewardGoal);
+  if (rewardProgressBar) {
+    // The fill's right edge moves in from the bar's: a rounded fill keeps its caps.
+    if (RectTransform* fill = rewardProgressBar->gameObject().GetComponent<RectTransform>()) fill->anchorMax.x = fraction;
+    rewardProgressBar->SetEnabled(fraction * LevelCompleteRewards::PROGRESS_BAR_WIDTH > 60.0f);
+  }
+  if (rewardProgressText) rewardProgressText->text = LevelCompleteRewards::ProgressText(newProgress, rewardGoal);
+}
+
+void LevelCompleteScreen::HideButtonGroups() {
+  for (GameObject* group : {continueButtonContent, doubleButtonContent, rewardButtonContent, moreGemsButtonContent,
+                            bonusLevelButtonContent})
+    Show(group, false);
+}
+
+void LevelCompleteScreen::SetButtonsInteractable(bool interactable) {
+  for (UiButton* button : {continueButton, doubleNoThanksButton, moreGemsNoThanksButton, bonusNoThanksButton,
+                           rewardNoThanksButton})
+    if (button) button->interactable = interactable;
+  // An ad button is on only while an ad can be had at its place.
+  const std::pair<UiButton*, const char*> adButtons[] = {{moreGemsButton, MORE_GEMS_PLACE},
+                                                         {doubleButton, DOUBLE_XP_PLACE},
+                                                         {bonusLevelAdButton, BONUS_PLACE},
+                                                         {getRewardButton, REWARD_PLACE}};
+  for (const auto& [button, place] : adButtons)
+    if (button) button->interactable = interactable && Orvanta::isRewardedAvailable(place);
+}
+
+bool LevelCompleteScreen::Pressable(const UiButton* button) const {
+  return open && button && button->interactable && button->gameObject().activeInHierarchy();
+}
+
+Sequence LevelCompleteScreen::OpenSequence() {
+  if (showPracticeContent) {
+    co_await WaitSeconds{1.0f};
+    Show(practiceContent, true);
+    co_await WaitSeconds{0.25f};
+    Show(continueButtonContent, true);
+    SetButtonsInteractable(true);
+    co_return;
+  }
+  co_await WaitSeconds{isBonusLevel ? BONUS_OPEN_WAIT : NORMAL_OPEN_WAIT};
+  co_await WaitSeconds{0.1f};
+  co_await WaitUntil{[this] { return racePaid; }};
+  Continue();
+}
+
+void LevelCompleteScreen::ContinueButton() {
+  GameUILinks::Current().ClickFeedback();
+  Continue();
+}
+
+void LevelCompleteScreen::NoThanksButton() {
+  GameUILinks::Current().ClickFeedback();
+  Continue();
+}
+
+void LevelCompleteScreen::Continue() {
+  if (rewardProgressShown && xpSequenceShown) {
+    SetButtonsInteractable(false);
+    if (!rewardCollected) Close(true);
+    NextScreen();
+    return;
+  }
+  if (showPracticeContent) {
+    NextScreen();
+    return;
+  }
+  if (rewardProgressShown) {
+    StartSequence(ShowXpProgressSequence());
+    return;
+  }
+  Show(continueButtonContent, false);
+  if (isBonusLevel) {
+    rewardProgressShown = true;
+    rewardProgressCoroutine = StartSequence(BonusScreenSequence());
+  } else {
+    rewardProgressCoroutine = StartSequence(ShowRewardProgressSequence());
+  }
+}
+
+Sequence LevelCompleteScreen::ShowAfter(UiButton* button, float seconds) {
+  Show(button, false);
+  co_await WaitSeconds{seconds};
+  Show(button, true);
+}
+
+Sequence LevelCompleteScreen::ShowRewardProgressSequence() {
+  GameUILinks::Current().UnhideCurrency(true);
+  if (gemsReceivedText) gemsReceivedText->text = "+" + std::to_string(placeGems);
+  if (adGemsText) adGemsText->text = "+" + std::to_string(Orvanta::gameConfig().gemsForAdLevelCompleteCount);
+  Show(receivedGemsHolderObject, true);
+  co_await WaitSeconds{1.0f};
+  co_await WaitEndOfFrame{};
+  co_await WaitSeconds{0.5f};
+  // The place's gems are paid already: the burst shows them arriving.
+  currencyGetCoroutine = StartSequence(GetCurrencySequence(Type::Gems, placeGems, gemIconTransform, false));
+  co_await WaitFor{currencyGetCoroutine};
+  Show(moreGemsButtonContent, true);
+  SetButtonsInteractable(true);
+  co_await ShowAfter(moreGemsNoThanksButton, Orvanta::gameConfig().noThanksButtonTimeout);
+}
+
+Sequence LevelCompleteScreen::BonusScreenSequence() {
+  co_await WaitSeconds{0.8f};
+  Show(bonusCurrencyHolder, true);
+  GameUILinks::Current().UnhideCurrency(false);
+  currencyGetCoroutine = StartSequence(GetCurrencySequence(
+      Type::Coins, static_cast<int>(bonusBaseCurrency), bonusCurrencyText ? &RectOf(*bonusCurrencyText) : nullptr, false));
+  co_await WaitFor{currencyGetCoroutine};
+  co_await WaitSeconds{0.2f};
+  Show(bonusLevelButtonContent, true);
+  SetButtonsInteractable(true);
+  co_await ShowAfter(bonusNoThanksButton, Orvanta::gameConfig().noThanksButtonTimeout);
+}
+
+Sequence LevelCompleteScreen::GetCurrencySequence(CurrencyUI::CurrencyType type, int count, RectTransform* from,
+                                                  bool nextScreen) {
+  Show(continueButtonContent, false);
+  SetButtonsInteractable(false);
+  co_await WaitSeconds{0.25f};
+  // Every amount this screen flies in was paid when it was won (Wallet holds it back).
+  if (CurrencyUI* display = CurrencyUI::Current()) display->PlayCurrencyAnimation(type, count, from, false, -20.0f, false);
+  else Wallet::Land(type, count);
+  rewardProgressShown = true;
+  co_await WaitSeconds{1.5f + 0.02f * std::min(std::max(count, 0), 40)};
+  SetButtonsInteractable(false);
+  co_await WaitSeconds{0.5f};
+  if (nextScreen) Continue();
+}
+
+Sequence LevelCompleteScreen::ShowXpProgressSequence() {
+  GameUILinks::Current().HideCurrency(true);
+  Show(moreGemsButtonContent, false);
+  Show(bonusLevelButtonContent, false);
+  Show(receivedGemsHolderObject, false);
+  Show(bonusCurrencyHolder, false);
+  xpSequenceShown = true;
+  Show(rewardContent, true);
+  SetRewardProgress(static_cast<float>(xpGain.from));
+  co_await WaitEndOfFrame{};
+  if (doubleButtonText) doubleButtonText->text = "+" + std::to_string(raceXp) + "%";
+  co_await WaitSeconds{1.0f};
+  RefreshRewardObject();
+  co_await WaitSeconds{0.5f};
+  co_await GetXPSequence(xpGain, false);
+}
+
+Sequence LevelCompleteScreen::GetXPSequence(LevelCompleteRewards::XpGain gain, bool autoContinue) {
+  rewardProgressShown = true;
+  Show(continueButtonContent, false);
+  SetButtonsInteractable(false);
+  const float from = static_cast<float>(gain.from);
+  const float to = static_cast<float>(gain.to);
+  SetRewardProgress(from);
+  for (float t = 0.0f; t < 1.0f;) {
+    t = std::min(1.0f, t + 2.0f * Time::deltaTime());
+    const float h = t * t * (3.0f - 2.0f * t);
+    SetRewardProgress(from + (to - from) * h);
+    if (t < 1.0f) co_await WaitFrame{};
+  }
+  co_await WaitSeconds{0.5f};
+  if (gain.reached) {
+    co_await WaitSeconds{1.8f};
+    SetButtonsInteractable(true);
+    Show(rewardNoThanksButton, false);
+    co_await WaitSeconds{0.5f};
+    Show(rewardButtonContent, true);
+    Show(rewardNoThanksButton, false);
+    co_await WaitSeconds{Orvanta::gameConfig().noThanksButtonTimeout};
+    if (rewardNoThanksText) rewardNoThanksText->text = Orvanta::getLocalizedString(canLosePrize ? "loseIt" : "noThanks");
+    Show(rewardNoThanksButton, true);
+    co_return;
+  }
+  if (autoContinue) {
+    co_await WaitSeconds{0.5f};
+    Continue();
+    co_return;
+  }
+  SetButtonsInteractable(true);
+  if (Orvanta::gameConfig().progressRewardDoubleEnabled != 1) {
+    Show(continueButtonContent, true);
+    co_return;
+  }
+  Show(doubleButtonContent, true);
+  co_await ShowAfter(doubleNoThanksButton, 2.0f);
+}
+
+void LevelCompleteScreen::ShowAdOffer(UiButton* /*button*/, const char* adPlace, std::function<void()> grant) {
+  GameUILinks::Current().ClickFeedback();
+  // Declined: the buttons come back on, each ad button as its availability says.
+  adFlow_.Show(adPlace, {[this](bool on) { SetButtonsInteractable(on); }, std::move(grant), nullptr});
+}
+
+void LevelCompleteScreen::MoreGemsButton() {
+  ShowAdOffer(moreGemsButton, MORE_GEMS_PLACE, [this] {
+    StopSequence(rewardProgressCoroutine);
+    GetMoreGems();
+  });
+}
+
+void LevelCompleteScreen::BonusAdButton() {
+  ShowAdOffer(bonusLevelAdButton, BONUS_PLACE, [this] {
+    StopSequence(rewardProgressCoroutine);
+    GetMoreBonusCurrency();
+  });
+}
+
+void LevelCompleteScreen::DoubleXpButton() {
+  ShowAdOffer(doubleButton, DOUBLE_XP_PLACE, [this] { GetMoreXp(); });
+}
+
+void LevelCompleteScreen::AdRewardButton() {
+  ShowAdOffer(getRewardButton, REWARD_PLACE, [this] { StartSequence(GetRewardSequence()); });
+}
+
+void LevelCompleteScreen::GetMoreGems() {
+  StopSequence(currencyGetCoroutine);
+  const int gems = LevelCompleteRewards::PayMoreGems();
+  Show(moreGemsButtonContent, true);
+  Show(moreGemsNoThanksButton, false);
+  currencyGetCoroutine = StartSequence(
+      GetCurrencySequence(Type::Gems, gems, moreGemsButton ? &RectOf(*moreGemsButton) : nullptr, true));
+}
+
+void LevelCompleteScreen::GetMoreBonusCurrency() {
+  StopSequence(currencyGetCoroutine);
+  const int coins = LevelCompleteRewards::PayCoins(adBonusCurrencyCount);
+  currencyGetCoroutine = StartSequence(
+      GetCurrencySequence(Type::Coins, coins, bonusLevelAdButton ? &RectOf(*bonusLevelAdButton) : nullptr, true));
+}
+
+void LevelCompleteScreen::GetMoreXp() {
+  Show(doubleButtonContent, false);
+  const LevelCompleteRewards::XpGain gain = LevelCompleteRewards::GainExperience(raceXp);
+  StartSequence(GetXPSequence(gain, true));
+}
+
+Sequence LevelCompleteScreen::GetRewardSequence() {
+  rewardCollected = true;
+  Show(rewardButtonContent, false);
+  LevelCompleteRewards::ClaimReward(reward);  // saved before anything moves
+  if (reward.type == RewardType::Currency) {
+    co_await WaitSeconds{0.25f};
+    GameUILinks::Current().UnhideCurrency(true);
+    currencyGetCoroutine = StartSequence(GetCurrencySequence(
+        Type::Gems, gemReward, rewardObjectSpace, true));
+    co_await WaitFor{currencyGetCoroutine};
+    co_return;
+  }
+  co_await WaitSeconds{1.0f};
+  EconomyCatalog::Current().WearOnPlayer(reward.item.name, reward.item.characterSkin);
+  co_await WaitSeconds{1.5f};
+  Var::gameSaveData().Save();
+  co_await WaitSeconds{0.1f};
+  Continue();
+}
+
+void LevelCompleteScreen::NextScreen() {
+  Var::gameSaveData().Save();
+  if (Var::gameSaveData().keyCount >= ChestGame::KEYS_PER_TRY) {
+    if (ChestGameScreen* chests = MenuScreen::FindMenuScreen<ChestGameScreen>()) {
+      chests->Open(true, true);
+      return;
+    }
+  }
+  Orvanta::showInterstitial("ad_interstitial_level_completed_continue");
+  if (The::gameLogic) The::gameLogic->StartSequence(The::gameLogic->RestartSceneSequence(0.0f));
+}
+
+}  // namespace velora

@@ -1,0 +1,133 @@
+#pragma once
+// The screen the UI root opens when the finish line is crossed: the place, the gems it pays
+// with the rewarded offer of more, the experience toward the next reward (a skin not yet
+// owned, or a chest of gems) with the offer to double it or to claim a reached reward, the
+// practice panel of the first level, and a bonus level's coins with their x5 offer. It then
+// hands over to the chest game (three keys held) or reloads the scene for the next level.
+//
+// The race's payouts are saved once its place is final, before anything flies; an ad's in its
+// success callback. The stages only show what the save holds.
+#include <string>
+
+#include "game/economy/level_complete_rewards.hpp"
+#include "game/economy/rewarded_ad_flow.hpp"
+#include "game/screens/menu_screen.hpp"
+
+namespace velora {
+
+class GameObject;
+class RectTransform;
+class UiButton;
+class UiImage;
+class UiText;
+
+class LevelCompleteScreen : public ComponentOf<LevelCompleteScreen, MenuScreen> {
+ public:
+  using RewardType = LevelCompleteRewards::RewardType;
+  static constexpr const char* NAME = "LevelCompleteScreen";
+  static constexpr float NORMAL_OPEN_WAIT = 2.4f;
+  static constexpr float BONUS_OPEN_WAIT = 1.6f;
+
+  // Scene data (built by Build).
+  UiText* placeNumberText = nullptr;
+  UiText* placeSuffixText = nullptr;
+  UiText* congratsText = nullptr;
+  UiText* hintText = nullptr;
+  GameObject* continueButtonContent = nullptr;
+  GameObject* doubleButtonContent = nullptr;
+  GameObject* rewardButtonContent = nullptr;
+  GameObject* moreGemsButtonContent = nullptr;
+  GameObject* bonusLevelButtonContent = nullptr;
+  GameObject* currencyHolder = nullptr;  // the gem chest reward
+  GameObject* bonusCurrencyHolder = nullptr;
+  UiText* bonusCurrencyText = nullptr;
+  UiText* bonusAdRewardText = nullptr;
+  UiButton* continueButton = nullptr;
+  UiButton* doubleButton = nullptr;
+  UiButton* doubleNoThanksButton = nullptr;
+  UiButton* moreGemsButton = nullptr;
+  UiButton* moreGemsNoThanksButton = nullptr;
+  UiButton* bonusLevelAdButton = nullptr;
+  UiButton* bonusNoThanksButton = nullptr;
+  UiButton* getRewardButton = nullptr;
+  UiButton* rewardNoThanksButton = nullptr;
+  UiText* rewardNoThanksText = nullptr;
+  UiText* currencyText = nullptr;
+  GameObject* receivedGemsHolderObject = nullptr;
+  UiImage* rewardProgressBar = nullptr;
+  RectTransform* gemIconTransform = nullptr;
+  UiText* doubleButtonText = nullptr;
+  UiText* rewardProgressText = nullptr;
+  UiText* gemsReceivedText = nullptr;
+  UiText* adGemsText = nullptr;
+  UiText* rewardItemText = nullptr;        // the reward skin's name under its model
+  RectTransform* rewardObjectSpace = nullptr;
+  GameObject* itemRewardHolder = nullptr;
+  GameObject* finishContent = nullptr;
+  GameObject* rewardContent = nullptr;
+  GameObject* practiceContent = nullptr;
+  RectTransform* finishContentHolder = nullptr;
+
+  // Run-time state.
+  int gemReward = LevelCompleteRewards::GEM_REWARD;
+  LevelCompleteRewards::Reward reward;
+  int rewardGoal = 20;
+  bool canLosePrize = false;
+  bool rewardCollected = false;
+  bool rewardProgressShown = false;
+  bool xpSequenceShown = false;
+  bool showPracticeContent = false;
+  bool isBonusLevel = false;
+  double bonusBaseCurrency = 1000.0;
+  double adBonusCurrencyCount = 0.0;
+  int place = 0;
+  bool racePaid = false;  // the race's payouts are in the save
+  int placeGems = 0;
+  int raceXp = 0;
+  LevelCompleteRewards::XpGain xpGain;
+  SequenceHandle currencyGetCoroutine;
+  SequenceHandle rewardProgressCoroutine;
+
+  // Builds the screen under the UI root, in the game's look.
+  static LevelCompleteScreen& Build(RectTransform& uiRoot);
+
+  void Open(bool useAnimation, bool setPreviousMenu) override;
+
+  void ContinueButton();
+  void NoThanksButton();
+  void MoreGemsButton();
+  void DoubleXpButton();
+  void BonusAdButton();
+  void AdRewardButton();
+  void Continue();
+  void NextScreen();
+  void SetRewardProgress(float newProgress);
+
+  // The buttons a person could press now (shown and interactive), for the bot and tests.
+  bool Pressable(const UiButton* button) const;
+  const RewardedAdFlow& adFlow() const { return adFlow_; }
+
+ private:
+  void Refresh();
+  void SetupRewardObject();
+  void RefreshRewardObject();
+  void SetButtonsInteractable(bool interactable);
+  void HideButtonGroups();
+  void ShowAdOffer(UiButton* button, const char* place, std::function<void()> grant);
+  void GetMoreGems();
+  void GetMoreBonusCurrency();
+  void GetMoreXp();
+  Sequence PayRaceSequence();
+  Sequence OpenSequence();
+  Sequence ShowRewardProgressSequence();
+  Sequence BonusScreenSequence();
+  Sequence GetCurrencySequence(CurrencyUI::CurrencyType type, int count, RectTransform* from, bool nextScreen);
+  Sequence ShowXpProgressSequence();
+  Sequence GetXPSequence(LevelCompleteRewards::XpGain gain, bool autoContinue);
+  Sequence GetRewardSequence();
+  Sequence ShowAfter(UiButton* button, float seconds);
+
+  RewardedAdFlow adFlow_;
+};
+
+}  // namespace velora

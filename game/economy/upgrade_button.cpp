@@ -1,0 +1,210 @@
+#include "game/economy/upgrade_button.hpp"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/anim/animator.hpp"
+#include "engine/core/time.hpp"
+#include "engine/core/random.hpp"
+#include "engine/scene/game_object.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/ui_animator.hpp"
+#include "engine/ui/ui_button.hpp"
+#include "engine/ui/ui_image.hpp"
+#include "engine/ui/ui_text.hpp"
+#include "game/core/var.hpp"
+#include "game/economy/economy_random.hpp"
+#include "game/economy/number_format.hpp"
+#include "game/economy/rewarded_ad_flow.hpp"
+#include "game/economy/upgrades.hpp"
+#include "game/screens/game_ui_links.hpp"
+#include "game/screens/screen_widgets.hpp"
+#include "game/screens/ui_theme.hpp"
+#include "game/services/orvanta.hpp"
+#include "game/core/game_logic.hpp"
+#include "game/core/the.hpp"
+#include "game/ui/main_menu.hpp"
+#include "engine/scene/scene.hpp"
+
+namespace velora {
+namespace {
+
+// The upgrade buttons of the running scene.
+std::vector<UpgradeButton*> Buttons() {
+  if (!The::gameLogic) return {};
+  return The::gameLogic->scene().FindObjectsOfType<UpgradeButton>(false);
+}
+
+void Trigger(UiAnimator* animator, int trigger) {
+  if (animator) animator->animator().SetTrigger(trigger);
+}
+void Show(GameObject* object, bool shown) {
+  if (object) object->SetActive(shown);
+}
+RectTransform& RectOf(Component& component) { return *component.gameObject().GetComponent<RectTransform>(); }
+
+const char* IconOf(UpgradeButton::UpgradeType type) {
+  switch (type) {
+    case UpgradeButton::UpgradeType::CoinBonus: return "coin";
+    case UpgradeButton::UpgradeType::StartBoost: return "star";
+    case UpgradeButton::UpgradeType::Speed: break;
+  }
+  return "trophy";
+}
+
+}  // namespace
+
+const int UpgradeButton::POP_TRIGGER = Animator::StringToHash("Pop");
+const int UpgradeButton::PULSATE_TRIGGER = Animator::StringToHash("Pulsate");
+const int UpgradeButton::IDLE_TRIGGER = Animator::StringToHash("Idle");
+const int UpgradeButton::PRESSED_TRIGGER = Animator::StringToHash("Pressed");
+
+UpgradeButton& UpgradeButton::Build(RectTransform& parent, UpgradeType type, const Vec2& anchor, const Vec2& offset) {
+  const UiTheme& theme = UiTheme::Get();
+  const Vec2 size(300.0f, 310.0f);
+  const char* names[] = {"SpeedUpgradeButton", "CoinBonusUpgradeButton", "StartBoostUpgradeButton"};
+  RectTransform& rect = ScreenWidgets::Pinned(parent, names[static_cast<int>(type)], anchor, size, offset);
+  UpgradeButton& upgrade = rect.gameObject().AddComponent<UpgradeButton>();
+  upgrade.type = type;
+  upgrade.textColors.normalPercentColor = Vec4(1.0f);
+  upgrade.textColors.adPercentColor = Vec4(1.0f, 0.95f, 0.6f, 1.0f);
+  upgrade.textColors.noCoinsColor = theme.colors.warning;
+  UpgradeButton* self = &upgrade;
+  UiButton& button = ScreenWidgets::Button(rect, "Button", ScreenWidgets::Style::Primary, "", [self] { self->Click(); });
+  RectOf(button).Stretch();
+  upgrade.button = &button;
+  upgrade.backgroundImage = button.gameObject().GetComponent<UiImage>();
+  RectTransform& face = ScreenWidgets::Face(button);
+  upgrade.titleText = &ScreenWidgets::Label(face, "Title", "", 40.0f);
+  RectOf(*upgrade.titleText).Pin(Vec2(0.5f, 1.0f), Vec2(290.0f, 64.0f), Vec2(0.0f, -14.0f));
+  RectOf(ScreenWidgets::Icon(face, "Icon", IconOf(type))).Pin(Vec2(0.5f, 1.0f), Vec2(96.0f), Vec2(0.0f, -84.0f));
+  upgrade.percentageText = &ScreenWidgets::Label(face, "Percentage", "10%", 56.0f);
+  RectOf(*upgrade.percentageText).Pin(Vec2(0.5f, 0.0f), Vec2(290.0f, 70.0f), Vec2(0.0f, 92.0f));
+  RectTransform& normal = ScreenWidgets::Pinned(face, "NormalContent", Vec2(0.5f, 0.0f), Vec2(290.0f, 80.0f),
+                                                Vec2(0.0f, 12.0f));
+  upgrade.normalContent = &normal.gameObject();
+  upgrade.currencyIcon = &ScreenWidgets::Icon(normal, "Coin", "coin");
+  RectOf(*upgrade.currencyIcon).Pin(Vec2(0.0f, 0.5f), Vec2(60.0f), Vec2(40.0f, 0.0f));
+  upgrade.priceText = &ScreenWidgets::Label(normal, "Price", "200", 48.0f, TextAnchor::MiddleLeft);
+  RectOf(*upgrade.priceText).Pin(Vec2(0.0f, 0.5f), Vec2(190.0f, 70.0f), Vec2(104.0f, 0.0f));
+  RectTransform& ad = ScreenWidgets::Pinned(face, "AdContent", Vec2(0.5f, 0.0f), Vec2(290.0f, 80.0f), Vec2(0.0f, 12.0f));
+  upgrade.adContent = &ad.gameObject();
+  RectOf(ScreenWidgets::Icon(ad, "Play", "play")).Pin(Vec2(0.0f, 0.5f), Vec2(60.0f), Vec2(40.0f, 0.0f));
+  ScreenWidgets::Label(ad, "Free", Orvanta::getLocalizedString("free"), 48.0f, TextAnchor::MiddleLeft)
+      .gameObject().GetComponent<RectTransform>()->Pin(Vec2(0.0f, 0.5f), Vec2(190.0f, 70.0f), Vec2(104.0f, 0.0f));
+  UiImage& badge = ScreenWidgets::Rounded(rect, "Attention", theme.colors.warning, 28.0f);
+  RectOf(badge).Pin(Vec2(1.0f, 1.0f), Vec2(56.0f), Vec2(10.0f, 10.0f));
+  badge.raycastTarget = false;
+  upgrade.attentionObject = &badge.gameObject();
+  upgrade.notEnoughText = &ScreenWidgets::Label(rect, "NotEnough", Orvanta::getLocalizedString("notEnough"), 40.0f,
+                                                TextAnchor::MiddleCenter, ScreenWidgets::Backdrop::World,
+                                                theme.colors.warning);
+  RectOf(*upgrade.notEnoughText).Pin(Vec2(0.5f, 1.0f), Vec2(320.0f, 60.0f), Vec2(0.0f, 56.0f));
+  upgrade.notEnoughText->gameObject().SetActive(false);
+  return upgrade;
+}
+
+void UpgradeButton::RefreshAll() {
+  // The main menu refreshes its buttons and its attention state together.
+  if (MainMenu* menu = MenuScreen::FindMenuScreen<MainMenu>()) {
+    menu->RefreshUpgradeButtons();
+    return;
+  }
+  for (UpgradeButton* upgrade : Buttons()) upgrade->Refresh();
+}
+
+void UpgradeButton::Setup() {
+  Show(buttonUpgradeEffect, false);
+  if (titleText) titleText->text = Orvanta::getLocalizedString(Upgrades::TitleKey(type));
+  Show(attentionObject, false);
+  Refresh();
+}
+
+void UpgradeButton::Refresh() {
+  const bool affordable = Upgrades::Affordable(type);
+  const UiTheme::Colors& colors = UiTheme::Get().colors;
+  if (percentageText) percentageText->text = ShortNumber(Upgrades::Percentage(type)) + "%";
+  if (priceText) priceText->text = ShortNumber(Upgrades::NextPrice(type));
+  Show(normalContent, !upgradeForAd_);
+  Show(adContent, upgradeForAd_);
+  Show(attentionObject, upgradeForAd_);
+  if (button) button->interactable = true;
+  const ScreenWidgets::Style style = upgradeForAd_ ? ScreenWidgets::Style::Rewarded
+                                     : affordable ? ScreenWidgets::Style::Primary
+                                                  : ScreenWidgets::Style::Disabled;
+  // Opaque even when it cannot be paid: the card stands over the start hint.
+  auto opaque = [](Vec4 c) { return Vec4(Vec3(c), 1.0f); };
+  if (backgroundImage) backgroundImage->color = opaque(ScreenWidgets::EdgeColor(style));
+  if (button)
+    if (UiImage* face = ScreenWidgets::Face(*button).gameObject().GetComponent<UiImage>())
+      face->color = opaque(ScreenWidgets::FaceColor(style));
+  if (currencyIcon) currencyIcon->color = affordable ? Vec4(1.0f) : Vec4(0.6f, 0.6f, 0.6f, 1.0f);
+  if (percentageText)
+    percentageText->color = upgradeForAd_ ? textColors.adPercentColor
+                            : affordable  ? textColors.normalPercentColor
+                                          : Vec4(1.0f);
+  if (priceText) priceText->color = affordable || upgradeForAd_ ? Vec4(1.0f) : textColors.noCoinsColor;
+  Trigger(buttonAnimator, upgradeForAd_ ? PULSATE_TRIGGER : IDLE_TRIGGER);
+  (void)colors;
+}
+
+void UpgradeButton::CheckIsAdButton() {
+  Upgrades::CheckIsAdButton(type, upgradeForAd_, [](const std::string& place) { return Orvanta::isRewardedAvailable(place); },
+                            EconomyRandom::Get());
+}
+
+void UpgradeButton::Click() {
+  GameUILinks::Current().ClickFeedback();
+  if (upgradeForAd_) {
+    Upgrades::WithdrawAdOffer(upgradeForAd_);
+    const UpgradeType upgraded = type;
+    adFlow_.Show(Upgrades::AdPlace(type), {[](bool on) {
+                                              for (UpgradeButton* b : Buttons())
+                                                if (b->button) b->button->interactable = on;
+                                            },
+                                            [upgraded] {
+                                              Upgrades::FreeUpgrade(upgraded);
+                                              for (UpgradeButton* b : Buttons())
+                                                if (b->type == upgraded) b->StartSequence(b->UpgradeEffectSequence());
+                                              RefreshAll();
+                                            },
+                                            [] { RefreshAll(); }});
+    return;
+  }
+  if (Upgrades::TryUpgrade(type) == Upgrades::Purchase::Upgraded) {
+    Trigger(buttonAnimator, PRESSED_TRIGGER);
+    // The upgrade sound joins with the sound groups.
+    Upgrade();
+    return;
+  }
+  // Not enough coins: nothing changes, the player is told.
+  Trigger(notEnoughCoinsAnimator, POP_TRIGGER);
+  StopSequence(notEnough_);
+  notEnough_ = StartSequence(NotEnoughSequence());
+}
+
+void UpgradeButton::Upgrade() {
+  StartSequence(UpgradeEffectSequence());
+  RefreshAll();
+}
+
+Sequence UpgradeButton::UpgradeEffectSequence() {
+  RectTransform* rect = gameObject().GetComponent<RectTransform>();
+  if (!rect) co_return;
+  for (float t = 0.0f; t < 1.0f;) {
+    t = std::min(1.0f, t + Time::unscaledDeltaTime() / 0.3f);
+    rect->scale = 1.0f + 0.12f * std::sin(3.14159265f * t);
+    co_await WaitFrame{};
+  }
+  rect->scale = 1.0f;
+}
+
+Sequence UpgradeButton::NotEnoughSequence() {
+  if (notEnoughText) notEnoughText->gameObject().SetActive(true);
+  co_await WaitRealtime{NOT_ENOUGH_SECONDS};
+  if (notEnoughText) notEnoughText->gameObject().SetActive(false);
+}
+
+bool UpgradeButton::notEnoughShown() const { return notEnoughText && notEnoughText->gameObject().activeSelf(); }
+
+}  // namespace velora
