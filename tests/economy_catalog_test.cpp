@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/log.hpp"
-#include "game/core/game_var_links.hpp"
+#include "game/scene/game_var_links.hpp"
 #include "game/shop/inventory_economy_catalog.hpp"
 
 using namespace velora;

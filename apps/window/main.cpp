@@ -48,6 +48,7 @@
 #include "engine/ui/gl/ui_gl_renderer.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "frame_report.hpp"
+#include "game/economy/economy_bot.hpp"
 #include "game/economy/economy_preview.hpp"
 #include "game/track/level_option.hpp"
 #include "top_view.hpp"
@@ -136,6 +137,8 @@ CommandLine MakeCommandLine() {
        "start on overall level N (replaces the data folder's save with one that won every race to it)"},
       {TopView::OPTION, CommandLine::Kind::Text, "\"top\": look down on the start of the track"},
       {"bot", CommandLine::Kind::Flag, "let the bot play (it taps and swipes as a person would)"},
+      {"no-shopping", CommandLine::Kind::Flag,
+       "with --bot: the bot buys no upgrades, so each level rides as the save has it (for pictures of a race moment)"},
       {"levels", CommandLine::Kind::Integer, "with --bot: quit after N levels (default: play on)"},
       {"bot-skill", CommandLine::Kind::Text, "with --bot: casual, good or perfect (default perfect)"},
       {SEED_OPTION, CommandLine::Kind::Integer, "seed of the game's random generator"},
@@ -196,6 +199,7 @@ int main(int argc, char** argv) {
   options.width = static_cast<int>(commandLine.GetInt("width", options.width));
   options.height = static_cast<int>(commandLine.GetInt("height", options.height));
   const bool botPlays = !commandLine.Has("demo") && commandLine.Has("bot");
+  if (commandLine.Has("no-shopping")) EconomyBot::shops = false;
   const std::string skillName = commandLine.GetString("bot-skill", BotSkill::Name(BotSkill::Level::Perfect));
   const std::optional<BotSkill::Level> botSkill = BotSkill::FromName(skillName);
   if (!botSkill) {

@@ -15,7 +15,7 @@
 #include "game/core/game_logic.hpp"
 #include "game/core/the.hpp"
 #include "game/core/var.hpp"
-#include "game/core/velora_initializer.hpp"
+#include "game/track/velora_initializer.hpp"
 #include "game/economy/economy_random.hpp"
 #include "game/economy/currency_ui.hpp"
 #include "game/economy/economy_catalog.hpp"

@@ -129,7 +129,7 @@ void CurrencyUI::PlayBonusCurrencyAnimation(float newValue) {
 
 Sequence CurrencyUI::BonusCountSequence(float newValue) {
   const float start = actualBonusCurrencyShown;
-  const float rate = std::max(0.01f, Var::GetUpgradeValue(UpgradeButton::UpgradeType::CoinBonus)) * BONUS_COUNT_RATE;
+  const float rate = std::max(0.01f, Var::GetUpgradeValue(Var::UpgradeType::CoinBonus)) * BONUS_COUNT_RATE;
   const float duration = (newValue - start) / rate;
   float t = 0.0f;
   while (t < 1.0f) {

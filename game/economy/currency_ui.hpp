@@ -8,8 +8,8 @@
 
 #include "engine/core/math.hpp"
 #include "engine/scene/component.hpp"
-#include "game/screens/currency_display_view.hpp"
 #include "game/core/currency.hpp"
+#include "game/screens/currency_display_view.hpp"
 
 namespace velora {
 

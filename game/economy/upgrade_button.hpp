@@ -5,9 +5,9 @@
 // The kinds are shared by the save data's upgrade levels and every reader of Var's values.
 #include "engine/core/math.hpp"
 #include "engine/scene/component.hpp"
+#include "game/core/var.hpp"
 #include "game/economy/rewarded_ad_flow.hpp"
 #include "game/screens/main_menu_offers.hpp"
-#include "game/core/var.hpp"
 
 namespace velora {
 

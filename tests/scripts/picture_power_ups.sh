@@ -13,7 +13,7 @@ shoot() {  # NAME LEVEL SECONDS CHECK_OPTIONS...
   shift 3
   rm -f "$out"
   mkdir -p "$DATA/$name"
-  timeout 60 xvfb-run -a -s "-screen 0 1280x1024x24" "$APP" --bot --level "$level" --after "$seconds" \
+  timeout 60 xvfb-run -a -s "-screen 0 1280x1024x24" "$APP" --bot --no-shopping --level "$level" --after "$seconds" \
     --screenshot "$out" --data "$DATA/$name" | tee "$report"
   local line
   line="$(grep -F "velora: wrote " "$report" | tail -n 1 || true)"
