@@ -4,6 +4,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "game/core/the.hpp"
 #include "game/economy/chest_game_screen.hpp"
+#include "game/economy/coin_add_effect.hpp"
 #include "game/economy/currency_ui.hpp"
 #include "game/economy/economy_bot.hpp"
 #include "game/economy/keys_ui.hpp"
@@ -32,6 +33,7 @@ void BuildCurrencyDisplay(RectTransform& root) {
   UiAnimator& animator = display.gameObject().AddComponent<UiAnimator>(UiAnimations::Get("CurrencyDisplay"));
   CurrencyUI& currency = display.gameObject().AddComponent<CurrencyUI>();
   currency.animator = &animator;
+  root.gameObject().AddComponent<CoinAddEffect>();
   currency.iconLayer = &root;
   auto counter = [&display](const char* name, const char* icon, float y, UiText*& text, RectTransform*& iconRect) {
     UiImage& pill = ScreenWidgets::Rounded(display, name, UiTheme::Get().colors.barBack, 50.0f);
