@@ -260,7 +260,9 @@ int main(int argc, char** argv) {
   ui.SetModelRenderer(&renderer);  // item models inside the UI (shop tiles, rewards)
   ui.Install(engine, platform);
   if (!demo) {
-    Orvanta::setAdPresenter(std::make_shared<WindowAdPresenter>());
+    // The bot plays the headless runner's session: its ads play out by script (the ad outcome
+    // setting), so its levels are the runner's; a person gets the overlays.
+    if (!botPlays) Orvanta::setAdPresenter(std::make_shared<WindowAdPresenter>());
     Orvanta::setPromptPresenter(std::make_shared<WindowPromptPresenter>());
   }
   if (!sheet.empty()) {
