@@ -9,7 +9,7 @@
 #include "game/shop/inventory_item.hpp"
 #include "game/shop/pawn_skin.hpp"
 #include "game/shop/skin_catalog.hpp"
-#include "game/track/content_json.hpp"
+#include "engine/storage/content_node.hpp"
 
 namespace velora {
 namespace {
