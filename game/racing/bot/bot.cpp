@@ -13,6 +13,7 @@
 #include "game/items/surface.hpp"
 #include "game/items/weapon.hpp"
 #include "game/racing/opponent.hpp"
+#include "game/services/orvanta.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "game/items/prop.hpp"
 #include "game/racing/physics_settings.hpp"
@@ -225,6 +226,8 @@ float Bot::ChooseGroundX(const Player& player, const std::vector<Span>& blocked)
   float best = x;
   float bestCost = 1e9f;
   for (size_t k = 0; k < FLOOR_CHECK_COUNT; ++k) checkSpans_[k].known = pastRampSpans_[k].known = false;
+  const float baseSpeed = Orvanta::gameConfig().pawnSpeedBase;
+  const float reach = baseSpeed > 0.0f ? std::fmax(player.GetBaseMaxSpeed() / baseSpeed, 1.0f) : 1.0f;
   for (const float c : Candidates()) {
     bool free = true;
     for (const Span& s : blocked) free = free && !(c > s.from && c < s.to);
@@ -235,7 +238,7 @@ float Bot::ChooseGroundX(const Player& player, const std::vector<Span>& blocked)
     // the line throws it into the air, to be steered down onto floor from there: a way, when
     // there is no better one.
     for (size_t k = 0; k < FLOOR_CHECK_COUNT; ++k) {
-      const float d = FLOOR_CHECKS[k];
+      const float d = FLOOR_CHECKS[k] * reach;
       const Floor floor = FloorAtOnce(player, checkSpans_[k], d, c, FLOOR_MARGIN, true, OUTER_END);
       if (floor == Floor::Ramp) {
         if (FloorAtOnce(player, pastRampSpans_[k], d + RAMP_RUN, c, FLOOR_MARGIN, false, OUTER_END) == Floor::None)

@@ -59,6 +59,8 @@ class Bot {
   static constexpr float JUMP_LEAD_SECONDS = 0.05f;  // before the floor ends under the vehicle
   static constexpr float EDGE_TOLERANCE = 3.0f;      // track units
   // On the ground: how far ahead a line must have floor under it, and how far inside its edges.
+  // The distances are for the base speed; a vehicle the speed upgrade made faster looks as
+  // far ahead in time, or it reaches a hole before it has steered round it.
   static constexpr float FLOOR_CHECKS[4] = {4.0f, 15.0f, 30.0f, 45.0f};
   static constexpr float FLOOR_MARGIN = 1.0f;
   static constexpr float MISSING_FLOOR_COST = 100.0f;  // per check without floor
