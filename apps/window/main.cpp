@@ -127,6 +127,7 @@ CommandLine MakeCommandLine() {
       {"finish", CommandLine::Kind::Flag, "with --screenshot: count --after from the player's finish"},
       {"menu", CommandLine::Kind::Flag, "with --screenshot: count --after from the main menu's first frame"},
       {"fps", CommandLine::Kind::Flag, "print frame time, draw calls and triangles once a second"},
+      {"mute", CommandLine::Kind::Flag, "open no sound device: the game runs silent"},
       {"width", CommandLine::Kind::Integer, "window width (default 540)"},
       {"height", CommandLine::Kind::Integer, "window height (default 960)"},
       {"demo", CommandLine::Kind::Flag, "show the renderer's demo scene instead of the game"},
