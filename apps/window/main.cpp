@@ -5,6 +5,8 @@
 //                                                     player's crossing of the finish line
 //   --menu                                            with --screenshot: --after counts from the
 //                                                     first frame of the main menu
+//   --opened                                          with --screenshot and --preview: --after
+//                                                     counts from the moment the view opened
 //   --fps                                             prints frame time and draw statistics
 //   --demo                                            shows the renderer's demo scene instead
 //   --sheet vehicles|poses                            shows a picture sheet of the skins instead
@@ -126,6 +128,7 @@ CommandLine MakeCommandLine() {
       {"after", CommandLine::Kind::Number, "with --screenshot: capture the first frame after SECONDS"},
       {"finish", CommandLine::Kind::Flag, "with --screenshot: count --after from the player's finish"},
       {"menu", CommandLine::Kind::Flag, "with --screenshot: count --after from the main menu's first frame"},
+      {"opened", CommandLine::Kind::Flag, "with --screenshot and --preview: count --after from the moment the view opened"},
       {"fps", CommandLine::Kind::Flag, "print frame time, draw calls and triangles once a second"},
       {"mute", CommandLine::Kind::Flag, "open no sound device: the game runs silent"},
       {"width", CommandLine::Kind::Integer, "window width (default 540)"},
@@ -280,8 +283,9 @@ int main(int argc, char** argv) {
   }
 
   const std::string preview = commandLine.GetString("preview");
+  double previewAt = -1.0;  // unscaled time the preview opened (the boot takes what it takes)
   if (!preview.empty()) {
-    engine.AddRenderHook([&preview, opened = false, menuFrames = 0]() mutable {
+    engine.AddRenderHook([&preview, &previewAt, opened = false, menuFrames = 0]() mutable {
       if (opened || Orvanta::initializedProgress() < 1.0f || Time::frameCount() < 10) return;
       // An economy screen opens over the level's main menu once it has settled.
       if (EconomyPreview::Knows(preview)) {
@@ -290,6 +294,7 @@ int main(int argc, char** argv) {
         if (menuFrames < 20) return;
       }
       opened = true;
+      previewAt = Time::unscaledTime();
       if (preview == "rewarded") Orvanta::showRewarded("preview", [](bool earned) { Log::Info(earned ? "preview: reward earned" : "preview: no reward"); });
       else if (preview == "interstitial") {
         Orvanta::adService().SetInterstitialRule({0, 0.0});  // shown now, whatever the frequency rule
@@ -311,6 +316,7 @@ int main(int argc, char** argv) {
   const double after = commandLine.GetNumber("after", 0.0);
   const bool fromFinish = commandLine.Has("finish");
   const bool fromMenu = commandLine.Has("menu");
+  const bool fromPreview = commandLine.Has("opened");
   double finishedAt = -1.0;  // unscaled time the player crossed the finish line
   double menuAt = -1.0;      // unscaled time the main menu first stood (loading takes what it takes)
   bool requested = false;
@@ -323,8 +329,8 @@ int main(int argc, char** argv) {
       if (fromMenu && menuAt < 0.0 && The::gameLogic &&
           The::gameLogic->CurrentGameState() == GameLogic::GameState::MainMenu)
         menuAt = Time::unscaledTime();
-      const double start = fromFinish ? finishedAt : fromMenu ? menuAt : 0.0;
-      const bool due = fromFinish || fromMenu ? start >= 0.0 && Time::unscaledTime() >= start + after
+      const double start = fromFinish ? finishedAt : fromMenu ? menuAt : fromPreview ? previewAt : 0.0;
+      const bool due = fromFinish || fromMenu || fromPreview ? start >= 0.0 && Time::unscaledTime() >= start + after
                        : byTime   ? Time::unscaledTime() >= after
                                   : static_cast<int64_t>(Time::frameCount()) >= frames;
       if (!due) return;
