@@ -9,6 +9,7 @@
 #include "engine/render/gl/gl_render_device.hpp"
 #include "engine/render/screen_capture.hpp"
 #include "engine/storage/storage.hpp"
+#include "engine/platform/sdl/pin_loaded_libraries.hpp"
 
 #ifdef __EMSCRIPTEN__
 #include "engine/platform/web/web_page.hpp"
@@ -92,6 +93,9 @@ bool SdlPlatform::Open(const Options& options) {
     return false;
   }
   SDL_GL_MakeCurrent(d.window, d.context);
+#ifdef VELORA_SANITIZED_BUILD
+  PinLoadedLibraries();
+#endif
 #ifdef __EMSCRIPTEN__
   // The browser paces the page's frames (EndFrame waits for its next animation frame); only a
   // least frame length is kept, a loop's that plays in frames of its own (the bot's).
