@@ -187,6 +187,9 @@ TEST_F(PawnPresentationTest, OpponentsNearTheCameraShowTheirPlaceAndNameFadedByD
     }
   }
   ASSERT_GT(near, 0) << "no opponent near the camera";
+  // The label turns with the game camera (the last frame's turn; the camera has not moved since).
+  const Quat facing = nearest->racePlaceCanvas->transform().rotation();
+  EXPECT_NEAR(std::abs(glm::dot(facing, The::camera->transform().rotation())), 1.0f, 1e-4f);
 
   // Drawn by the UI over where the camera sees the opponent: the place text centred above it.
   UiSystem ui;

@@ -13,9 +13,9 @@
 #include "engine/scene/game_object.hpp"
 #include "game/items/destruction_effect.hpp"
 #include "game/items/prop.hpp"
+#include "game/items/prop_skin.hpp"
 #include "game/racing/player.hpp"
 #include "game/racing/player_rules.hpp"
-#include "game/world/prop_skin.hpp"
 #include "support/race_stage.hpp"
 
 namespace velora {

@@ -4,35 +4,38 @@
 #include <vector>
 
 #include "engine/anim/animator.hpp"
+#include "engine/anim/animator_component.hpp"
 #include "engine/anim/animator_controller.hpp"
+#include "engine/anim/animator_controller_library.hpp"
 #include "engine/audio/audio_clip.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
 #include "engine/physics/box_collider.hpp"
 #include "engine/physics/rigidbody.hpp"
+#include "engine/physics/scene_physics.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/scene/engine.hpp"
+#include "engine/scene/template.hpp"
+#include "engine/storage/content_node.hpp"
+#include "game/core/game_logic.hpp"
 #include "game/items/center_mass.hpp"
 #include "game/items/destruction_effect.hpp"
 #include "game/items/extended_rigidbody.hpp"
 #include "game/items/object_randomizer.hpp"
-#include "game/items/prop.hpp"
-#include "game/world/environment.hpp"
-#include "game/world/game_camera.hpp"
-#include "game/world/world.hpp"
-#include "support/pawn_harness.hpp"
-#include "engine/anim/animator_component.hpp"
-#include "engine/anim/animator_controller_library.hpp"
-#include "engine/physics/scene_physics.hpp"
-#include "engine/scene/template.hpp"
-#include "engine/storage/content_node.hpp"
 #include "game/items/object_rotation.hpp"
+#include "game/items/prop.hpp"
+#include "game/items/prop_skin.hpp"
 #include "game/items/stage_debris_cluster_animator.hpp"
 #include "game/items/surface.hpp"
+#include "game/track/environment.hpp"
 #include "game/track/resource_manager.hpp"
 #include "game/track/track.hpp"
 #include "game/track/track_content.hpp"
+#include "game/track/track_links.hpp"
 #include "game/track/track_piece.hpp"
+#include "game/world/game_camera.hpp"
+#include "game/world/world.hpp"
+#include "support/pawn_harness.hpp"
 
 using namespace velora;
 
@@ -232,6 +235,7 @@ TEST_F(PropStage, APropIsSmashedOnceAndOnlyWhenBreakable) {
 }
 
 TEST_F(PropStage, OnlyThePlayersSmashShakesTheCamera) {
+  GameLogic::SetLinks(nullptr);  // the game's own links, through which the shake reaches the camera
   GameCamera& camera = stage.engine.scene().CreateGameObject("Camera").AddComponent<GameCamera>();
   RecordedPawn& opponent = stage.SpawnPawn(Vec3(0, 0, 10));
   RecordedPawn& player = stage.SpawnPawn(Vec3(3, 0, 10));
@@ -643,7 +647,10 @@ TEST_F(PropStage, APropWearsTheEnvironmentsModelForItsTypeElseTheRegistrysDefaul
   registry.defaultPropGraphics.skins[Prop::PropType::Cone] = defaultCone.root().GetComponent<PropSkin>();
   registry.defaultPropGraphics.skins[Prop::PropType::Unique] = stray.root().GetComponent<PropSkin>();
   GameObject& worldObject = stage.engine.scene().CreateGameObject("World");
-  World& world = worldObject.AddComponent<World>();
+  worldObject.AddComponent<World>();
+  // The world hands its choice to the registry through the track's links.
+  TrackLinks links;
+  registry.links = &links;
 
   struct Case {
     Prop::PropType type;
@@ -659,7 +666,7 @@ TEST_F(PropStage, APropWearsTheEnvironmentsModelForItsTypeElseTheRegistrysDefaul
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.type));
-    world.currentEnvironment = c.inEnvironment ? &environment : nullptr;
+    links.currentEnvironment = c.inEnvironment ? &environment : nullptr;
     GameObject& object = stage.engine.scene().CreateGameObject("Prop");
     object.SetActive(false);
     MeshRenderer& placeholder = object.AddComponent<MeshRenderer>();

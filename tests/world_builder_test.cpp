@@ -6,26 +6,28 @@
 #include <vector>
 
 #include "engine/core/time.hpp"
-#include "engine/render/material.hpp"
+#include "engine/physics/rigidbody.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/material.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/shader_globals.hpp"
 #include "engine/scene/engine.hpp"
 #include "game/core/game_logic.hpp"
 #include "game/core/the.hpp"
-#include "game/world/background_props.hpp"
-#include "game/world/curved_world.hpp"
-#include "game/world/game_camera.hpp"
-#include "game/world/prop_skin.hpp"
 #include "game/items/destruction_effect.hpp"
 #include "game/items/prop.hpp"
-#include "engine/physics/rigidbody.hpp"
+#include "game/items/prop_skin.hpp"
 #include "game/items/surface.hpp"
+#include "game/scene/game_scene_links.hpp"
 #include "game/track/resource_manager.hpp"
 #include "game/track/track.hpp"
 #include "game/track/track_links.hpp"
 #include "game/track/track_piece.hpp"
 #include "game/track/track_piece_skin.hpp"
+#include "game/world/background_props.hpp"
+#include "game/world/curved_world.hpp"
+#include "game/world/game_camera.hpp"
+#include "game/world/skybox.hpp"
 #include "game/world/world.hpp"
 
 using namespace velora;
@@ -331,7 +333,7 @@ TEST_F(WorldSceneTest, SkyboxPublishesItsSkyAndFogAndClipsTheCameraAtTheFogsEnd)
   // The evening's picture is published first, so the plain sky after it must clear it.
   for (const Case& c : {Case{evening, 0.0f}, Case{plain, 1.0f}}) {
     SCOPED_TRACE(c.sky.fogEnd);
-    c.sky.Setup();
+    ApplySkybox(c.sky);
     EXPECT_EQ(Material::GetGlobalFloat(ShaderGlobals::USE_SKY_FADING, -1.0f), c.fading);
     EXPECT_EQ(Material::GetGlobalVector(ShaderGlobals::SKY_TOP_COLOR), c.sky.topColor);
     EXPECT_EQ(Material::GetGlobalVector(ShaderGlobals::SKY_BOTTOM_COLOR), c.sky.bottomColor);
@@ -365,6 +367,7 @@ namespace {
 struct PropSkinTest : WorldSceneTest {
   void SetUp() override {
     WorldSceneTest::SetUp();
+    GameSceneLinks::Install();  // the game's own links hand the world's garbage holder on
     world->garbageHolder = &engine.scene().CreateGameObject("GarbageHolder").transform();
     GameObject& prop = engine.scene().CreateGameObject("Prop");
     GameObject& model = engine.scene().CreateGameObject("Model", &prop.transform());

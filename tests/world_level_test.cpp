@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 
+#include "engine/physics/rigidbody.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/mesh_renderer.hpp"
@@ -13,20 +14,19 @@
 #include "game/core/game_save_data.hpp"
 #include "game/core/the.hpp"
 #include "game/core/var.hpp"
+#include "game/items/destruction_effect.hpp"
 #include "game/items/prop.hpp"
+#include "game/items/prop.hpp"
+#include "game/items/prop_skin.hpp"
+#include "game/items/surface.hpp"
 #include "game/racing/pawn.hpp"
 #include "game/track/resource_manager.hpp"
 #include "game/track/track.hpp"
 #include "game/track/track_content.hpp"
 #include "game/track/track_piece.hpp"
+#include "game/track/track_piece_content.hpp"
 #include "game/world/background_props.hpp"
 #include "game/world/game_camera.hpp"
-#include "game/items/prop.hpp"
-#include "game/items/destruction_effect.hpp"
-#include "game/items/surface.hpp"
-#include "engine/physics/rigidbody.hpp"
-#include "game/track/track_piece_content.hpp"
-#include "game/world/prop_skin.hpp"
 #include "game/world/world.hpp"
 #include "support/game_fixture.hpp"
 

@@ -7,6 +7,7 @@
 // invented.
 #include "engine/audio/audio_source.hpp"
 #include "engine/render/material.hpp"
+#include "engine/scene/transform.hpp"
 #include "game/core/game_logic.hpp"
 
 namespace velora {
@@ -21,6 +22,13 @@ class GameLogicLinks {
   // The game camera shakes for `duration` seconds, by up to `position` units and `roll`
   // degrees (a weapon's hit); without a camera nothing shakes.
   virtual void ShakeCamera(float /*duration*/, float /*position*/, float /*roll*/) {}
+  // The game camera's speed lines stop (the player's death); without a camera nothing does.
+  virtual void StopCameraSpeedParticles() {}
+  // Where the game camera stands and looks (the opponents' labels turn to it); null without one.
+  virtual const Transform* CameraTransform() const { return nullptr; }
+  // Where a smashed prop's pieces go to outlive it (the world's garbage holder); null: the
+  // scene's root.
+  virtual Transform* GarbageHolder() const { return nullptr; }
   // UI root: the device back key; the close fade before a reload.
   virtual void ToggleEscape() = 0;
   virtual void PlayCloseGameFade() = 0;

@@ -9,16 +9,17 @@
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/scene/scene_search.hpp"
+#include "game/core/game_logic.hpp"
+#include "game/core/game_logic_links.hpp"
 #include "game/core/the.hpp"
 #include "game/core/var.hpp"
+#include "game/items/prop_skin.hpp"
 #include "game/items/surface.hpp"
 #include "game/racing/pawn.hpp"
+#include "game/track/environment.hpp"
 #include "game/track/resource_manager.hpp"
 #include "game/track/track.hpp"
 #include "game/track/track_piece.hpp"
-#include "game/world/environment.hpp"
-#include "game/world/game_camera.hpp"
-#include "game/world/world.hpp"
 
 namespace velora {
 
@@ -73,7 +74,7 @@ void Prop::SetupSkin() {
   if (MeshRenderer* placeholder = holder.gameObject().GetComponent<MeshRenderer>()) placeholder->SetEnabled(false);
   if (skin) return;
   // The environment's skin for the type, else the registry's default one.
-  const Environment* environment = The::world ? The::world->currentEnvironment : nullptr;
+  const Environment* environment = The::resources ? The::resources->CurrentEnvironment() : nullptr;
   const Environment::PropGraphics* defaults = The::resources ? &The::resources->defaultPropGraphics : nullptr;
   const PropSkin* model = environment ? environment->props.GetByType(type, defaults)
                           : defaults  ? defaults->GetByType(type)
@@ -111,7 +112,7 @@ void Prop::Break(const Vec3& force, Pawn* pawn) {
   if (!breakable || broken) return;
   broken = true;
   if (skin) skin->Break(force);
-  if (pawn && pawn->IsPlayer() && shakeCameraOnBreak && The::camera) The::camera->Shake(0.6f, 0.3f, 15.0f);
+  if (pawn && pawn->IsPlayer() && shakeCameraOnBreak) GameLogic::links().ShakeCamera(0.6f, 0.3f, 15.0f);
   breakTimer_.Stop();
   gameObject().SetActive(false);
 }

@@ -9,6 +9,7 @@
 #include "engine/render/material.hpp"
 #include "engine/scene/scene_ref.hpp"
 #include "engine/sequence/sequence.hpp"
+#include "game/track/prop_type.hpp"
 #include "game/track/track_element.hpp"
 
 namespace velora {
@@ -21,16 +22,7 @@ class Transform;
 
 class Prop : public ComponentOf<Prop, TrackElement> {
  public:
-  enum class PropType {
-    Unique = 0, Box = 1, Barrel = 2, RoadBlocker = 3, Pole = 4, Cone = 5,
-    RotatingWallOutline = 9, Water = 10, RotatingWall = 11, CrossWall = 12, BlockSide = 13,
-    BlockCenter = 14, BlockSideSpeed = 15, BlockCenterSpeed = 16, TrackPieceCenter = 17,
-    TrackPieceSide1 = 18, TrackPieceSide2 = 19, BlockSideWedge = 21, BlockCenterWedge = 22,
-    BlockDoubleWedge = 23, SpiralTrack = 24, SpiralTrackSpeed = 25,
-    RollingWall = 100, MovingWall = 101, QuarterWall = 102, SwingingBall = 103,
-    RampMidPipeBasic = 1000, RampSidePipeBasic = 1001, RampMidSidePipeBasic = 1002, RampFullPipeBasic = 1003,
-    RampMidPipe = 2000, RampSidePipe = 2001, RampMidSidePipe = 2002, RampFullPipe = 2003,
-  };
+  using PropType = velora::PropType;
   static bool PropTypeFromName(std::string_view name, PropType& out);
 
   // Seconds a thrown prop lives after its first contact before it smashes itself.

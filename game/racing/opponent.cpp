@@ -10,6 +10,7 @@
 #include "engine/ui/canvas_group.hpp"
 #include "engine/ui/ui_text.hpp"
 #include "game/core/game_logic.hpp"
+#include "game/core/game_logic_links.hpp"
 #include "game/core/the.hpp"
 #include "game/core/var.hpp"
 #include "game/items/surface.hpp"
@@ -18,15 +19,14 @@
 #include "game/racing/player.hpp"
 #include "game/racing/race_logic.hpp"
 #include "game/racing/racer_model.hpp"
-#include "game/services/orvanta.hpp"
 #include "game/racing/skins/pawn_skin.hpp"
 #include "game/racing/skins/skin_catalog.hpp"
+#include "game/services/orvanta.hpp"
 #include "game/track/path_node.hpp"
 #include "game/track/track.hpp"
 #include "game/track/track_links.hpp"
 #include "game/track/track_piece.hpp"
 #include "game/track/track_piece_content.hpp"
-#include "game/world/game_camera.hpp"
 
 namespace velora {
 namespace {
@@ -86,7 +86,8 @@ void Opponent::FixedUpdate() {
 
 void Opponent::UpdateLabel() {
   const Vec3 labelPosition = infoPoint ? infoPoint->position() : transform().position();
-  const Vec3 cameraPosition = The::camera ? The::camera->transform().position() : labelPosition + Vec3(0, 0, -1e4f);
+  const Transform* const camera = GameLogic::links().CameraTransform();
+  const Vec3 cameraPosition = camera ? camera->position() : labelPosition + Vec3(0, 0, -1e4f);
   const float distance = glm::length(labelPosition - cameraPosition);
   if (OpponentRules::LabelInRange(distance) && !dead) {
     const GameLogic::GameState state = CurrentState();
@@ -101,7 +102,7 @@ void Opponent::UpdateLabel() {
       const float h = racePosition == 1 ? 1.3f : 0.7f;
       Transform& label = racePlaceCanvas->transform();
       label.SetPosition(labelPosition + transform().rotation() * Vec3(0.0f, h, 0.0f));
-      if (The::camera) label.SetRotation(The::camera->transform().rotation());
+      if (camera) label.SetRotation(camera->rotation());
     }
   } else if (labelShown) {
     labelShown = false;

@@ -10,6 +10,7 @@
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/transform.hpp"
 #include "game/core/game_logic.hpp"
+#include "game/core/game_logic_links.hpp"
 #include "game/core/the.hpp"
 #include "game/core/var.hpp"
 #include "game/items/item.hpp"
@@ -18,15 +19,14 @@
 #include "game/racing/pawn_effects.hpp"
 #include "game/racing/player_rules.hpp"
 #include "game/racing/race_logic.hpp"
-#include "game/services/orvanta.hpp"
 #include "game/racing/skins/char_skin.hpp"
 #include "game/racing/skins/pawn_skin.hpp"
+#include "game/services/orvanta.hpp"
 #include "game/track/path_node.hpp"
-#include "game/track/track.hpp"
 #include "game/track/resource_manager.hpp"
+#include "game/track/track.hpp"
 #include "game/track/track_piece.hpp"
 #include "game/util/audio.hpp"
-#include "game/world/game_camera.hpp"
 
 namespace velora {
 
@@ -253,7 +253,7 @@ void Player::ToggleRewardObject(bool toggle) {
 
 void Player::EnableSpeedBoost(Surface* surface, bool enableGroundSpeedBoost) {
   Pawn::EnableSpeedBoost(surface, enableGroundSpeedBoost);
-  if (The::camera) The::camera->Shake(0.8f, 0.1f, 5.0f);
+  GameLogic::links().ShakeCamera(0.8f, 0.1f, 5.0f);
   if (!effects) return;
   const bool levelComplete = The::gameLogic && The::gameLogic->CurrentGameState() == GameLogic::GameState::LevelComplete;
   if (!levelComplete && !(vehicleSkin && vehicleSkin->category == PawnSkin::VehicleCategory::Board)) effects->PlayBooster();
@@ -355,7 +355,7 @@ void Player::CrossFinishline() {
   if (raceFinished) return;
   Pawn::CrossFinishline();
   flipping = false;
-  if (The::camera) The::camera->StopSpeedParticles();
+  GameLogic::links().StopCameraSpeedParticles();
   StartSequence(CloseFinishThrowWindow());
   if (BonusLevel())
     StartSequence(BonusFinishSequence());
@@ -378,7 +378,7 @@ Sequence Player::BonusFinishSequence() {
 void Player::Death(const Vec3& ragdollVelocity, DeathType deathType) {
   if (dead) return;
   Pawn::Death(ragdollVelocity, deathType);
-  if (deathType == DeathType::Explosion && The::camera) The::camera->Shake(0.5f, 0.3f, 15.0f);
+  if (deathType == DeathType::Explosion) GameLogic::links().ShakeCamera(0.5f, 0.3f, 15.0f);
   RemoveWeapon();
   comboModeEnabled = false;
   comboAmount = 0;

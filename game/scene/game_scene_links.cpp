@@ -1,22 +1,22 @@
 #include "game/scene/game_scene_links.hpp"
 
+#include "engine/scene/game_object.hpp"
 #include "game/core/the.hpp"
 #include "game/racing/opponent.hpp"
 #include "game/racing/pawn_effects.hpp"
 #include "game/racing/player.hpp"
 #include "game/racing/race_logic.hpp"
-#include "engine/scene/game_object.hpp"
 #include "game/screens/currency_display_view.hpp"
 #include "game/track/resource_manager.hpp"
 #include "game/ui/game_fade.hpp"
 #include "game/ui/game_ui.hpp"
 #include "game/ui/hud_ui.hpp"
-#include "game/world/environment_progression_hud_ui.hpp"
-#include "game/track/resource_manager.hpp"
 #include "game/util/audio.hpp"
 #include "game/util/audio_group.hpp"
 #include "game/util/audio_manager.hpp"
+#include "game/world/environment_progression_hud_ui.hpp"
 #include "game/world/game_camera.hpp"
+#include "game/world/world.hpp"
 
 namespace velora {
 namespace {
@@ -42,6 +42,14 @@ void GameSceneLinks::CameraGameStateChanged(GameLogic::GameState newState) {
 void GameSceneLinks::ShakeCamera(float duration, float position, float roll) {
   if (The::camera) The::camera->Shake(duration, position, roll);
 }
+
+void GameSceneLinks::StopCameraSpeedParticles() {
+  if (The::camera) The::camera->StopSpeedParticles();
+}
+
+const Transform* GameSceneLinks::CameraTransform() const { return The::camera ? &The::camera->transform() : nullptr; }
+
+Transform* GameSceneLinks::GarbageHolder() const { return The::world ? The::world->garbageHolder : nullptr; }
 
 void GameSceneLinks::PlayCloseGameFade() {
   if (The::gameUI)

@@ -23,6 +23,9 @@ class GameSceneLinks final : public NoGameLogicLinks {
   void RefreshDebugReadout() override;
   void CameraGameStateChanged(GameLogic::GameState newState) override;
   void ShakeCamera(float duration, float position, float roll) override;
+  void StopCameraSpeedParticles() override;
+  const Transform* CameraTransform() const override;
+  Transform* GarbageHolder() const override;
   // The close fade before a reload (the UI root's): the game camera moves up and away behind it.
   void PlayCloseGameFade() override;
   // The racers: the player and the race logic's lists.

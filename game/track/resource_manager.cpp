@@ -5,8 +5,8 @@
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/scene/game_object.hpp"
-#include "game/track/track_constants.hpp"
 #include "game/core/the.hpp"
+#include "game/track/track_constants.hpp"
 #include "game/track/track_links.hpp"
 #include "game/track/track_piece.hpp"
 
@@ -18,6 +18,8 @@ const TrackPiece* ResourceManager::GetTrackPiece(TrackShapeType shape) const {
   Log::Error("No suitable track piece content was found for " + gameObject().name);
   return nullptr;
 }
+
+const Environment* ResourceManager::CurrentEnvironment() const { return links ? links->currentEnvironment : nullptr; }
 
 const Environment::EnvironmentVariation* ResourceManager::CurrentVariation() const {
   return links ? links->currentVariation : nullptr;

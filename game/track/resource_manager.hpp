@@ -9,9 +9,9 @@
 #include "engine/scene/component.hpp"
 #include "engine/scene/template.hpp"
 #include "game/track/content_set.hpp"
+#include "game/track/environment.hpp"
 #include "game/track/level.hpp"
 #include "game/track/track_piece_types.hpp"
-#include "game/world/environment.hpp"
 #include "game/util/sounds.hpp"
 
 namespace velora {
@@ -99,6 +99,8 @@ class ResourceManager : public ComponentOf<ResourceManager> {
   const Environment::TrackGeometrySkin* GetTrackGeometrySkin(TrackShapeType shape) const;
   const Environment::TrackGeometrySkin* GetDefaultsTrackGeometrySkin(TrackShapeType shape) const;
   MaterialPtr GetTrackPieceMaterialFromSkinPool(TrackShapeType shape) const;
+  // The level's environment, as the world chose it; none before it chooses or without links.
+  const Environment* CurrentEnvironment() const;
 
   const ContentSet* GetCurrentContentSet();
   const ContentSet* GetCurrentFinishLineContentSet();

@@ -22,6 +22,7 @@
 #include "game/items/object_randomizer.hpp"
 #include "game/items/object_spawner.hpp"
 #include "game/items/prop.hpp"
+#include "game/items/prop_skin.hpp"
 #include "game/items/spawn_random_objects.hpp"
 #include "game/items/surface.hpp"
 #include "game/racing/opponent.hpp"

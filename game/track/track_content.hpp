@@ -13,9 +13,9 @@
 #include "engine/scene/template.hpp"
 #include "game/items/item_models.hpp"
 #include "game/track/content_set.hpp"
+#include "game/track/environment.hpp"
 #include "game/track/level.hpp"
 #include "game/track/track_piece_library.hpp"
-#include "game/world/environment.hpp"
 
 namespace velora {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "game/track/content_set.hpp"
+#include "game/track/environment.hpp"
 #include "game/track/level.hpp"
-#include "game/world/environment.hpp"
 
 namespace velora {
 
@@ -61,6 +61,7 @@ struct TrackLinks {
   std::function<void()> saveGame;  // writes the save data; nothing when unset
   const StartUpLists* startUp = nullptr;
   GameLogicFlags gameLogic;
+  const Environment* currentEnvironment = nullptr;  // the world's choice for the level
   const Environment::EnvironmentVariation* currentVariation = nullptr;
   Transform* environmentObjectHolder = nullptr;  // the world's decoration holder
   RaceRoster race;

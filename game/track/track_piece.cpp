@@ -9,16 +9,16 @@
 #include "engine/scene/scene_search.hpp"
 #include "game/items/item.hpp"
 #include "game/items/object_randomizer.hpp"
-#include "game/items/spawn_random_objects.hpp"
 #include "game/items/object_spawner.hpp"
 #include "game/items/prop.hpp"
+#include "game/items/spawn_random_objects.hpp"
 #include "game/racing/pawn.hpp"
+#include "game/track/material_replacement.hpp"
 #include "game/track/path_node.hpp"
 #include "game/track/resource_manager.hpp"
 #include "game/track/track.hpp"
 #include "game/track/track_links.hpp"
 #include "game/track/track_piece_skin.hpp"
-#include "game/world/world_materials.hpp"
 
 namespace velora {
 

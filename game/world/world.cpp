@@ -17,6 +17,7 @@
 #include "game/items/surface.hpp"
 #include "game/racing/pawn.hpp"
 #include "game/services/orvanta.hpp"
+#include "game/track/material_replacement.hpp"
 #include "game/track/resource_manager.hpp"
 #include "game/track/track.hpp"
 #include "game/track/track_level.hpp"
@@ -27,7 +28,7 @@
 #include "game/world/background_props.hpp"
 #include "game/world/environment_progression_hud_ui.hpp"
 #include "game/world/game_camera.hpp"
-#include "game/world/world_materials.hpp"
+#include "game/world/skybox.hpp"
 
 namespace velora {
 
@@ -84,7 +85,7 @@ void World::BuildRenderData() {
   CreateBackgroundProps();
   SetPalette();
   BatchLevel();
-  if (currentEnvironment && currentVariation) currentVariation->skybox.Setup();
+  if (currentEnvironment && currentVariation) ApplySkybox(currentVariation->skybox);
 }
 
 void World::FillTrackLinks() {
@@ -102,6 +103,7 @@ void World::FillTrackLinks() {
   lists.bonusTrackRhythms = VeloraInitializer::bonusTrackRhythms;
   lists.trackLengthRhythm = VeloraInitializer::trackLengthRhythm;
   trackLinks_.startUp = &lists;
+  trackLinks_.currentEnvironment = currentEnvironment;
   trackLinks_.currentVariation = currentVariation;
   trackLinks_.environmentObjectHolder = environmentObjectHolder;
   trackLinks_.snapCamera = [](Pawn& player) {

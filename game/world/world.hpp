@@ -8,8 +8,8 @@
 
 #include "engine/core/random.hpp"
 #include "engine/scene/component.hpp"
+#include "game/track/environment.hpp"
 #include "game/track/track_links.hpp"
-#include "game/world/environment.hpp"
 
 namespace velora {
 

@@ -1,20 +1,20 @@
-#include "game/world/prop_skin.hpp"
+#include "game/items/prop_skin.hpp"
 
-#include "engine/core/time.hpp"
 #include <string>
 
+#include "engine/core/time.hpp"
 #include "engine/physics/box_collider.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/render/mesh_renderer.hpp"
-#include "engine/scene/scene.hpp"
 #include "engine/scene/game_object.hpp"
+#include "engine/scene/scene.hpp"
 #include "engine/scene/transform.hpp"
 #include "game/core/game_logic.hpp"
+#include "game/core/game_logic_links.hpp"
 #include "game/core/the.hpp"
 #include "game/items/destruction_effect.hpp"
 #include "game/util/audio.hpp"
 #include "game/util/sound_library.hpp"
-#include "game/world/world.hpp"
 
 namespace velora {
 
@@ -74,7 +74,7 @@ void PropSkin::Break(const Vec3& force) {
   breakEffect = nullptr;  // one smash
   GameObject& pieces = effect->gameObject();
   // Out of the prop, which switches off: into the world's garbage holder, else the scene's root.
-  pieces.transform().SetParent(The::world ? The::world->garbageHolder : nullptr, true);
+  pieces.transform().SetParent(GameLogic::links().GarbageHolder(), true);
   pieces.SetActive(true);
   effect->BlowUp(force);
   if (The::gameLogic) The::gameLogic->FlashRenderers(pieces.GetComponentsInChildren<MeshRenderer>(true));

@@ -10,13 +10,13 @@
 #include "engine/render/material.hpp"
 #include "engine/render/texture.hpp"
 #include "engine/scene/component.hpp"
-#include "game/items/prop.hpp"
+#include "game/track/prop_type.hpp"
 #include "game/track/track_piece_types.hpp"
-#include "game/world/prop_skin.hpp"
 
 namespace velora {
 
 class GameObject;
+class PropSkin;
 class TrackPieceSkin;
 
 // Side decoration beside the pieces.
@@ -32,10 +32,6 @@ struct Skybox {
   Vec4 bottomColor{0.0f, 0.0f, 0.0f, 1.0f};
   float fogStart = 200.0f;
   float fogEnd = 300.0f;
-
-  // Publishes the sky picture, colours and fog range to every shader and clips the game
-  // camera's view at the end of the fog.
-  void Setup() const;
 };
 
 struct Environment {
@@ -46,9 +42,9 @@ struct Environment {
   };
 
   struct PropGraphics {
-    std::map<Prop::PropType, const PropSkin*> skins;  // one template per prop type
+    std::map<PropType, const PropSkin*> skins;  // one template per prop type
     // The skin for the type, else the same type of `defaults`; none for Unique.
-    const PropSkin* GetByType(Prop::PropType type, const PropGraphics* defaults = nullptr) const;
+    const PropSkin* GetByType(PropType type, const PropGraphics* defaults = nullptr) const;
   };
 
   struct EnvironmentVariation {

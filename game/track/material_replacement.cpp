@@ -1,4 +1,4 @@
-#include "game/world/world_materials.hpp"
+#include "game/track/material_replacement.hpp"
 
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/scene/game_object.hpp"
