@@ -494,14 +494,14 @@ TEST_F(AnimTest, TheReaderNamesTheFileAndTheFieldOfBadData) {
     try {
       AnimatorControllerReader::Read(bad, "walls.json", "Items[3]");
       ADD_FAILURE() << "accepted " << bad.dump();
-    } catch (const AnimationDataError& error) {
+    } catch (const ContentError& error) {
       EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
     }
   }
   // A transition with nothing to wait for could never be taken.
   nlohmann::json never = SlidingWall();
   never["transitions"][2].erase("exitTime");
-  EXPECT_THROW(AnimatorControllerReader::Read(never, "walls.json"), AnimationDataError);
+  EXPECT_THROW(AnimatorControllerReader::Read(never, "walls.json"), ContentError);
   EXPECT_EQ(Log::ErrorCount(""), 0) << "faults are thrown, not logged";
 }
 
@@ -519,28 +519,28 @@ TEST_F(AnimTest, ALibraryHoldsNamedControllersOnceEach) {
   try {
     AnimatorControllerLibrary::Parse(items.dump(), "walls.json");
     ADD_FAILURE() << "a name used twice was accepted";
-  } catch (const AnimationDataError& error) {
+  } catch (const ContentError& error) {
     EXPECT_NE(std::string(error.what()).find("walls.json: field 'Items[1].name' is used twice: Slide"), std::string::npos)
         << error.what();
   }
   AnimatorControllerLibrary merged = library;
-  EXPECT_THROW(merged.Merge(library), AnimationDataError);
-  EXPECT_THROW(AnimatorControllerLibrary::Parse("{\"Items\": 3}", "walls.json"), AnimationDataError);
-  EXPECT_THROW(AnimatorControllerLibrary::Parse("{", "walls.json"), AnimationDataError);
+  EXPECT_THROW(merged.Merge(library), ContentError);
+  EXPECT_THROW(AnimatorControllerLibrary::Parse("{\"Items\": 3}", "walls.json"), ContentError);
+  EXPECT_THROW(AnimatorControllerLibrary::Parse("{", "walls.json"), ContentError);
 }
 
 TEST_F(AnimTest, AContentFileWithABadClipIsRefusedNamingTheFileAndTheField) {
   try {
     AnimatorControllerLibrary::LoadFile(std::string(VELORA_TEST_FIXTURES) + "/anim/bad_clip.json", "content/anim/bad_clip.json");
     ADD_FAILURE() << "a key past the end of its clip was accepted";
-  } catch (const AnimationDataError& error) {
+  } catch (const ContentError& error) {
     EXPECT_STREQ(error.what(),
                  "content/anim/bad_clip.json: field 'Items[1].states[0].clip.position[1].time' lies outside the clip (0 to 2 s)");
   }
   try {
     AnimatorControllerLibrary::LoadFile(std::string(VELORA_TEST_FIXTURES) + "/anim/missing.json", "content/anim/missing.json");
     ADD_FAILURE() << "a missing file was accepted";
-  } catch (const AnimationDataError& error) {
+  } catch (const ContentError& error) {
     EXPECT_STREQ(error.what(), "content/anim/missing.json: the file cannot be read");
   }
 }

@@ -7,15 +7,15 @@ namespace velora {
 
 AnimatorControllerLibrary AnimatorControllerLibrary::Parse(std::string_view text, const std::string& file) {
   const nlohmann::json json = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
-  if (json.is_discarded()) throw AnimationDataError(file + ": is not valid JSON");
+  if (json.is_discarded()) throw ContentError(file + ": is not valid JSON");
   if (!json.is_object() || !json.contains("Items") || !json["Items"].is_array())
-    throw AnimationDataError(file + ": field 'Items' should be the list of controllers");
+    throw ContentError(file, "Items", "should be the list of controllers");
   AnimatorControllerLibrary library;
   const nlohmann::json& items = json["Items"];
   for (size_t i = 0; i < items.size(); ++i) {
     const std::string path = "Items[" + std::to_string(i) + "]";
     const std::string name = AnimatorControllerReader::NameOf(items[i], file, path);
-    if (library.Find(name)) throw AnimationDataError(file + ": field '" + path + ".name' is used twice: " + name);
+    if (library.Find(name)) throw ContentError(file, path + ".name", "is used twice: " + name);
     library.entries_.push_back(
         {name, file, std::make_shared<const AnimatorController>(AnimatorControllerReader::Read(items[i], file, path))});
   }
@@ -24,7 +24,7 @@ AnimatorControllerLibrary AnimatorControllerLibrary::Parse(std::string_view text
 
 AnimatorControllerLibrary AnimatorControllerLibrary::LoadFile(const std::string& path, const std::string& file) {
   const std::optional<std::string> text = Storage::ReadText(path);
-  if (!text) throw AnimationDataError(file + ": the file cannot be read");
+  if (!text) throw ContentError(file + ": the file cannot be read");
   return Parse(*text, file);
 }
 
@@ -32,7 +32,7 @@ void AnimatorControllerLibrary::Merge(const AnimatorControllerLibrary& other) {
   for (const Entry& e : other.entries_) {
     for (const Entry& mine : entries_)
       if (mine.name == e.name)
-        throw AnimationDataError(e.file + ": controller \"" + e.name + "\" is also defined in " + mine.file);
+        throw ContentError(e.file + ": controller \"" + e.name + "\" is also defined in " + mine.file);
     entries_.push_back(e);
   }
 }

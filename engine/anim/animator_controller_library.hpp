@@ -13,7 +13,7 @@ namespace velora {
 
 class AnimatorControllerLibrary {
  public:
-  // Throws AnimationDataError naming `file` and the field on bad data. `file` names the
+  // Throws ContentError naming `file` and the field on bad data. `file` names the
   // source in messages.
   static AnimatorControllerLibrary Parse(std::string_view text, const std::string& file);
   // Reads `path` through the engine's storage; `file` names it in messages.

@@ -19,21 +19,16 @@
 // "from" may be "Any State". Condition modes: If, IfNot (bools and triggers), Greater, Less
 // (floats and ints, with a "threshold"), Equals, NotEqual (ints, with a "threshold").
 // Everything is checked: unknown keys, key times outside the clip or out of order, states,
-// parameters and modes that do not fit; the first fault throws AnimationDataError naming the
+// parameters and modes that do not fit; the first fault throws ContentError naming the
 // file and the field ("content/anim/obstacles.json: field 'Items[1].states[0].clip.duration'
 // should be above 0").
 #include <nlohmann/json.hpp>
-#include <stdexcept>
 #include <string>
 
 #include "engine/anim/animator_controller.hpp"
+#include "engine/storage/content_node.hpp"
 
 namespace velora {
-
-class AnimationDataError : public std::runtime_error {
- public:
-  explicit AnimationDataError(const std::string& what) : std::runtime_error(what) {}
-};
 
 class AnimatorControllerReader {
  public:

@@ -1,6 +1,7 @@
 #include "engine/storage/content_node.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/storage/content_folder.hpp"
 #include "engine/storage/storage.hpp"
@@ -16,6 +17,13 @@ nlohmann::json ContentNode::LoadFile(const std::string& relativePath) {
   if (!text) throw ContentError("content/" + relativePath + ": the file cannot be read");
   nlohmann::json json = nlohmann::json::parse(*text, nullptr, false);
   if (json.is_discarded()) throw ContentError("content/" + relativePath + ": is not valid JSON");
+  return json;
+}
+
+nlohmann::json ContentNode::ParseObject(std::string_view text, const std::string& file) {
+  nlohmann::json json = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+  if (json.is_discarded()) throw ContentError(file + ": is not valid JSON");
+  if (!json.is_object()) throw ContentError(file + ": should hold one JSON object");
   return json;
 }
 
@@ -38,6 +46,26 @@ ContentNode ContentNode::Child(const char* key) const {
   const nlohmann::json* child = Find(key);
   if (!child) Fail(key, "is missing");
   return ContentNode(file_, *child, Field(key));
+}
+
+ContentNode ContentNode::Object(const char* key) const {
+  ContentNode child = Child(key);
+  if (!child.value().is_object()) Fail(key, "should be an object");
+  return child;
+}
+
+void ContentNode::RefuseUnknownKeys(std::initializer_list<std::string_view> known, const std::string& problem) const {
+  if (!value_->is_object()) Fail(nullptr, "should be an object");
+  for (auto it = value_->begin(); it != value_->end(); ++it)
+    if (std::find(known.begin(), known.end(), std::string_view(it.key())) == known.end()) Fail(it.key().c_str(), problem);
+}
+
+std::vector<std::pair<std::string, ContentNode>> ContentNode::Members() const {
+  if (!value_->is_object()) Fail(nullptr, "should be an object");
+  std::vector<std::pair<std::string, ContentNode>> members;
+  for (auto it = value_->begin(); it != value_->end(); ++it)
+    members.emplace_back(it.key(), ContentNode(file_, it.value(), Field(it.key().c_str())));
+  return members;
 }
 
 ContentNode ContentNode::At(size_t index) const {
@@ -90,8 +118,7 @@ float ContentNode::Float(const char* key, std::optional<float> fallback) const {
     if (fallback) return *fallback;
     Fail(key, "is missing");
   }
-  if (!v->is_number()) Fail(key, "should be a number");
-  return v->get<float>();
+  return Child(key).AsFloat();
 }
 
 int ContentNode::Int(const char* key, std::optional<int> fallback) const {
@@ -115,16 +142,33 @@ bool ContentNode::Bool(const char* key, std::optional<bool> fallback) const {
 }
 
 Vec3 ContentNode::Vector3(const char* key, std::optional<Vec3> fallback) const {
-  const nlohmann::json* v = Find(key);
-  if (!v) {
+  if (!Find(key)) {
     if (fallback) return *fallback;
     Fail(key, "is missing");
   }
-  if (!v->is_array() || v->size() != 3) Fail(key, "should be an array of three numbers");
-  for (const auto& e : *v)
-    if (!e.is_number()) Fail(key, "should be an array of three numbers");
-  return Vec3((*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>());
+  return Child(key).Vector3();
 }
+
+float ContentNode::AsFloat() const {
+  if (!value_->is_number()) Fail(nullptr, "should be a number");
+  const float f = value_->get<float>();
+  if (!std::isfinite(f)) Fail(nullptr, "should be a finite number");
+  return f;
+}
+
+Vec3 ContentNode::Vector3() const {
+  if (!value_->is_array() || value_->size() != 3) Fail(nullptr, "should be an array of three numbers");
+  return Vec3(At(0).AsFloat(), At(1).AsFloat(), At(2).AsFloat());
+}
+
+namespace {
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+}  // namespace
 
 Vec4 ContentNode::Color(const char* key, std::optional<Vec4> fallback) const {
   const nlohmann::json* v = Find(key);
@@ -132,11 +176,30 @@ Vec4 ContentNode::Color(const char* key, std::optional<Vec4> fallback) const {
     if (fallback) return *fallback;
     Fail(key, "is missing");
   }
-  if (!v->is_array() || (v->size() != 3 && v->size() != 4)) Fail(key, "should be a colour [r, g, b] or [r, g, b, a]");
-  for (const auto& e : *v)
-    if (!e.is_number() || e.get<float>() < 0.0f || e.get<float>() > 1.0f)
-      Fail(key, "should hold colour components from 0 to 1");
-  return Vec4((*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>(), v->size() == 4 ? (*v)[3].get<float>() : 1.0f);
+  Vec4 out(1.0f);
+  if (v->is_string()) {
+    const std::string text = v->get<std::string>();
+    const bool shaped = (text.size() == 7 || text.size() == 9) && text[0] == '#';
+    for (size_t i = 1; shaped && i < text.size(); i += 2) {
+      const int hi = HexDigit(text[i]);
+      const int lo = HexDigit(text[i + 1]);
+      if (hi < 0 || lo < 0) Fail(key, "should be \"#rrggbb\" or \"#rrggbbaa\", not \"" + text + "\"");
+      out[static_cast<int>(i / 2)] = static_cast<float>(hi * 16 + lo) / 255.0f;
+    }
+    if (!shaped) Fail(key, "should be \"#rrggbb\" or \"#rrggbbaa\", not \"" + text + "\"");
+    return out;
+  }
+  if (!v->is_array() || (v->size() != 3 && v->size() != 4))
+    Fail(key, "should be a colour: [r, g, b], [r, g, b, a] or \"#rrggbb\"");
+  for (size_t i = 0; i < v->size(); ++i) {
+    const nlohmann::json& e = (*v)[i];
+    const std::string element = std::string(key) + "[" + std::to_string(i) + "]";
+    if (!e.is_number()) Fail(element.c_str(), "should be a number");
+    const float c = e.get<float>();
+    if (!(c >= 0.0f && c <= 1.0f)) Fail(element.c_str(), "should be between 0 and 1");
+    out[static_cast<int>(i)] = c;
+  }
+  return out;
 }
 
 std::vector<std::string> ContentNode::Strings(const char* key) const {

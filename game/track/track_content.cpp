@@ -614,13 +614,8 @@ void TrackContent::Load() {
   const ContentNode registry(registryFile, registryJson);
 
   // Animations first: the contents' moving obstacles name them.
-  for (const std::string& file : registry.Strings("animationFiles")) {
-    try {
-      animations.Merge(AnimatorControllerLibrary::LoadFile(ContentNode::ContentPath("anim/" + file), "content/anim/" + file));
-    } catch (const AnimationDataError& e) {
-      throw ContentError(e.what());
-    }
-  }
+  for (const std::string& file : registry.Strings("animationFiles"))
+    animations.Merge(AnimatorControllerLibrary::LoadFile(ContentNode::ContentPath("anim/" + file), "content/anim/" + file));
 
   // Items next: the contents place coins and keys.
   items = ItemModels::Load(registry.Child("items"), animations, VertexColorMaterial());
