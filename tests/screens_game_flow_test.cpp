@@ -64,7 +64,7 @@ class ScreensGameTest : public test::GameFixture {
     engine_->AddFrameHook([this] { ui_.Update(engine_->scene(), Vec2(WIDTH, HEIGHT), Input::State()); });
   }
   void TearDown() override {
-    for (const char* name : {"ExitGameScreen", "OptionsScreen", "DuelsScreen", "ShopScreen", "RateUsScreen"})
+    for (const char* name : {"ExitGameScreen", "OptionsScreen", "DuelsScreen", "RateUsScreen"})
       UiRootParts::Remove(std::string("test ") + name);
     GameFixture::TearDown();
   }
@@ -185,7 +185,8 @@ TEST_F(ScreensGameTest, APlayerTapsFromTheLoadingScreenThroughARaceToTheNextLeve
 }
 
 TEST_F(ScreensGameTest, TheBackKeyOnEveryScreen) {
-  for (const char* name : {"ExitGameScreen", "OptionsScreen", "DuelsScreen", "ShopScreen"}) AddStandInScreen(name);
+  // The shop is the game's own.
+  for (const char* name : {"ExitGameScreen", "OptionsScreen", "DuelsScreen"}) AddStandInScreen(name);
   WriteSave(PRACTICE_DONE);
   ASSERT_TRUE(Boot());
   MenuScreen* exit = Screen(GameUI::EXIT_GAME_SCREEN);
@@ -270,12 +271,12 @@ TEST_F(ScreensGameTest, TheMainMenuShowsWhatTheSaveAndTheSessionAllow) {
          "environmentId": 0, "environmentStageId": 2, "transitionLevelActive": true, "freshInstall": false})",
        5, false, true, false, false, true},
   };
-  for (const char* name : {"OptionsScreen", "DuelsScreen", "ShopScreen"}) AddStandInScreen(name);
+  for (const char* name : {"OptionsScreen", "DuelsScreen"}) AddStandInScreen(name);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TearDown();
     SetUp();
-    for (const char* name : {"OptionsScreen", "DuelsScreen", "ShopScreen"}) AddStandInScreen(name);
+    for (const char* name : {"OptionsScreen", "DuelsScreen"}) AddStandInScreen(name);
     WriteSave(c.save);
     ASSERT_TRUE(Boot());
     GameLogic::levelsCompletedInSession = c.sessionLevels;

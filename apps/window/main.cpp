@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "demo_scene.hpp"
+#include "shop_preview.hpp"
 #include "skin_sheet.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/audio/openal_output.hpp"
@@ -137,6 +138,7 @@ CommandLine MakeCommandLine() {
       {SkinSheet::OPTION, CommandLine::Kind::Text, "show a picture sheet of the skins instead of the game: vehicles or poses"},
       {"content", CommandLine::Kind::Text, "content folder (default: a content folder beside the program or above it)"},
       {"preview", CommandLine::Kind::Text, "open a view once the game is up: rewarded, interstitial, rate, consent, or an economy screen (levelComplete, levelLost, practice, bonusPayout, chestGame, rewardPopUp)"},
+      {ShopPreview::OPTION, CommandLine::Kind::Text, "open the shop once the main menu stands: riders, vehicles, emotes, locked, tryon"},
       {LevelOption::OPTION, CommandLine::Kind::Integer,
        "start on overall level N (replaces the data folder's save with one that won every race to it)"},
       {TopView::OPTION, CommandLine::Kind::Text, "\"top\": look down on the start of the track"},
@@ -280,6 +282,14 @@ int main(int argc, char** argv) {
   } else {
     Game::RegisterScenes(engine);
     Game::Boot(engine);
+  }
+
+  if (const std::string shopView = commandLine.GetString(ShopPreview::OPTION); !shopView.empty()) {
+    std::string error;
+    if (!ShopPreview::Install(engine, shopView, error)) {
+      std::fprintf(stderr, "velora: %s\n", error.c_str());
+      return 2;
+    }
   }
 
   const std::string preview = commandLine.GetString("preview");

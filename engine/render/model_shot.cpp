@@ -15,7 +15,7 @@ ModelShot::Framing ModelShot::Frame(const Bounds& bounds, float aspect) const {
   const float halfVertical = 0.5f * math::Clamp(fieldOfView, 1.0f, 170.0f) * math::DEG2RAD;
   const float halfHorizontal = std::atan(std::tan(halfVertical) * safeAspect);
   // The sphere spans `fill` of the narrower half-angle: its tangent cone's half-angle.
-  const float halfAngle = std::atan(std::tan(std::min(halfVertical, halfHorizontal)) * math::Clamp(fill, 0.05f, 1.0f));
+  const float halfAngle = std::atan(std::tan(std::min(halfVertical, halfHorizontal)) * math::Clamp(fill, 0.05f, 2.0f));
   f.distance = radius / std::sin(halfAngle);
 
   const Quat look = math::Euler(Vec3(pitch, 0.0f, 0.0f));

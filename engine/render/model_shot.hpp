@@ -11,11 +11,12 @@ namespace velora {
 struct ModelShot {
   float pitch = 12.0f;        // the camera looks down by this many degrees
   float fieldOfView = 30.0f;  // vertical, degrees
-  float fill = 0.9f;          // share of the rect's shorter side the bounding sphere spans
+  float fill = 0.9f;  // share of the rect's shorter side the bounding sphere spans (up to 2: a sphere is loose)
   float turn = 0.0f;          // degrees about the world's up axis through the bounds' centre
   // The way the light travels, in view space (+x right, +y up, +z into the screen).
   Vec3 lightDirection{0.35f, -0.6f, 0.72f};
   float alpha = 1.0f;  // the UI's group alpha: below 1 the model blends
+  Vec4 tint{1.0f};     // multiplies every part's colour (a dimmed model: not owned yet)
 
   struct Framing {
     Mat4 view{1.0f};

@@ -365,6 +365,7 @@ void Renderer::RenderModel(const GameObject& root, const ModelShot& shot, const 
     c.fog = false;
     c.curvature = Vec2(0.0f);
     c.depthWrite = true;
+    c.color *= shot.tint;
     c.color.w *= alpha;
     if (c.color.w < 1.0f && c.blend == DrawCommand::Blend::Opaque) c.blend = DrawCommand::Blend::Alpha;
     c.mirrored = Mirrors(c.model);

@@ -141,6 +141,18 @@ bool ContentNode::Bool(const char* key, std::optional<bool> fallback) const {
   return v->get<bool>();
 }
 
+Vec2 ContentNode::Vector2(const char* key, std::optional<Vec2> fallback) const {
+  const nlohmann::json* v = Find(key);
+  if (!v) {
+    if (fallback) return *fallback;
+    Fail(key, "is missing");
+  }
+  if (!v->is_array() || v->size() != 2) Fail(key, "should be an array of two numbers");
+  for (const auto& e : *v)
+    if (!e.is_number()) Fail(key, "should be an array of two numbers");
+  return Vec2((*v)[0].get<float>(), (*v)[1].get<float>());
+}
+
 Vec3 ContentNode::Vector3(const char* key, std::optional<Vec3> fallback) const {
   if (!Find(key)) {
     if (fallback) return *fallback;

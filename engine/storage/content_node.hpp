@@ -55,6 +55,7 @@ class ContentNode {
   float Float(const char* key, std::optional<float> fallback = std::nullopt) const;  // finite
   int Int(const char* key, std::optional<int> fallback = std::nullopt) const;
   bool Bool(const char* key, std::optional<bool> fallback = std::nullopt) const;
+  Vec2 Vector2(const char* key, std::optional<Vec2> fallback = std::nullopt) const;
   Vec3 Vector3(const char* key, std::optional<Vec3> fallback = std::nullopt) const;
   // This value itself: a finite number; [x, y, z].
   float AsFloat() const;

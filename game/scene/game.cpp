@@ -19,6 +19,7 @@
 #include "game/racing/physics_settings.hpp"
 #include "game/scene/game_scene_links.hpp"
 #include "game/scene/game_ui_scene.hpp"
+#include "game/scene/shop_scene.hpp"
 #include "game/scene/game_var_links.hpp"
 #include "game/scene/race_scene.hpp"
 #include "game/scene/world_scene.hpp"
@@ -150,6 +151,7 @@ void AddBuiltInSteps() {
   InventoryEconomyCatalog::Install();
   EconomyScreens::Register();
   GameUIScene::AddSetupSteps();
+  ShopScene::AddSetupSteps();
   EconomyBot::Install();
 }
 
@@ -189,6 +191,7 @@ void Game::Boot(Engine& engine) {
   EconomyBot::Reset();
   EconomyRandom::Reset();
   MainMenu::ResetShuffle();
+  ShopScene::ResetRunState();
   PhysicsSettings::Apply();  // the fixed step and gravity every scene of the game runs with
   LoadSoundsAndEffects();
   engine.scenes().LoadScene(LOADING_SCENE);

@@ -13,6 +13,7 @@
 #include "game/racing/pawn.hpp"
 #include "game/scene/game.hpp"
 #include "game/scene/game_scene_links.hpp"
+#include "game/shop/shop_screen.hpp"
 #include "game/racing/skins/char_skin.hpp"
 #include "game/racing/skins/pawn_skin.hpp"
 #include "game/track/track.hpp"
@@ -122,6 +123,7 @@ void WorldScene::Build(Scene& scene, const std::string& contentFolder) {
   AddSpeedLines(camera, cameraSettings.speedLines);
   camera.links.player = ReadPlacedPlayer;
   camera.links.pointAtPosition = TrackPoint;
+  camera.links.shopTabOrientation = [] { return ShopScreen::CurrentTabOrientation(); };
   camera.links.bonusTrack = [] { return The::world && The::world->track && The::world->track->type == Track::TrackType::Bonus; };
   camera.links.backgroundProps = []() -> Transform* {
     return The::backgroundProps ? &The::backgroundProps->transform() : nullptr;

@@ -1,0 +1,64 @@
+#include "game/shop/gem_offer_shop_element.hpp"
+
+#include "engine/scene/game_object.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/ui_atlas.hpp"
+#include "engine/ui/ui_button.hpp"
+#include "engine/ui/ui_image.hpp"
+#include "engine/ui/ui_text.hpp"
+#include "game/economy/wallet.hpp"
+#include "game/screens/game_ui_links.hpp"
+#include "game/services/orvanta.hpp"
+
+namespace velora {
+
+GemOfferShopElement::GemOfferShopElement(const GemOfferShopElement& other)
+    : ComponentOf<GemOfferShopElement, ShopElement>(other), shopOfferType(other.shopOfferType), topY(other.topY) {}
+
+void GemOfferShopElement::SetupByType(ShopOfferType offerType) {
+  shopOfferType = offerType;
+  const bool comingSoon = offerType == ShopOfferType::ComingSoon;
+  if (comingSoonContent) comingSoonContent->SetActive(comingSoon);
+  if (currencyContent) currencyContent->SetActive(!comingSoon);
+  if (rectTransform) {
+    // Centred in the room the list keeps for the tallest face.
+    const float tallest = ShopOfferRules::Height(ShopOfferType::ComingSoon);
+    rectTransform->sizeDelta.y = ShopOfferRules::Height(offerType);
+    rectTransform->anchoredPosition.y = topY - 0.5f * (tallest - rectTransform->sizeDelta.y);
+  }
+  if (comingSoon) return;
+  const bool coins = offerType == ShopOfferType::Coins;
+  if (currencyTitleText) currencyTitleText->text = Orvanta::getLocalizedString(coins ? "freeCoins" : "freeGems");
+  if (currencyValueText) currencyValueText->text = ShopOfferRules::ValueText(offerType);
+  // The pouch of the currency on offer.
+  const char* icon = coins ? "coin" : "gem";
+  if (currencyChestIcon) currencyChestIcon->sprite = UiAtlas::Shared().Icon(icon);
+  if (currencyIcon) currencyIcon->sprite = UiAtlas::Shared().Icon(icon);
+  CheckAd();
+}
+
+void GemOfferShopElement::GetGemsButton() {
+  GameUILinks::Current().ClickFeedback();
+  RewardedAdFlow::Hooks hooks;
+  hooks.setButtonsInteractable = [this](bool interactable) {
+    if (watchAdButton) watchAdButton->interactable = interactable;
+  };
+  hooks.grant = [this] {
+    GiveGems();
+    CheckAd();
+  };
+  hooks.declined = [this] { CheckAd(); };
+  adFlow_->Show(AD_PLACE, std::move(hooks));
+}
+
+void GemOfferShopElement::GiveGems() {
+  const int amount = ShopOfferRules::Amount(shopOfferType);
+  GameUILinks::Current().ShowInteractivityBlocker(ShopOfferRules::BlockSeconds(amount), "", 0.0f);
+  Wallet::Pay(ShopOfferRules::CurrencyOf(shopOfferType), amount, false);
+}
+
+void GemOfferShopElement::CheckAd() {
+  if (watchAdButton) watchAdButton->interactable = !adFlow_->playing() && Orvanta::isRewardedAvailable(AD_PLACE);
+}
+
+}  // namespace velora

@@ -1,0 +1,454 @@
+// The shop as a player meets it, in the game scene the game builds with the content it ships,
+// driven by taps alone: the bag button opens it on the rider tab, a coin price buys and
+// equips, a price the wallet does not cover is refused and changes nothing, an ad unlock pays
+// out only for an ad watched to the end, an equipped skin is worn in the next race, tiles
+// show their lock, the try-on puts the skin on the parked pawn and back, the camera takes the
+// tab's framing, and the tiles' models are drawn dimmed until they are owned.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "engine/input/input.hpp"
+#include "engine/render/renderer.hpp"
+#include "engine/scene/engine.hpp"
+#include "engine/scene/game_object.hpp"
+#include "engine/storage/storage.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/ui_animator.hpp"
+#include "engine/ui/ui_button.hpp"
+#include "engine/ui/ui_image.hpp"
+#include "engine/ui/ui_model_view.hpp"
+#include "engine/ui/ui_scroll_view.hpp"
+#include "engine/ui/ui_system.hpp"
+#include "engine/ui/ui_text.hpp"
+#include "game/core/game_logic.hpp"
+#include "game/core/game_save_data.hpp"
+#include "game/core/the.hpp"
+#include "game/core/var.hpp"
+#include "game/racing/player.hpp"
+#include "game/racing/skins/char_skin.hpp"
+#include "game/racing/skins/pawn_skin.hpp"
+#include "game/scene/game.hpp"
+#include "game/services/ad_presenter.hpp"
+#include "game/services/orvanta.hpp"
+#include "game/shop/gem_offer_shop_element.hpp"
+#include "game/shop/shop_item.hpp"
+#include "game/shop/shop_screen.hpp"
+#include "game/shop/shop_tab.hpp"
+#include "game/shop/shop_tab_button.hpp"
+#include "game/ui/game_ui.hpp"
+#include "game/world/game_camera.hpp"
+#include "support/game_fixture.hpp"
+#include "support/recording_render_device.hpp"
+
+namespace velora {
+namespace {
+
+using GameState = GameLogic::GameState;
+using Category = ShopContent::CategoryType;
+constexpr int WIDTH = 540;
+constexpr int HEIGHT = 960;
+
+GameState State() { return The::gameLogic ? The::gameLogic->CurrentGameState() : GameState::None; }
+
+// Ads that end as the test says, counting what was asked.
+class ScriptedAds : public AdPresenter {
+ public:
+  Outcome outcome = Outcome::Earned;
+  bool available = true;
+  int rewardedShown = 0;
+  bool IsAvailable(Kind, const std::string&) override { return available; }
+  void Present(Kind kind, const std::string&, Done done) override {
+    if (kind == Kind::Rewarded) ++rewardedShown;
+    done(outcome);
+  }
+  void ShowBanner() override {}
+};
+
+// A player who has finished the practice races and twelve levels, with 650 coins and 45 gems.
+const char* SAVE = R"({"saveVersion": "0.4",
+  "levelPack": {"overallLevel": 12, "tutorialLevel": 3, "allTutorialsFinished": true, "basicLevel": 9},
+  "currency": [{"currencyType": 0, "amount": 650}, {"currencyType": 1, "amount": 45}],
+  "showedRateUs": true, "freshInstall": false})";
+
+class ShopGameTest : public test::GameFixture {
+ protected:
+  void SetUp() override {
+    GameFixture::SetUp();
+    GameLogic::SetLinks(nullptr);  // the game's own wiring
+    Input::State().SetScreenSize(WIDTH, HEIGHT);
+    ui_.SetModelRenderer(&renderer_);
+    engine_->AddFrameHook([this] { ui_.Update(engine_->scene(), Vec2(WIDTH, HEIGHT), Input::State()); });
+  }
+
+  void Frame(const std::function<void(InputState&)>& events = {}) {
+    InputState& input = Input::State();
+    input.BeginFrame();
+    if (events) events(input);
+    input.EndEvents(FRAME_TIME);
+    engine_->Frame(FRAME_TIME);
+  }
+  bool FramesUntil(const std::function<bool()>& condition, int limit) {
+    for (int i = 0; i < limit && !condition(); ++i) Frame();
+    return condition();
+  }
+  void Tap(const Vec2& pixels) {
+    Frame([&](InputState& in) {
+      in.PointerMove(pixels.x, pixels.y);
+      in.PointerDown();
+    });
+    Frame([](InputState& in) { in.PointerUp(); });
+  }
+  // Taps the button where a thumb would: false when it is not on screen and reachable.
+  bool TapButton(const UiButton* button) {
+    if (!button || !UiSystem::Reachable(*button) || !button->gameObject().activeInHierarchy()) return false;
+    const RectTransform* rect = button->gameObject().GetComponent<RectTransform>();
+    if (!rect || rect->rect().empty()) return false;
+    Tap(button->gameObject().GetComponentInParent<Canvas>()->CanvasToScreen(rect->rect().center()));
+    return true;
+  }
+  bool TapNamed(const std::string& name) {
+    if (!The::gameUI) return false;
+    for (UiButton* button : The::gameUI->gameObject().GetComponentsInChildren<UiButton>())
+      if (button->gameObject().name == name && UiSystem::Reachable(*button)) return TapButton(button);
+    return false;
+  }
+  void Boot(const std::string& save = SAVE) {
+    std::ofstream(Storage::DataPath("SaveData.json"), std::ios::binary | std::ios::trunc) << save;
+    InitServices();
+    ads_ = std::make_shared<ScriptedAds>();
+    Orvanta::setAdPresenter(ads_);
+    Game::RegisterScenes(*engine_);
+    Game::Boot(*engine_);
+    ASSERT_TRUE(FramesUntil([] { return State() == GameState::MainMenu; }, 1200));
+    Frame();
+  }
+  ShopScreen& OpenShop() {
+    EXPECT_TRUE(TapNamed("ShopButton")) << "the main menu's bag button";
+    Frame();
+    ShopScreen* shop = MenuScreen::FindMenuScreen<ShopScreen>();
+    EXPECT_NE(shop, nullptr);
+    return *shop;
+  }
+  void ShowTab(ShopScreen& shop, Category category) {
+    for (ShopTabButton* b : shop.shopTabButtons)
+      if (b->category == category) ASSERT_TRUE(TapButton(b->button));
+    ASSERT_NE(shop.currentTab, nullptr);
+    ASSERT_EQ(shop.currentTab->categoryType, category);
+    // The tiles appear one after the other.
+    const ShopTab& tab = *shop.currentTab;
+    FramesUntil([&tab] {
+      for (const ShopItem* tile : tab.generatedItems)
+        if (!tile->gameObject().activeSelf()) return false;
+      return true;
+    }, 120);
+    Frame();
+  }
+  static ShopItem* Tile(const ShopScreen& shop, const std::string& name) {
+    if (!shop.currentTab) return nullptr;
+    for (ShopItem* tile : shop.currentTab->generatedItems)
+      if (tile->skin && tile->skin->name == name) return tile;
+    return nullptr;
+  }
+  // Brings the tile into the list's view, as a finger scrolling would.
+  void ScrollTo(ShopScreen& shop, const ShopItem& tile) {
+    ShopTab& tab = *shop.currentTab;
+    tab.itemHolder->anchoredPosition.y = -tile.rectTransform->anchoredPosition.y - 20.0f;
+    tab.scrollRect->ScrollBy(0.0f);
+    Frame();
+  }
+  static std::string SavedFile() {
+    std::ifstream in(Storage::DataPath("SaveData.json"), std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  static double Coins() { return Var::gameSaveData().GetCurrency(Currency::CurrencyType::Coins); }
+  static double Gems() { return Var::gameSaveData().GetCurrency(Currency::CurrencyType::Gems); }
+  static std::string WornVehicle() {
+    return The::player && The::player->vehicleSkin ? The::player->vehicleSkin->itemName() : "";
+  }
+  static bool Owns(const std::vector<std::string>& list, const std::string& name) {
+    return std::find(list.begin(), list.end(), name) != list.end();
+  }
+
+  UiSystem ui_;
+  test::RecordingRenderDevice device_;
+  Renderer renderer_{device_};
+  std::shared_ptr<ScriptedAds> ads_;
+};
+
+TEST_F(ShopGameTest, ACoinPriceBuysAndEquipsAndTheNextRaceRidesIt) {
+  Boot();
+  ShopScreen& shop = OpenShop();
+  EXPECT_EQ(State(), GameState::Shop);
+  ASSERT_TRUE(shop.isOpen());
+  EXPECT_EQ(shop.currentTab->categoryType, Category::CharSkin) << "the shop opens on the riders";
+  ShowTab(shop, Category::Vehicle);
+
+  ShopItem* kart = Tile(shop, "Kart");
+  ASSERT_NE(kart, nullptr);
+  EXPECT_EQ(kart->currentGraphicsType, ShopItem::GraphicsType::Buyable);
+  ASSERT_TRUE(TapButton(kart->buyButton)) << "500 coins of 650: the buy button is up";
+  EXPECT_DOUBLE_EQ(Coins(), 150.0);
+  EXPECT_TRUE(Owns(Var::gameSaveData().unlockedVehicles, "Kart"));
+  EXPECT_EQ(Var::gameSaveData().currentSkinName, "Kart") << "buying equips";
+  EXPECT_EQ(kart->currentGraphicsType, ShopItem::GraphicsType::Equipped);
+  EXPECT_TRUE(kart->playButton->gameObject().activeInHierarchy());
+  // Saved at once: the file on disk has it before anything else happens.
+  const std::string saved = SavedFile();
+  EXPECT_NE(saved.find("\"currentSkinName\": \"Kart\""), std::string::npos);
+  EXPECT_NE(saved.find("\"Kart\""), saved.find("\"currentSkinName\": \"Kart\"")) << "owned, not only worn";
+  EXPECT_EQ(WornVehicle(), "Kart") << "the parked pawn wears it at once";
+  // The tab's other owned tile lost the equipped look.
+  ShopItem* wheel = Tile(shop, "Wheel");
+  ASSERT_NE(wheel, nullptr);
+  EXPECT_EQ(wheel->currentGraphicsType, ShopItem::GraphicsType::Unequipped);
+
+  // Play goes back to the main menu; the race and the next level ride the kart.
+  ASSERT_TRUE(TapButton(kart->playButton));
+  ASSERT_TRUE(FramesUntil([] { return State() == GameState::MainMenu; }, 60));
+  EXPECT_FALSE(shop.isOpen());
+  const int loads = engine_->scenes().loadCount();
+  The::gameLogic->RestartScene(0.0f);
+  ASSERT_TRUE(FramesUntil([&] { return engine_->scenes().loadCount() > loads && State() == GameState::MainMenu; }, 900));
+  Frame();
+  EXPECT_EQ(WornVehicle(), "Kart") << "a fresh level's player wears the saved skin";
+  ASSERT_TRUE(TapNamed("StartArea"));
+  EXPECT_EQ(State(), GameState::Gameplay);
+  EXPECT_EQ(WornVehicle(), "Kart");
+}
+
+TEST_F(ShopGameTest, APriceTheWalletDoesNotCoverIsRefusedAndChangesNothing) {
+  Boot();
+  ShopScreen& shop = OpenShop();
+  ShowTab(shop, Category::Vehicle);
+  struct Case {
+    const char* name;
+    const char* tile;
+    const char* message;
+  };
+  // 650 coins and 45 gems: the motorbike (1.5K coins) and the tank (60 gems) are out of reach.
+  const Case cases[] = {{"coins", "Motorbike", "Not enough coins"}, {"gems", "Tank", "Not enough gems"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ShopItem* tile = Tile(shop, c.tile);
+    ASSERT_NE(tile, nullptr);
+    ScrollTo(shop, *tile);
+    const std::string before = SavedFile();
+    const GameSaveData saved = Var::gameSaveData();
+    ASSERT_TRUE(TapButton(tile->buyButton));
+    EXPECT_DOUBLE_EQ(Coins(), 650.0);
+    EXPECT_DOUBLE_EQ(Gems(), 45.0);
+    EXPECT_FALSE(Owns(Var::gameSaveData().unlockedVehicles, c.tile));
+    EXPECT_EQ(Var::gameSaveData().currentSkinName, saved.currentSkinName);
+    EXPECT_EQ(SavedFile(), before) << "nothing written";
+    EXPECT_EQ(tile->currentGraphicsType, ShopItem::GraphicsType::Buyable);
+    EXPECT_EQ(tile->notEnoughCoinsText->text, c.message);
+    EXPECT_TRUE(tile->notEnoughCoinsAnimator->gameObject().activeInHierarchy()) << "the message pops";
+  }
+}
+
+TEST_F(ShopGameTest, AnAdUnlockPaysOutOnlyForAnAdWatchedToTheEnd) {
+  Boot();
+  ShopScreen& shop = OpenShop();
+  ShowTab(shop, Category::Vehicle);
+  // The couch unlocks by an ad after ten completed levels; twelve are done.
+  ShopItem* couch = Tile(shop, "Couch");
+  ASSERT_NE(couch, nullptr);
+  ScrollTo(shop, *couch);
+  ASSERT_TRUE(couch->unlockForAdButton->gameObject().activeInHierarchy());
+  EXPECT_FALSE(couch->buyButton->gameObject().activeInHierarchy());
+  EXPECT_EQ(couch->prices[1].price->text, "Free");
+
+  struct Case {
+    const char* name;
+    AdPresenter::Outcome outcome;
+    bool available;
+    bool unlocked;
+  };
+  const Case cases[] = {
+      {"closed early", AdPresenter::Outcome::ClosedEarly, true, false},
+      {"no ad to show", AdPresenter::Outcome::Unavailable, false, false},
+      {"watched to the end", AdPresenter::Outcome::Earned, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ads_->outcome = c.outcome;
+    ads_->available = c.available;
+    const std::string before = SavedFile();
+    const int shown = ads_->rewardedShown;
+    ASSERT_TRUE(TapButton(couch->unlockForAdButton));
+    EXPECT_EQ(Owns(Var::gameSaveData().unlockedVehicles, "Couch"), c.unlocked);
+    EXPECT_EQ(Var::gameSaveData().currentSkinName == "Couch", c.unlocked);
+    EXPECT_DOUBLE_EQ(Coins(), 650.0) << "an ad unlock costs nothing";
+    if (!c.unlocked) {
+      EXPECT_EQ(SavedFile(), before);
+      EXPECT_TRUE(couch->unlockForAdButton->interactable) << "the buttons come back for another try";
+      EXPECT_EQ(couch->currentGraphicsType, ShopItem::GraphicsType::Buyable);
+    } else {
+      EXPECT_EQ(ads_->rewardedShown, shown + 1);
+      EXPECT_NE(SavedFile().find("\"currentSkinName\": \"Couch\""), std::string::npos) << "saved at once";
+      EXPECT_EQ(couch->currentGraphicsType, ShopItem::GraphicsType::Equipped);
+      EXPECT_EQ(WornVehicle(), "Couch");
+    }
+  }
+}
+
+TEST_F(ShopGameTest, TilesShowTheirLockAndTheNextRewardShowsItsProgress) {
+  // Eight completed levels: the couch (level 10) is still locked; a quarter of the way to the
+  // first reward, the surfboard.
+  Boot(R"({"saveVersion": "0.4",
+    "levelPack": {"overallLevel": 8, "tutorialLevel": 3, "allTutorialsFinished": true, "basicLevel": 5},
+    "experience": 25, "showedRateUs": true, "freshInstall": false})");
+  const int goal = Var::GetNextRewardGoal();
+  ASSERT_GT(goal, 0);
+  ShopScreen& shop = OpenShop();
+  ShowTab(shop, Category::Vehicle);
+  struct Case {
+    const char* tile;
+    std::string text;
+  };
+  const Case cases[] = {{"Couch", "level 10"},
+                        {"Surfboard", std::to_string(std::min(100, 100 * 25 / goal)) + "%"},
+                        {"Unicycle", "Race Prize"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tile);
+    ShopItem* tile = Tile(shop, c.tile);
+    ASSERT_NE(tile, nullptr);
+    ScrollTo(shop, *tile);
+    EXPECT_EQ(tile->currentGraphicsType, ShopItem::GraphicsType::Buyable);
+    EXPECT_TRUE(tile->progressGraphics->activeInHierarchy()) << "a locked item shows its condition";
+    EXPECT_FALSE(tile->buyButton->gameObject().activeInHierarchy());
+    EXPECT_FALSE(tile->unlockForAdButton->gameObject().activeInHierarchy());
+    EXPECT_EQ(tile->prices[2].price->text, c.text);
+  }
+  // Hidden until owned: the secret collection has no title and no tile.
+  EXPECT_EQ(Tile(shop, "FlyingCarpet"), nullptr);
+  for (ShopElement* title : shop.currentTab->generatedTitles) EXPECT_NE(title->gameObject().name, "Secret");
+}
+
+TEST_F(ShopGameTest, TheTryOnWearsTheSelectedSkinAndDeselectingPutsTheWornOneBack) {
+  Boot();
+  const std::string worn = WornVehicle();
+  ASSERT_FALSE(worn.empty());
+  ShopScreen& shop = OpenShop();
+  ShowTab(shop, Category::Vehicle);
+  // The game camera frames the tab's own orientation.
+  ASSERT_NE(The::camera, nullptr);
+  EXPECT_EQ(The::camera->currentOrientation, &shop.currentTab->cameraOrientation);
+
+  ShopItem* scooter = Tile(shop, "Scooter");
+  ShopItem* kart = Tile(shop, "Kart");
+  ASSERT_TRUE(scooter && kart);
+  ASSERT_TRUE(TapButton(scooter->normalBackgroundImage->gameObject().GetComponent<UiButton>()));
+  EXPECT_TRUE(scooter->selected);
+  EXPECT_EQ(shop.lastSelectedShopItem, scooter);
+  EXPECT_EQ(WornVehicle(), "Scooter") << "tried on, not bought";
+  EXPECT_EQ(Var::gameSaveData().currentSkinName, worn);
+
+  ASSERT_TRUE(TapButton(kart->normalBackgroundImage->gameObject().GetComponent<UiButton>()));
+  EXPECT_FALSE(scooter->selected) << "one tile at most is selected";
+  EXPECT_TRUE(kart->selected);
+  EXPECT_EQ(WornVehicle(), "Kart");
+
+  ASSERT_TRUE(TapButton(kart->normalBackgroundImage->gameObject().GetComponent<UiButton>()));
+  EXPECT_FALSE(kart->selected);
+  EXPECT_EQ(WornVehicle(), worn) << "deselecting puts the worn skin back";
+
+  // Leaving the tab with a tile selected puts it back too, and the rider tab frames its own view.
+  ASSERT_TRUE(TapButton(scooter->normalBackgroundImage->gameObject().GetComponent<UiButton>()));
+  ShowTab(shop, Category::CharSkin);
+  EXPECT_EQ(WornVehicle(), worn);
+  EXPECT_EQ(The::camera->currentOrientation, &shop.currentTab->cameraOrientation);
+  // And so does closing the shop.
+  ShopItem* robot = Tile(shop, "Robot");
+  ASSERT_NE(robot, nullptr);
+  ScrollTo(shop, *robot);
+  ASSERT_TRUE(TapButton(robot->normalBackgroundImage->gameObject().GetComponent<UiButton>()));
+  ASSERT_FALSE(The::player->charSkins.empty());
+  EXPECT_EQ(The::player->charSkins[0]->itemName(), "Robot");
+  ASSERT_TRUE(TapButton(shop.backButton));
+  ASSERT_TRUE(FramesUntil([] { return State() == GameState::MainMenu; }, 60));
+  EXPECT_EQ(The::player->charSkins[0]->itemName(), Var::gameSaveData().currentCharSkinName);
+}
+
+TEST_F(ShopGameTest, TileModelsAreDrawnOverTheListDimmedUntilOwned) {
+  Boot();
+  ShopScreen& shop = OpenShop();
+  ShowTab(shop, Category::Vehicle);
+  ShopItem* kart = Tile(shop, "Kart");
+  ShopItem* wheel = Tile(shop, "Wheel");
+  ASSERT_TRUE(kart && wheel);
+  struct Case {
+    const char* name;
+    const ShopItem* tile;
+    float tint;
+  };
+  for (const Case& c : {Case{"not owned", kart, ShopItem::BUYABLE_TINT}, Case{"owned", wheel, 1.0f}}) {
+    SCOPED_TRACE(c.name);
+    const UiModelSlot* slot = nullptr;
+    for (const UiModelSlot& s : ui_.drawList().models())
+      if (s.view == c.tile->previewImage) slot = &s;
+    ASSERT_NE(slot, nullptr) << "the tile's model has its place in the UI's drawing order";
+    ui_.DrawModel(*slot);
+    ASSERT_FALSE(renderer_.lastModelDraws().empty()) << "the vehicle's parts are drawn";
+    EXPECT_TRUE(device_.frame.overlay);
+    // Every part is dimmed by the tile's tint (a part's own colour may be darker still).
+    for (const DrawCommand& d : renderer_.lastModelDraws()) EXPECT_LE(d.color.x, c.tint + 1e-4f);
+    if (c.tint == 1.0f) {
+      bool bright = false;
+      for (const DrawCommand& d : renderer_.lastModelDraws()) bright = bright || d.color.x > 0.99f;
+      EXPECT_TRUE(bright);
+    }
+  }
+}
+
+TEST_F(ShopGameTest, TheFreeCurrencyOfferRotatesItsFacesAndPaysOnlyForAWatchedAd) {
+  Boot();
+  // Three openings each: gems, coming soon, coins, gems again.
+  using T = ShopOfferRules::ShopOfferType;
+  const T faces[] = {T::Gems, T::Gems, T::Gems, T::ComingSoon, T::ComingSoon, T::ComingSoon, T::Coins, T::Coins, T::Coins, T::Gems};
+  for (size_t i = 0; i < std::size(faces); ++i) {
+    SCOPED_TRACE("opening " + std::to_string(i + 1));
+    ShopScreen& shop = OpenShop();
+    ASSERT_EQ(shop.gemOffers.size(), 1u);
+    GemOfferShopElement& offer = *shop.gemOffers[0];
+    EXPECT_EQ(offer.shopOfferType, faces[i]);
+    EXPECT_EQ(offer.comingSoonContent->activeSelf(), faces[i] == T::ComingSoon);
+    EXPECT_EQ(offer.currencyContent->activeSelf(), faces[i] != T::ComingSoon);
+    if (faces[i] == T::Coins) {
+      EXPECT_EQ(offer.currencyValueText->text, "+" + std::to_string(ShopOfferRules::CoinAmount()) + " coin");
+      const double before = Coins();
+      ads_->outcome = AdPresenter::Outcome::ClosedEarly;
+      ASSERT_TRUE(TapButton(offer.watchAdButton));
+      EXPECT_DOUBLE_EQ(Coins(), before) << "a closed ad pays nothing";
+      ads_->outcome = AdPresenter::Outcome::Earned;
+      ASSERT_TRUE(TapButton(offer.watchAdButton));
+      EXPECT_DOUBLE_EQ(Coins(), before + ShopOfferRules::CoinAmount());
+      EXPECT_NE(SavedFile().find(std::to_string(static_cast<int>(before) + ShopOfferRules::CoinAmount())), std::string::npos);
+      FramesUntil([] { return false; }, static_cast<int>(2.1f / FRAME_TIME));  // the coins fly in
+    }
+    if (faces[i] == T::Gems && i == 0) {
+      EXPECT_EQ(offer.currencyValueText->text, "+100 gem");
+      const double before = Gems();
+      ASSERT_TRUE(TapButton(offer.watchAdButton));
+      EXPECT_DOUBLE_EQ(Gems(), before + 100.0);
+      // While the gems fly in the UI takes no input: 1.25 s + 0.02 s a gem, counted up to 40.
+      FramesUntil([] { return false; }, static_cast<int>(1.9f / FRAME_TIME));
+      ASSERT_TRUE(TapButton(shop.backButton));
+      EXPECT_EQ(State(), GameState::Shop) << "a tap 1.9 s in is taken by the blocker";
+      FramesUntil([] { return false; }, static_cast<int>(0.2f / FRAME_TIME));
+    }
+    ASSERT_TRUE(TapButton(shop.backButton));
+    ASSERT_TRUE(FramesUntil([] { return State() == GameState::MainMenu; }, 60));
+    FramesUntil([] { return false; }, 20);
+  }
+}
+
+}  // namespace
+}  // namespace velora
