@@ -24,10 +24,41 @@
 #include "game/scene/bot_session.hpp"
 #include "game/screens/menu_screen.hpp"
 #include "game/services/orvanta.hpp"
+#include "engine/audio/audio_clip.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "engine/render/render_layers.hpp"
+#include "engine/scene/game_object.hpp"
+#include "engine/scene/transform.hpp"
+#include "engine/ui/ui_button.hpp"
+#include "engine/ui/ui_model_view.hpp"
+#include "game/economy/economy_preview.hpp"
+#include "game/economy/reward_pop_up.hpp"
+#include "game/track/resource_manager.hpp"
+#include "game/util/audio_group.hpp"
+#include "game/util/game_sound.hpp"
+#include "game/util/object_pooling.hpp"
 #include "support/game_fixture.hpp"
+
+#include <algorithm>
+#include <set>
 
 namespace velora::test {
 namespace {
+
+// The registry's groups whose clips are sounding now, by name.
+void NoteSounding(std::set<std::string>& heard) {
+  if (!ObjectPooling::instance || !ObjectPooling::instance->audioParent || !The::resources) return;
+  const Sounds& sounds = The::resources->sounds;
+  int count = 0;
+  const char* const* names = Sounds::Names(count);
+  for (GameSound* sound : ObjectPooling::instance->audioParent->gameObject().GetComponentsInChildren<GameSound>(true)) {
+    if (!sound->source.IsSounding()) continue;
+    for (int i = 0; i < count; ++i)
+      if (const AudioGroup* group = sounds.Find(names[i]))
+        for (const AudioClip* clip : group->clipList)
+          if (clip && sound->source.clip() == clip) heard.insert(names[i]);
+  }
+}
 
 using Outcome = AdPresenter::Outcome;
 using Type = CurrencyUI::CurrencyType;
@@ -61,6 +92,7 @@ class EconomyGameTest : public GameFixture, public ::testing::WithParamInterface
   // What must hold after every frame.
   void Check() {
     ++frames_;
+    NoteSounding(heard_);
     GameSaveData& memory = Var::gameSaveData();
     ASSERT_GE(memory.GetCurrency(Type::Coins), 0);
     ASSERT_GE(memory.GetCurrency(Type::Gems), 0);
@@ -101,6 +133,7 @@ class EconomyGameTest : public GameFixture, public ::testing::WithParamInterface
     }
   }
 
+  std::set<std::string> heard_;  // the sound groups heard over the run
   double gemsLedger_ = 0.0;
   double coinsLedger_ = 0.0;
   int frames_ = 0;
@@ -151,6 +184,55 @@ TEST_P(EconomyGameTest, TheBotPlaysTheEconomyAndTheSaveAlwaysMatches) {
   }
   EXPECT_GE(won, 3);
   (void)startCoins;
+  // The screens sound through the game's own groups.
+  for (const char* group : {"raceWon", "currencyExplosion", "currencyCount", "rewardProgressAppear", "progressBarBleep"})
+    EXPECT_EQ(heard_.count(group), 1u) << group << " never sounded";
+  if (counts.chestsOpened > 0)
+    for (const char* group : {"chestGameScreenOpen", "countChestKey", "chestGridAppear", "openChest"})
+      EXPECT_EQ(heard_.count(group), 1u) << group << " never sounded in a chest game";
+  if (counts.upgradesBought > 0) EXPECT_EQ(heard_.count("upgrade"), 1u) << "a bought upgrade made no sound";
+}
+
+// The reward pop-up shows the skin's own turning model, drawn by the UI, with the game's
+// catalog and skins; the bot claims it as a person would, and the skin goes on with its sound.
+class EconomyModelTest : public GameFixture {};
+
+TEST_F(EconomyModelTest, TheRewardPopUpShowsTheSkinsModelInTheUiAndItsClaimSounds) {
+  GameLogic::SetLinks(nullptr);
+  InitServices();
+  HeadlessPlatform platform(FRAME_TIME);
+  BotSession session(*engine_, platform);
+  Game::RegisterScenes(*engine_);
+  Game::Boot(*engine_);
+  ASSERT_TRUE(session.ReachMainMenu(30.0f));
+  ASSERT_TRUE(EconomyPreview::Open("rewardPopUp"));  // a Surfboard
+  RewardPopUp* popUp = MenuScreen::FindMenuScreen<RewardPopUp>();
+  ASSERT_NE(popUp, nullptr);
+  ASSERT_TRUE(session.RunFrame());
+  ASSERT_NE(popUp->itemModelView, nullptr);
+  const Transform& slot = popUp->itemModelView->transform();
+  ASSERT_EQ(slot.childCount(), 1) << "one model in the slot";
+  const GameObject& model = slot.GetChild(0)->gameObject();
+  EXPECT_EQ(model.name, "Surfboard");
+  std::vector<MeshRenderer*> renderers;
+  model.GetComponentsInChildren(renderers);
+  ASSERT_FALSE(renderers.empty()) << "the model has meshes";
+  for (const MeshRenderer* r : renderers) EXPECT_EQ(r->gameObject().layer, RenderLayers::UI) << "the world's cameras leave it out";
+  EXPECT_GT(popUp->itemModelView->turnSpeed, 0.0f) << "a vehicle turns";
+  ASSERT_NE(popUp->itemStandIn, nullptr);
+  EXPECT_FALSE(popUp->itemStandIn->activeSelf()) << "the star stands in only without a model";
+
+  std::set<std::string> heard;
+  for (int i = 0; i < 300 && popUp->isOpen(); ++i) {
+    ASSERT_TRUE(session.RunFrame());
+    NoteSounding(heard);
+  }
+  EXPECT_FALSE(popUp->isOpen()) << "the bot claimed the reward";
+  EXPECT_EQ(heard.count("rewardPopup"), 1u) << "the claim button comes with the pop-up's sound";
+  EXPECT_EQ(heard.count("skinChange"), 1u) << "the skin goes on with its sound";
+  const GameSaveData& save = Var::gameSaveData();
+  EXPECT_EQ(save.currentSkinName, "Surfboard");
+  EXPECT_NE(std::find(save.unlockedVehicles.begin(), save.unlockedVehicles.end(), "Surfboard"), save.unlockedVehicles.end());
 }
 
 INSTANTIATE_TEST_SUITE_P(AdOutcomes, EconomyGameTest,

@@ -6,6 +6,7 @@
 #include "engine/anim/animator.hpp"
 #include "engine/core/random.hpp"
 #include "engine/scene/game_object.hpp"
+#include "engine/ui/ui_model_view.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_atlas.hpp"
 #include "engine/ui/ui_animator.hpp"
@@ -16,6 +17,7 @@
 #include "game/core/the.hpp"
 #include "game/core/var.hpp"
 #include "game/track/velora_initializer.hpp"
+#include "game/economy/economy_sound.hpp"
 #include "game/economy/economy_random.hpp"
 #include "game/economy/currency_ui.hpp"
 #include "game/economy/economy_catalog.hpp"
@@ -197,7 +199,11 @@ ChestGameScreen& ChestGameScreen::Build(RectTransform& uiRoot) {
   screen.bigRewardHeader = &header.gameObject();
   RectTransform& preview = ScreenWidgets::Pinned(RectOf(big), "Preview", Vec2(0.5f), Vec2(420.0f), Vec2(0.0f, 60.0f));
   screen.bigRewardPreviewRect = &preview;
-  RectOf(ScreenWidgets::Icon(preview, "Star", "star", CHEST_BAND)).Pin(Vec2(0.5f, 0.6f), Vec2(260.0f));
+  UiImage& standIn = ScreenWidgets::Icon(preview, "Star", "star", CHEST_BAND);
+  RectOf(standIn).Pin(Vec2(0.5f, 0.6f), Vec2(260.0f));
+  screen.bigRewardStandIn = &standIn.gameObject();
+  RectTransform& modelSlot = ScreenWidgets::Pinned(preview, "Model", Vec2(0.5f, 0.62f), Vec2(600.0f, 440.0f));
+  screen.bigRewardModelView = &modelSlot.gameObject().AddComponent<UiModelView>();
   screen.bigRewardPreview = &ScreenWidgets::Label(preview, "Name", "", 64.0f);
   RectOf(*screen.bigRewardPreview).Pin(Vec2(0.5f, 0.0f), Vec2(800.0f, 100.0f), Vec2(0.0f, -10.0f));
   RectTransform& amount = ScreenWidgets::Pinned(RectOf(big), "Currency", Vec2(0.5f), Vec2(600.0f, 150.0f),
@@ -232,6 +238,8 @@ void ChestGameScreen::Open(bool useAnimation, bool setPreviousMenu) {
   Show(bigReward, false);
   Show(grid, false);
   Show(introScreen, true);
+  // The big chest's appearance.
+  EconomySound::Play(&Sounds::chestGameScreenOpen);
   ChestGame::RandomDice dice(EconomyRandom::Get());
   game_.Begin(EconomyCatalog::Current().ChestGamePrizes(), VeloraInitializer::randomCurrency, dice);  // saves the spent keys
   if (bestRewardPreview)
@@ -265,6 +273,7 @@ Sequence ChestGameScreen::OpenSequence() {
   co_await WaitSeconds{0.3f};
   Show(introScreen, false);
   Show(grid, true);
+  EconomySound::Play(&Sounds::chestGridAppear);
   appear_ = StartSequence(AppearSequence());
 }
 
@@ -294,6 +303,7 @@ Sequence ChestGameScreen::AttentionSequence(float delay) {
     for (ChestButton* chest : chestButtons) {
       if (chest->opened) continue;
       Trigger(chest->chestAnimator, ChestButton::ATTENTION_TRIGGER);
+      EconomySound::Play(&Sounds::chestAttention);
       co_await WaitSeconds{0.1f};
     }
     co_await WaitSeconds{4.0f};
@@ -308,6 +318,7 @@ void ChestGameScreen::OpenChest(ChestButton& chest) {
   }
   StopSequence(attention_);
   GameUILinks::Current().ClickFeedback();
+  EconomySound::Play(&Sounds::openChest);
   chest.opened = true;
   Trigger(chest.chestAnimator, ChestButton::OPEN_TRIGGER);
   StartSequence(PrizeSequence(&chest));
@@ -318,7 +329,7 @@ Sequence ChestGameScreen::NoKeySequence(ChestButton* chest) {
   co_await WaitSeconds{0.2f};
   Trigger(chest->needKeyAnimator, ChestButton::POP_TRIGGER);
   co_await WaitSeconds{0.2f};
-  // The chest-without-key sound joins with the sound groups.
+  EconomySound::Play(&Sounds::chestNoKeys);
 }
 
 Sequence ChestGameScreen::PrizeSequence(ChestButton* chest) {
@@ -370,11 +381,14 @@ Sequence ChestGameScreen::BigRewardSequence(ChestPrizeType prize) {
   canOpenChests = false;
   co_await WaitSeconds{0.5f};
   canOpenChests = true;
+  EconomySound::Play(&Sounds::chestGameGetBigReward);
   Show(bigReward, true);
   Show(claimButton, true);
   if (prize == Prize::Skin) {
     if (bigRewardPreview) bigRewardPreview->text = game_.skinToWin().name;
-    if (bigRewardPreviewRect) EconomyCatalog::Current().CreateUiModel(game_.skinToWin().name, bigRewardPreviewRect->transform());
+    if (bigRewardModelView)
+      EconomyCatalog::Current().ShowUiModel(game_.skinToWin().name, *bigRewardModelView, bigRewardStandIn,
+                                            !game_.skinToWin().characterSkin);
     Show(bigRewardCurrency, false);
     Show(bigRewardHeader, true);
     coinsWonAmount = 0.0;

@@ -11,6 +11,8 @@
 
 namespace velora {
 
+class UiModelView;
+
 class ChestGameScreen;
 class GameObject;
 class KeyIndicator;
@@ -69,6 +71,8 @@ class ChestGameScreen : public ComponentOf<ChestGameScreen, MenuScreen> {
   UiText* bigRewardPreview = nullptr;
   UiText* bigRewardCurrencyText = nullptr;
   RectTransform* bigRewardPreviewRect = nullptr;
+  UiModelView* bigRewardModelView = nullptr;  // the main prize skin's turning model
+  GameObject* bigRewardStandIn = nullptr;     // the icon shown when there is no model
   float keyDelay = 0.1f;
   bool canOpenChests = false;
   double coinsWonAmount = 0.0;

@@ -15,6 +15,7 @@
 #include "game/core/game_logic.hpp"
 #include "game/core/the.hpp"
 #include "game/core/var.hpp"
+#include "game/economy/economy_sound.hpp"
 #include "game/economy/economy_random.hpp"
 #include "game/economy/number_format.hpp"
 #include "game/economy/reward_burst.hpp"
@@ -155,7 +156,7 @@ void CurrencyUI::PlayCurrencyAnimation(CurrencyType type, int value, RectTransfo
   if (burst->remainder() > 0) host.StartSequence(RemainderSequence(burst));
   const Vec2 start = CentreOf(startPoint);
   for (int i = 0; i < burst->icons(); ++i) host.StartSequence(IconSequence(burst, start, i));
-  // The burst's sound joins with the sound groups.
+  EconomySound::Play(&Sounds::currencyExplosion);
 }
 
 Sequence CurrencyUI::RemainderSequence(std::shared_ptr<RewardBurst> burst) {
@@ -219,9 +220,11 @@ Sequence CurrencyUI::IconSequence(std::shared_ptr<RewardBurst> burst, Vec2 start
 }
 
 void CurrencyUI::PlayLandingSound() {
-  if (Time::time() <= timeSinceCollectSound + currencyAnimationAudioCooldown) return;
+  const Sounds* sounds = EconomySound::Table();
+  const float cooldown = sounds ? sounds->currencyAnimationAudioCooldown : currencyAnimationAudioCooldown;
+  if (Time::time() <= timeSinceCollectSound + cooldown) return;
   timeSinceCollectSound = Time::time();
-  // The landing sound joins with the sound groups.
+  EconomySound::Play(&Sounds::currencyCount);
 }
 
 void CurrencyUI::CurrencyPop(CurrencyType type, float amount) {

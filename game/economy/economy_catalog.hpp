@@ -14,6 +14,7 @@ namespace velora {
 
 class GameObject;
 class Transform;
+class UiModelView;
 
 class EconomyCatalog {
  public:
@@ -28,6 +29,11 @@ class EconomyCatalog {
   virtual GameObject* CreateUiModel(const std::string& /*name*/, Transform& /*parent*/) { return nullptr; }
   // Puts the named skin on the player's pawn (after it was claimed and saved).
   virtual void WearOnPlayer(const std::string& /*name*/, bool /*characterSkin*/) {}
+
+  // The named item's model in `view` (the model before it goes), turning when `turning`;
+  // `standIn` (the icon shown without a model) is hidden while a model shows. Returns the
+  // model, or null when the catalog has none (then the stand-in shows).
+  GameObject* ShowUiModel(const std::string& name, UiModelView& view, GameObject* standIn, bool turning);
 };
 
 }  // namespace velora

@@ -13,6 +13,7 @@
 #include "engine/ui/ui_image.hpp"
 #include "game/core/the.hpp"
 #include "game/core/var.hpp"
+#include "game/economy/economy_sound.hpp"
 #include "game/economy/economy_random.hpp"
 #include "game/ui/game_ui.hpp"
 #include "game/screens/screen_widgets.hpp"
@@ -73,7 +74,7 @@ void KeyIndicator::SetInstaInactive(bool isActive) {
 void KeyIndicator::Collect() {
   Trigger(animator, COLLECT_TRIGGER);
   if (RectTransform* rect = gameObject().GetComponent<RectTransform>()) rect->scale = 1.25f;
-  // The key-count sound joins with the sound groups.
+  EconomySound::Play(&Sounds::countChestKey);
 }
 
 bool KeyIndicator::lit() const { return active && active->activeSelf(); }

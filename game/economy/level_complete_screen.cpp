@@ -5,6 +5,7 @@
 
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/scene.hpp"
+#include "engine/ui/ui_model_view.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_button.hpp"
 #include "engine/ui/ui_image.hpp"
@@ -13,6 +14,8 @@
 #include "game/core/game_logic_links.hpp"
 #include "game/core/the.hpp"
 #include "game/core/var.hpp"
+#include "game/economy/economy_sound.hpp"
+#include "game/economy/skin_change_feedback.hpp"
 #include "game/economy/chest_game_screen.hpp"
 #include "game/economy/currency_ui.hpp"
 #include "game/economy/economy_catalog.hpp"
@@ -114,8 +117,11 @@ LevelCompleteScreen& LevelCompleteScreen::Build(RectTransform& uiRoot) {
                                                     Vec2(0.0f, 20.0f));
   RectTransform& item = ScreenWidgets::Rect(*screen.rewardObjectSpace, "ItemRewardHolder");
   screen.itemRewardHolder = &item.gameObject();
-  ScreenWidgets::Icon(item, "ItemIcon", "star").gameObject().GetComponent<RectTransform>()->Pin(
-      Vec2(0.5f, 0.62f), Vec2(170.0f));
+  UiImage& standIn = ScreenWidgets::Icon(item, "ItemIcon", "star");
+  RectOf(standIn).Pin(Vec2(0.5f, 0.62f), Vec2(170.0f));
+  screen.itemStandIn = &standIn.gameObject();
+  RectTransform& modelSlot = ScreenWidgets::Pinned(item, "ItemModel", Vec2(0.5f, 0.64f), Vec2(420.0f, 300.0f));
+  screen.itemModelView = &modelSlot.gameObject().AddComponent<UiModelView>();
   screen.rewardItemText = &ScreenWidgets::Label(item, "ItemName", "", 48.0f);
   RectOf(*screen.rewardItemText).Pin(Vec2(0.5f, 0.0f), Vec2(420.0f, 70.0f), Vec2(0.0f, 0.0f));
   RectTransform& chest = ScreenWidgets::Rect(*screen.rewardObjectSpace, "CurrencyRewardHolder");
@@ -217,6 +223,9 @@ void LevelCompleteScreen::Open(bool useAnimation, bool setPreviousMenu) {
   place = GameLogic::links().PlayerRacePosition();
   Refresh();
   if (isBonusLevel && The::gameLogic) The::gameLogic->FadeMainMenuSound(0.0f, 1.0f);
+  const bool first = place == 1 || isBonusLevel;
+  EconomySound::Play(first ? &Sounds::raceWon : &Sounds::raceLost);
+  if (The::gameLogic) The::gameLogic->StartSequence(PlayMainMenuLoopSequence(first, isBonusLevel));
   rewardGoal = Var::GetNextRewardGoal();
   HideButtonGroups();
   GameUILinks::Current().HideCurrency(false);
@@ -270,8 +279,9 @@ void LevelCompleteScreen::SetupRewardObject() {
   if (currencyText) currencyText->text = "+" + std::to_string(gemReward);
   if (!currency) {
     if (rewardItemText) rewardItemText->text = reward.item.name;
-    if (itemRewardHolder && EconomyCatalog::Current().CreateUiModel(reward.item.name, itemRewardHolder->transform()))
-      if (UiImage* icon = itemRewardHolder->GetComponentInChildren<UiImage>(true)) icon->SetEnabled(false);
+    // Vehicles turn; a rider stands facing the player.
+    if (itemModelView)
+      EconomyCatalog::Current().ShowUiModel(reward.item.name, *itemModelView, itemStandIn, !reward.item.characterSkin);
   }
   RefreshRewardObject();
 }
@@ -374,6 +384,7 @@ Sequence LevelCompleteScreen::ShowRewardProgressSequence() {
   if (adGemsText) adGemsText->text = "+" + std::to_string(Orvanta::gameConfig().gemsForAdLevelCompleteCount);
   Show(receivedGemsHolderObject, true);
   co_await WaitSeconds{1.0f};
+  RewardProgressAppear();
   co_await WaitEndOfFrame{};
   co_await WaitSeconds{0.5f};
   // The place's gems are paid already: the burst shows them arriving.
@@ -436,14 +447,23 @@ Sequence LevelCompleteScreen::GetXPSequence(LevelCompleteRewards::XpGain gain, b
   const float from = static_cast<float>(gain.from);
   const float to = static_cast<float>(gain.to);
   SetRewardProgress(from);
+  const Sounds* sounds = EconomySound::Table();
+  float bleepCooldown = 0.0f;
   for (float t = 0.0f; t < 1.0f;) {
     t = std::min(1.0f, t + 2.0f * Time::deltaTime());
     const float h = t * t * (3.0f - 2.0f * t);
     SetRewardProgress(from + (to - from) * h);
+    if (bleepCooldown <= 0.0f) {
+      EconomySound::Play(&Sounds::progressBarBleep);
+      bleepCooldown = sounds ? sounds->progressbarBleepCooldown : 0.0f;
+    } else {
+      bleepCooldown -= Time::deltaTime();
+    }
     if (t < 1.0f) co_await WaitFrame{};
   }
   co_await WaitSeconds{0.5f};
   if (gain.reached) {
+    RewardZoomIn();
     co_await WaitSeconds{1.8f};
     SetButtonsInteractable(true);
     Show(rewardNoThanksButton, false);
@@ -520,6 +540,7 @@ void LevelCompleteScreen::GetMoreXp() {
 }
 
 Sequence LevelCompleteScreen::GetRewardSequence() {
+  EconomySound::Play(&Sounds::rewardClaim);
   rewardCollected = true;
   Show(rewardButtonContent, false);
   LevelCompleteRewards::ClaimReward(reward);  // saved before anything moves
@@ -531,12 +552,28 @@ Sequence LevelCompleteScreen::GetRewardSequence() {
     co_await WaitFor{currencyGetCoroutine};
     co_return;
   }
+  // The camera turns to the rider for the change.
+  SkinChangeFeedback::FaceSkinChange();
   co_await WaitSeconds{1.0f};
+  SkinChangeFeedback::Play();
   EconomyCatalog::Current().WearOnPlayer(reward.item.name, reward.item.characterSkin);
   co_await WaitSeconds{1.5f};
   Var::gameSaveData().Save();
   co_await WaitSeconds{0.1f};
   Continue();
+}
+
+void LevelCompleteScreen::RewardProgressAppear() { EconomySound::Play(&Sounds::rewardProgressAppear); }
+
+void LevelCompleteScreen::RewardZoomIn() { EconomySound::Play(&Sounds::rewardZoomIn); }
+
+Sequence LevelCompleteScreen::PlayMainMenuLoopSequence(bool victory, bool bonusLevel) {
+  co_await WaitSeconds{victory ? 8.0f : 3.0f};
+  GameLogic* logic = The::gameLogic;
+  if (!logic) co_return;
+  // After a bonus level's own track the menu's loop comes back.
+  if (bonusLevel && GameLogic::links().PrepareMenuMusic(logic->musicAudioSource, false)) logic->musicAudioSource.Play();
+  logic->FadeMainMenuSound(0.75f, 2.0f);
 }
 
 void LevelCompleteScreen::NextScreen() {

@@ -15,6 +15,8 @@
 
 namespace velora {
 
+class UiModelView;
+
 class GameObject;
 class RectTransform;
 class UiButton;
@@ -63,6 +65,8 @@ class LevelCompleteScreen : public ComponentOf<LevelCompleteScreen, MenuScreen> 
   UiText* rewardItemText = nullptr;        // the reward skin's name under its model
   RectTransform* rewardObjectSpace = nullptr;
   GameObject* itemRewardHolder = nullptr;
+  UiModelView* itemModelView = nullptr;     // the reward skin's turning model
+  GameObject* itemStandIn = nullptr;        // the icon shown when there is no model
   GameObject* finishContent = nullptr;
   GameObject* rewardContent = nullptr;
   GameObject* practiceContent = nullptr;
@@ -101,6 +105,9 @@ class LevelCompleteScreen : public ComponentOf<LevelCompleteScreen, MenuScreen> 
   void AdRewardButton();
   void Continue();
   void NextScreen();
+  // Where the screen's stages show the reward bar and zoom into a reached reward.
+  void RewardProgressAppear();
+  void RewardZoomIn();
   void SetRewardProgress(float newProgress);
 
   // The buttons a person could press now (shown and interactive), for the bot and tests.
@@ -125,6 +132,9 @@ class LevelCompleteScreen : public ComponentOf<LevelCompleteScreen, MenuScreen> 
   Sequence ShowXpProgressSequence();
   Sequence GetXPSequence(LevelCompleteRewards::XpGain gain, bool autoContinue);
   Sequence GetRewardSequence();
+  // The state machine's music after the result: back to the menu's loop after a bonus level,
+  // faded up (run on the state machine's object, it outlives the screen).
+  static Sequence PlayMainMenuLoopSequence(bool victory, bool bonusLevel);
   Sequence ShowAfter(UiButton* button, float seconds);
 
   RewardedAdFlow adFlow_;

@@ -8,11 +8,14 @@
 #include "engine/scene/scene.hpp"
 #include "engine/scene/transform.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/ui_model_view.hpp"
 #include "engine/ui/ui_button.hpp"
 #include "engine/ui/ui_image.hpp"
 #include "engine/ui/ui_text.hpp"
 #include "game/core/var.hpp"
+#include "game/economy/economy_sound.hpp"
 #include "game/economy/economy_catalog.hpp"
+#include "game/economy/skin_change_feedback.hpp"
 #include "game/economy/wallet.hpp"
 #include "game/screens/game_ui_links.hpp"
 #include "game/screens/screen_widgets.hpp"
@@ -47,7 +50,11 @@ RewardPopUp& RewardPopUp::Build(RectTransform& uiRoot) {
   popUp.rewardPivot = &ScreenWidgets::Rect(*popUp.rewardObjectSpace, "RewardPivot");
   RectTransform& item = ScreenWidgets::Rect(*popUp.rewardPivot, "ItemRewardHolder");
   popUp.itemRewardHolder = &item.gameObject();
-  RectOf(ScreenWidgets::Icon(item, "ItemIcon", "star", theme.colors.keys)).Pin(Vec2(0.5f, 0.58f), Vec2(300.0f));
+  UiImage& standIn = ScreenWidgets::Icon(item, "ItemIcon", "star", theme.colors.keys);
+  RectOf(standIn).Pin(Vec2(0.5f, 0.58f), Vec2(300.0f));
+  popUp.itemStandIn = &standIn.gameObject();
+  RectTransform& modelSlot = ScreenWidgets::Pinned(item, "ItemModel", Vec2(0.5f, 0.6f), Vec2(760.0f, 560.0f));
+  popUp.itemModelView = &modelSlot.gameObject().AddComponent<UiModelView>();
   popUp.itemNameText = &ScreenWidgets::Label(item, "ItemName", "", 64.0f);
   RectOf(*popUp.itemNameText).Pin(Vec2(0.5f, 0.0f), Vec2(800.0f, 100.0f), Vec2(0.0f, -20.0f));
   RectTransform& pouch = ScreenWidgets::Rect(*popUp.rewardPivot, "CurrencyRewardHolder");
@@ -89,6 +96,7 @@ void RewardPopUp::Setup(const Reward& reward) {
     instantiatedRewardObject->scene().Destroy(instantiatedRewardObject);
     instantiatedRewardObject = nullptr;
   }
+  if (itemStandIn) itemStandIn->SetActive(true);
   rewardType = reward.type;
   if (reward.type == RewardType::Currency) {
     Show(currencyRewardHolder, true);
@@ -99,27 +107,28 @@ void RewardPopUp::Setup(const Reward& reward) {
     Show(currencyRewardHolder, false);
     Show(itemRewardHolder, true);
     if (itemNameText) itemNameText->text = reward.name;
-    if (itemRewardHolder)
-      instantiatedRewardObject = EconomyCatalog::Current().CreateUiModel(reward.name, itemRewardHolder->transform());
     // Vehicles turn on their pivot; a rider stands still and cheers.
     rewardObjectAnimation = !reward.characterSkin;
+    if (itemModelView)
+      instantiatedRewardObject =
+          EconomyCatalog::Current().ShowUiModel(reward.name, *itemModelView, itemStandIn, rewardObjectAnimation);
   }
+  SkinChangeFeedback::FaceSkinChange();
   StartSequence(OpeningSequence());
 }
 
 Sequence RewardPopUp::OpeningSequence() {
   co_await WaitSeconds{CLAIM_DELAY};
   Show(claimButton, true);
-  // The pop-up's sound joins with the sound groups.
+  EconomySound::Play(&Sounds::rewardPopup);
 }
 
 void RewardPopUp::LateUpdate() {
   if (!rewardObjectAnimation || !rewardPivot) return;
   // The model bobs as it turns.
   spinTime_ += Time::deltaTime();
+  // The model view turns it.
   rewardPivot->anchoredPosition = Vec2(0.0f, 20.0f * std::sin(2.0f * spinTime_));
-  if (instantiatedRewardObject)
-    instantiatedRewardObject->transform().SetLocalEulerAngles(Vec3(0.0f, 40.0f * spinTime_, 0.0f));
 }
 
 void RewardPopUp::ClaimReward() {
@@ -143,7 +152,9 @@ Sequence RewardPopUp::ClaimRewardSequence() {
     Orvanta::trackItem(reward_.name);
     co_await WaitSeconds{0.5f};
     EconomyCatalog::Current().WearOnPlayer(reward_.name, reward_.characterSkin);
+    SkinChangeFeedback::Play();
     co_await WaitSeconds{1.5f};
+    SkinChangeFeedback::FaceGameState();
     co_await WaitSeconds{0.75f};
     Close(false);
     co_return;
@@ -157,6 +168,7 @@ Sequence RewardPopUp::ClaimRewardSequence() {
     Wallet::Land(reward_.currencyType, count);
   StartSequence(DelayedCloseSequence(1.5f + 0.02f * std::min(std::max(count, 0), 40)));
   co_await WaitSeconds{1.0f};
+  SkinChangeFeedback::FaceGameState();
   co_await WaitSeconds{0.75f};
   Close(true);
 }

@@ -9,6 +9,8 @@
 
 namespace velora {
 
+class UiModelView;
+
 class GameObject;
 class RectTransform;
 class UiButton;
@@ -38,6 +40,8 @@ class RewardPopUp : public ComponentOf<RewardPopUp, MenuScreen> {
   UiText* currencyText = nullptr;
   UiText* itemNameText = nullptr;
   GameObject* instantiatedRewardObject = nullptr;
+  UiModelView* itemModelView = nullptr;  // the skin's turning model
+  GameObject* itemStandIn = nullptr;     // the icon shown when there is no model
   bool rewardObjectAnimation = false;
   RewardType rewardType = RewardType::Currency;
   bool claimed = false;

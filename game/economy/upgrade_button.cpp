@@ -13,6 +13,7 @@
 #include "engine/ui/ui_image.hpp"
 #include "engine/ui/ui_text.hpp"
 #include "game/core/var.hpp"
+#include "game/economy/economy_sound.hpp"
 #include "game/economy/economy_random.hpp"
 #include "game/economy/number_format.hpp"
 #include "game/economy/rewarded_ad_flow.hpp"
@@ -173,12 +174,13 @@ void UpgradeButton::Click() {
   }
   if (Upgrades::TryUpgrade(type) == Upgrades::Purchase::Upgraded) {
     Trigger(buttonAnimator, PRESSED_TRIGGER);
-    // The upgrade sound joins with the sound groups.
+    EconomySound::Play(&Sounds::upgrade);
     Upgrade();
     return;
   }
   // Not enough coins: nothing changes, the player is told.
   Trigger(notEnoughCoinsAnimator, POP_TRIGGER);
+  EconomySound::Play(&Sounds::notEnoughCoins);
   StopSequence(notEnough_);
   notEnough_ = StartSequence(NotEnoughSequence());
 }

@@ -93,8 +93,10 @@ class BotSession {
   // skins=Skateboard,Wheel,Stickman".
   static std::string EconomyLine();
 
+ // One game frame; false when the platform ends.
+  bool RunFrame();
+
  private:
-  bool RunFrame();  // one game frame; false when the platform ends
   bool RunWhile(bool (*condition)(), float limitSeconds);
   void ReadLevel(LevelResult& result) const;
   void ReadResult(LevelResult& result, bool finished) const;

@@ -3,6 +3,8 @@
 #include "engine/core/log.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/scene.hpp"
+#include "engine/scene/transform.hpp"
+#include "engine/core/math.hpp"
 #include "game/core/the.hpp"
 #include "game/racing/player.hpp"
 #include "game/shop/char_skin.hpp"
@@ -66,10 +68,22 @@ std::vector<ChestGame::PrizeSkin> InventoryEconomyCatalog::ChestGamePrizes() con
   return prizes;
 }
 
-GameObject* InventoryEconomyCatalog::CreateUiModel(const std::string& /*name*/, Transform& /*parent*/) {
-  // The screens show rewards as icons and names; item models over the UI join when the
-  // renderer draws the UI's own 3D layer.
-  return nullptr;
+GameObject* InventoryEconomyCatalog::CreateUiModel(const std::string& name, Transform& parent) {
+  bool character = false;
+  const InventoryItem* item = FindItem(name, character);
+  if (!item) return nullptr;
+  GameObject& copy = parent.gameObject().scene().Instantiate(item->gameObject(), &parent);
+  copy.name = name;
+  copy.SetActive(true);
+  // Its display turn: which side faces the viewer before the view turns it.
+  copy.transform().localRotation = math::Euler(item->levelCompleteScreenOrientation.rotation);
+  if (PawnSkin* vehicle = copy.GetComponent<PawnSkin>()) vehicle->Setup(nullptr);
+  if (CharSkin* rider = copy.GetComponent<CharSkin>()) rider->Setup(nullptr);
+  if (InventoryItem* shown = copy.GetComponent<InventoryItem>()) {
+    if (const Player* player = The::player) shown->SetTeamSkin(player->teamSkin);
+    shown->SetupForUI(InventoryItem::UI_RENDER_QUEUE);
+  }
+  return &copy;
 }
 
 void InventoryEconomyCatalog::WearOnPlayer(const std::string& name, bool characterSkin) {
