@@ -2,7 +2,13 @@
 // itself after the player has moved in the same physics step.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/render/camera.hpp"
 #include "engine/scene/transform.hpp"
@@ -11,6 +17,7 @@
 #include "game/racing/player.hpp"
 #include "game/racing/skins/char_skin.hpp"
 #include "game/racing/skins/pawn_skin.hpp"
+#include "game/scene/world_scene.hpp"
 #include "game/world/game_camera.hpp"
 #include "support/game_fixture.hpp"
 
@@ -58,6 +65,26 @@ TEST_F(CameraInLevelTest, MovesInBehindTheOpenFadeAndOutBehindTheCloseFade) {
   ASSERT_NE(The::camera, nullptr);
   EXPECT_TRUE(The::camera->transitioning());
   EXPECT_EQ(The::camera->animationOffset, Vec3(0.0f, 10.0f, 0.0f));
+}
+
+// The world scene gives its camera the follow rates of the content folder it builds from: a
+// copy of the shipped camera file with one rate changed shows the value comes from the file.
+TEST_F(CameraInLevelTest, FollowsAtTheRatesOfItsContentFolder) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::temp_directory_path() / ("velora_camera_follow_" + std::to_string(::getpid()));
+  fs::create_directories(folder / "world");
+  fs::copy_file(fs::path(VELORA_CONTENT_DIR) / "world" / "world.json", folder / "world" / "world.json");
+  nlohmann::json camera = nlohmann::json::parse(std::ifstream(fs::path(VELORA_CONTENT_DIR) / "world" / "camera.json"));
+  ASSERT_EQ(camera["follow"]["sideways"], 25) << "the shipped file holds the design's rate";
+  camera["follow"]["sideways"] = 12.5;
+  std::ofstream(folder / "world" / "camera.json") << camera.dump();
+
+  WorldScene::Build(engine_->scene(), folder.string());
+  fs::remove_all(folder);
+  ASSERT_NE(The::camera, nullptr);
+  EXPECT_EQ(The::camera->followRates.sideways, 12.5f);
+  EXPECT_EQ(The::camera->followRates.height, 10.0f);
+  EXPECT_EQ(The::camera->followRates.pathTurn, 5.0f);
 }
 
 TEST_F(CameraInLevelTest, ReadsTheHeightOfThePlayersFirstSeat) {

@@ -21,6 +21,20 @@ TEST(CameraSettingsTest, ShippedFileFramesEveryStateWithinSensibleBounds) {
   // The speed lines fade out before they reach the lens.
   EXPECT_GT(settings.speedLines.cameraFadeNear, 0.0f);
   EXPECT_GT(settings.speedLines.cameraFadeFar, settings.speedLines.cameraFadeNear);
+  // The race view follows at the design's rates.
+  EXPECT_FLOAT_EQ(settings.follow.pathTurn, 5.0f);
+  EXPECT_FLOAT_EQ(settings.follow.riderHeight, 4.0f);
+  EXPECT_FLOAT_EQ(settings.follow.sideways, 25.0f);
+  EXPECT_FLOAT_EQ(settings.follow.height, 10.0f);
+  EXPECT_FLOAT_EQ(settings.follow.pitchOffset, 15.0f);
+}
+
+TEST(CameraSettingsTest, FollowRatesLeftOutKeepTheirDefaults) {
+  CameraSettings settings;
+  std::string error;
+  ASSERT_TRUE(CameraSettings::LoadJson(R"({"follow": {"sideways": 12.5}})", "camera.json", settings, error)) << error;
+  EXPECT_FLOAT_EQ(settings.follow.sideways, 12.5f);
+  EXPECT_FLOAT_EQ(settings.follow.height, CameraSettings::FollowRates{}.height);
 }
 
 TEST(CameraSettingsTest, StatesLeftOutGetTheDefaultOrientation) {
@@ -53,6 +67,9 @@ TEST(CameraSettingsTest, BadDataIsRejectedNamingFileAndField) {
       {R"({"orientations": )", "JSON"},
       {R"({"speedLines": {"radiusThickness": 1.5}})", "speedLines.radiusThickness"},
       {R"({"speedLines": {"cameraFadeNear": 10, "cameraFadeFar": 4}})", "speedLines.cameraFadeFar"},
+      {R"({"follow": {"sideways": 0}})", "field 'follow.sideways' should be above 0"},
+      {R"({"follow": {"side": 3}})", "field 'follow.side' is not a follow rate"},
+      {R"({"follow": 3})", "field 'follow' should be an object"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

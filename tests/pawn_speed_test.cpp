@@ -136,8 +136,12 @@ TEST_F(SpeedTest, LateralSpeedFollowsTheHeading) {
   struct Case {
     float heading;
     float settled;
+    float sideGain = 5.0f;  // the racers' content value
   };
-  const Case cases[] = {{0, 0}, {60, 5 * 100 * std::sin(60 * math::DEG2RAD) / 6}, {-30, -5 * 100 * 0.5f / 6}};
+  const Case cases[] = {{0, 0},
+                        {60, 5 * 100 * std::sin(60 * math::DEG2RAD) / 6},
+                        {-30, -5 * 100 * 0.5f / 6},
+                        {60, 2 * 100 * std::sin(60 * math::DEG2RAD) / 6, 2.0f}};  // a designer's softer steering
   for (const Case& c : cases) {
     PawnHarness local;
     std::vector<PieceLayout> layouts(10);
@@ -146,9 +150,10 @@ TEST_F(SpeedTest, LateralSpeedFollowsTheHeading) {
     RecordedPawn& pawn = local.SpawnPawn(Vec3(0, 0, 10));
     pawn.steerToCentre = false;
     pawn.heading = c.heading;
+    pawn.driveTuning.groundSideGain = c.sideGain;
     local.StepSeconds(3.0f);
     EXPECT_TRUE(pawn.grounded) << c.heading;
-    // Gain 5*a*sin(heading), damping 6 per second: near 72 at 60 degrees, less the 5 % that
+    // Gain sideGain*a*sin(heading), damping 6 per second: near 72 at 60 degrees, less the 5 % that
     // one step of damping after the gain takes at 120 steps a second.
     EXPECT_NEAR(pawn.velocity.x, c.settled * (1 - 6 * local.dt()), 0.05f) << c.heading;
     // The forward gain on the ground ignores the heading.

@@ -16,7 +16,6 @@
 #include "game/core/var.hpp"
 #include "game/items/destruction_effect.hpp"
 #include "game/items/prop.hpp"
-#include "game/items/prop.hpp"
 #include "game/items/prop_skin.hpp"
 #include "game/items/surface.hpp"
 #include "game/racing/pawn.hpp"
@@ -140,6 +139,24 @@ TEST_F(WorldLevelTest, PropsWithoutTheirOwnLookWearTheEnvironmentsSkinOthersKeep
     ++wearing;
   }
   EXPECT_GT(wearing, 0) << "the first level has crates that name no look of their own";
+}
+
+TEST(WorldContentTest, TheRacersDriveAsTheirContentSaysAndCopiesKeepIt) {
+  const TrackContent& content = TrackContent::Get();
+  for (const Template* racer : {&content.player, &content.opponent, &content.plainPlayer, &content.plainOpponent}) {
+    const Pawn* pawn = racer->root().GetComponent<Pawn>();
+    ASSERT_NE(pawn, nullptr);
+    // The shipped values are the design's.
+    EXPECT_EQ(pawn->driveTuning.boostedThrottleShare, 0.1f);
+    EXPECT_EQ(pawn->driveTuning.boostedBrake, 90.0f);
+    EXPECT_EQ(pawn->driveTuning.groundSideGain, 5.0f);
+    EXPECT_EQ(pawn->driveTuning.airSideGain, 3.0f);
+  }
+  // A copy of a template drives as the template does.
+  Pawn tuned;
+  tuned.driveTuning.groundSideGain = 7.0f;
+  const Pawn copy(tuned);
+  EXPECT_EQ(copy.driveTuning.groundSideGain, 7.0f);
 }
 
 TEST(WorldContentTest, EveryPropWithoutItsOwnLookHasADefaultSkin) {

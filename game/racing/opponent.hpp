@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/math.hpp"
+#include "game/racing/opponent_rules.hpp"
 #include "game/racing/pawn.hpp"
 
 namespace velora {
@@ -19,8 +20,8 @@ class UiText;
 class Opponent : public ComponentOf<Opponent, Pawn> {
  public:
   enum class OpponentType { Normal = 0, Leader = 1, Boss = 2 };
-  static constexpr float MIN_CANVAS_DISTANCE = 32.0f;
-  static constexpr float MAX_CANVAS_DISTANCE = 64.0f;
+  static constexpr float MIN_CANVAS_DISTANCE = OpponentRules::MIN_CANVAS_DISTANCE;
+  static constexpr float MAX_CANVAS_DISTANCE = OpponentRules::MAX_CANVAS_DISTANCE;
 
   // Template values.
   OpponentType type = OpponentType::Normal;

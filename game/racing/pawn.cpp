@@ -28,6 +28,7 @@ namespace velora {
 
 Pawn::Pawn(const Pawn& other)
     : ComponentOf<Pawn>(other),
+      driveTuning(other.driveTuning),
       accelerationSpeed(other.accelerationSpeed),
       wallHitRayCount(other.wallHitRayCount),
       isStatic(other.isStatic),

@@ -24,6 +24,7 @@
 #include "engine/core/math.hpp"
 #include "engine/scene/component.hpp"
 #include "engine/sequence/sequence.hpp"
+#include "game/track/center_line.hpp"
 #include "game/track/track_piece_content_types.hpp"
 
 namespace velora {
@@ -55,10 +56,10 @@ class Pawn : public ComponentOf<Pawn> {
   using SegmentType = TrackPieceContentTypes::TrackPieceSegmentType;
 
   // The pipe's cross-section.
-  static constexpr float SIDE_RAMP_START = 6.8f;
-  static constexpr float SIDE_RAMP_RADIUS = 16.0f;
-  static constexpr float SIDE_RAMP_DIAMETER = 32.0f;
-  static constexpr float RAMP_START_TO_TOP_DISTANCE = 57.06548f;  // 6.8 + 16 pi
+  static constexpr float SIDE_RAMP_START = PipeSection::FLOOR_HALF_WIDTH;
+  static constexpr float SIDE_RAMP_RADIUS = PipeSection::WALL_RADIUS;
+  static constexpr float SIDE_RAMP_DIAMETER = PipeSection::CEILING_HEIGHT;
+  static constexpr float RAMP_START_TO_TOP_DISTANCE = PipeSection::CEILING_START;
   static constexpr float RADIUS = 2.0f;
   static constexpr float GROUND_RAY_LENGTH = 50.0f;
   static constexpr float MAX_TURN_ANGLE = 60.0f;
@@ -66,7 +67,17 @@ class Pawn : public ComponentOf<Pawn> {
   // In Normal mode only the lower quarter of each wall exists, as a side ramp.
   static constexpr float NORMAL_MODE_X_LIMIT = 21.8f;
 
+  // How the throttle drives the pawn; the racers' templates take it from their content
+  // (racers.driving in content/track/registry.json).
+  struct DriveTuning {
+    float boostedThrottleShare = 0.1f;  // of the forward gain left above the base speed cap (downhill, speed lanes)
+    float boostedBrake = 90.0f;         // forward speed lost per second above that cap while throttling
+    float groundSideGain = 5.0f;        // times the heading's lateral gain, on the ground while racing
+    float airSideGain = 3.0f;           // the same in the air in Normal mode
+  };
+
   // Template values.
+  DriveTuning driveTuning;
   // The pawn's own body and collider on its object: kinematic and on while it lives.
   Rigidbody* body = nullptr;
   Collider* collider = nullptr;

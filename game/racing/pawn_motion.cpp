@@ -65,7 +65,7 @@ void Pawn::GroundReactions(float dt) {
       Land(floorObjectFound ? PhysicsMode::Normal : PhysicsMode::HalfPipe);
   } else {
     const bool overHole = currentGroundSegmentType == SegmentType::Hole;
-    if (pathLocalPosition.y < 16.0f || !overHole) {
+    if (pathLocalPosition.y < SIDE_RAMP_RADIUS || !overHole) {
       if (!overHole || floorObjectFound) {
         Land(PhysicsMode::HalfPipe);
       } else {
@@ -81,7 +81,7 @@ void Pawn::HoleRules(float dt) {
   const bool sideJumps = nextPathNode ? nextPathNode->allowSideJumps : true;
   if (localSideRampPosition.y < 4.0f) {
     Death(worldSpaceVelocity * dt, DeathType::Fallout);
-  } else if (movingDown && pathLocalPosition.y < 16.0f && sideJumps) {
+  } else if (movingDown && pathLocalPosition.y < SIDE_RAMP_RADIUS && sideJumps) {
     Death(worldSpaceVelocity * dt, DeathType::Fallout);
   } else if (pathLocalPosition.y > 24.0f && std::fabs(velocity.x) < 15.0f) {
     LeaveGround(PhysicsMode::Normal);  // falls from the ceiling
@@ -98,7 +98,7 @@ void Pawn::ModeChangesAfterDetection() {
   if (floorObjectFound) {
     if (physicsMode == PhysicsMode::Normal) {
       if (currentRamp && currentRampSurface != groundSurface) JumpFromRamp();  // just ran off the ramp
-    } else if (pathLocalPosition.y <= 16.0f) {
+    } else if (pathLocalPosition.y <= SIDE_RAMP_RADIUS) {
       SwitchPhysicsMode(PhysicsMode::Normal);  // rides onto the platform
     }
   } else if (physicsMode == PhysicsMode::Normal) {
@@ -272,12 +272,12 @@ void Pawn::SwitchPhysicsMode(PhysicsMode newPhysicsMode) {
     if (floorObjectFound)
       position.y = floorLocalPoint.y;
     else  // on the upper half the pawn falls from where it was, not from the floor below
-      position.y = pathLocalPosition.y > 16.0f ? SIDE_RAMP_DIAMETER - pathLocalFloorPosition.y : pathLocalFloorPosition.y;
+      position.y = pathLocalPosition.y > SIDE_RAMP_RADIUS ? SIDE_RAMP_DIAMETER - pathLocalFloorPosition.y : pathLocalFloorPosition.y;
     position.x = pathLocalFloorPosition.x;
   } else {
     const float a = std::fabs(position.x);
     if (a > SIDE_RAMP_START)
-      position.x = Sigma() * (SIDE_RAMP_START + SIDE_RAMP_RADIUS * math::InverseLerp(SIDE_RAMP_START, 22.8f, a));
+      position.x = Sigma() * (SIDE_RAMP_START + SIDE_RAMP_RADIUS * math::InverseLerp(SIDE_RAMP_START, PipeSection::WALL_MIDDLE_X, a));
     position.y = 0.0f;
   }
   pathLocalPosition = Vec3(position.x, position.y, 0.0f);

@@ -32,17 +32,17 @@ void Pawn::Accelerate(float dt, float multiplier, bool force) {
   const Vec3 gain(a * std::sin(radians), 0.0f, a * std::cos(radians));
   float forward = gain.z * accelerationSpeed;
   if ((movingDownhill || groundSpeedBoost) && velocity.z > baseMaxSpeed) {
-    // Above the base cap the throttle only creeps: +a and -90 per second.
-    forward *= 0.1f;
-    velocity.z += -90.0f * dt;
+    // Above the base cap the throttle only creeps, and brakes.
+    forward *= driveTuning.boostedThrottleShare;
+    velocity.z += -driveTuning.boostedBrake * dt;
   }
   if (grounded && !raceFinished) {
     // Racing on the ground the forward gain ignores the heading; it only steers sideways.
-    velocity += Vec3(5.0f * gain.x, 0.0f, a) * dt;
+    velocity += Vec3(driveTuning.groundSideGain * gain.x, 0.0f, a) * dt;
   } else if (grounded) {
     velocity += Vec3(gain.x, gain.y, forward) * dt;
   } else if (physicsMode == PhysicsMode::Normal) {
-    velocity += Vec3(3.0f * gain.x, gain.y, forward) * dt;
+    velocity += Vec3(driveTuning.airSideGain * gain.x, gain.y, forward) * dt;
   } else {
     velocity.z += a * dt;
   }

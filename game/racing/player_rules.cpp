@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/core/var.hpp"
+#include "game/racing/pawn.hpp"
 
 namespace velora {
 
@@ -24,7 +25,7 @@ float PlayerRules::Straighten(float directionTarget, float dt) {
 }
 
 float PlayerRules::ClampHeading(float directionTarget) {
-  return math::Clamp(directionTarget, -MAX_TURN_ANGLE, MAX_TURN_ANGLE);
+  return math::Clamp(directionTarget, -Pawn::MAX_TURN_ANGLE, Pawn::MAX_TURN_ANGLE);
 }
 
 float PlayerRules::HeadingChangeOfSwipe(float swipe, float steerSensitivity, float dt) {
@@ -41,7 +42,7 @@ float PlayerRules::HalfPipeAirSteer(float directionTarget, float x, float veloci
     const bool towardWall = (x < 0.0f && directionTarget < 0.0f) || (x > 0.0f && directionTarget > 0.0f);
     return towardWall ? math::Lerp(directionTarget, 0.0f, 5.0f * dt) : directionTarget;
   }
-  return math::Lerp(directionTarget, math::Clamp(velocityX, -MAX_TURN_ANGLE, MAX_TURN_ANGLE), 4.0f * dt);
+  return math::Lerp(directionTarget, math::Clamp(velocityX, -Pawn::MAX_TURN_ANGLE, Pawn::MAX_TURN_ANGLE), 4.0f * dt);
 }
 
 float PlayerRules::LandingBoostPower(int flips, float flipBoostMultiplierIncrease, float landingBoost) {

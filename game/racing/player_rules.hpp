@@ -14,7 +14,6 @@ class PlayerRules {
   static constexpr float TOUCH_DELTA_SCALE = 400.0f;
   static constexpr float STRAIGHTEN_RATE = 8.0f;  // heading target decay per second without steering
   static constexpr float AXIS_DEAD_ZONE = 0.1f;
-  static constexpr float MAX_TURN_ANGLE = 60.0f;
   static constexpr float JUMP_POWER = 35.0f;
   static constexpr float WALL_DROP_HEIGHT = 0.5f;  // sideRampYT above which space drops off the wall
   static constexpr float LANDING_BOOST_COOLDOWN = 2.0f;

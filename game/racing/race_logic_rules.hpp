@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/math.hpp"
+#include "game/track/center_line.hpp"
 
 namespace velora {
 
@@ -20,7 +21,7 @@ class RaceLogicRules {
   static constexpr int RESULTS_PLACE_SUFFIX_SIZE = 30;  // the results list
   static constexpr float PARKING_ARRIVED = 2.0f;
   static constexpr float PARKING_FALL_SPEED = -5.0f;
-  static constexpr float PARKING_GROUND_HEIGHT = 16.0f;
+  static constexpr float PARKING_GROUND_HEIGHT = PipeSection::WALL_RADIUS;  // the lower half of the pipe
   static constexpr float PARKED_SPEED = 1.0f;
 
   // Orders racers by raceProgress, highest first. Stable: equal progress keeps the previous

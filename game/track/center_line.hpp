@@ -50,7 +50,11 @@ struct PipeSection {
   static constexpr float FLOOR_HALF_WIDTH = 6.8f;
   static constexpr float WALL_RADIUS = 16.0f;
   static constexpr float CEILING_HEIGHT = 32.0f;
-  static constexpr float HALF_ARC = 3.14159265358979323846f * 16.0f;  // a wall from floor to ceiling
+  static constexpr float HALF_ARC = 3.14159265358979323846f * WALL_RADIUS;  // a wall from floor to ceiling
+  // Where the ceiling strip starts, along the cross-section: 6.8 + 16π, to five decimals.
+  static constexpr float CEILING_START = 57.06548f;
+  // The walls reach out farthest at their centre height: 6.8 + 16 from the centre line.
+  static constexpr float WALL_MIDDLE_X = FLOOR_HALF_WIDTH + WALL_RADIUS;
 
   // Point (x, y) and inward normal of the pipe surface at cross-section distance c (|c| up to the
   // ceiling start); beyond, the ceiling strip.

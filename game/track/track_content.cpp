@@ -598,6 +598,23 @@ Template TrackContent::BuildContent(const ContentNode& node, const TrackPieceLib
   });
 }
 
+// The racers' driving (racers.driving); the defaults where the content leaves a value out.
+static Pawn::DriveTuning ReadDriveTuning(const ContentNode& racers) {
+  Pawn::DriveTuning d;
+  if (!racers.Has("driving")) return d;
+  const ContentNode node = racers.Object("driving");
+  node.RefuseUnknownKeys({"boostedThrottleShare", "boostedBrake", "groundSideGain", "airSideGain"}, "is not a driving value");
+  d.boostedThrottleShare = node.Float("boostedThrottleShare", d.boostedThrottleShare);
+  d.boostedBrake = node.Float("boostedBrake", d.boostedBrake);
+  d.groundSideGain = node.Float("groundSideGain", d.groundSideGain);
+  d.airSideGain = node.Float("airSideGain", d.airSideGain);
+  if (d.boostedThrottleShare < 0.0f || d.boostedThrottleShare > 1.0f) node.Fail("boostedThrottleShare", "should be between 0 and 1");
+  for (auto [key, value] : {std::pair{"boostedBrake", d.boostedBrake}, std::pair{"groundSideGain", d.groundSideGain},
+                            std::pair{"airSideGain", d.airSideGain}})
+    if (value < 0.0f) node.Fail(key, "should not be negative");
+  return d;
+}
+
 const TrackContent& TrackContent::Get() {
   static const std::unique_ptr<TrackContent> content = [] {
     auto c = std::make_unique<TrackContent>();
@@ -696,6 +713,7 @@ void TrackContent::Load() {
   }
 
   const ContentNode racers = registry.Child("racers");
+  const Pawn::DriveTuning driveTuning = ReadDriveTuning(racers);
   auto racer = [&](const char* key, bool isOpponent, RacerControl control) {
     const ContentNode node = racers.Child(key);
     // The looks are the skins the pawn puts on as it starts; the template holds where they go.
@@ -705,15 +723,18 @@ void TrackContent::Load() {
       rigidbody.SetKinematic(true);
       rigidbody.SetUseGravity(false);
       object.AddComponent<SphereCollider>(Pawn::RADIUS).SetCenter(Vec3(0.0f, Pawn::RADIUS, 0.0f));
+      Pawn* pawn = nullptr;
       if (control == RacerControl::Plain) {
-        RidePawn& pawn = object.AddComponent<RidePawn>();
-        pawn.actsAsOpponent = isOpponent;
-        pawn.actsAsPlayer = !isOpponent;
+        RidePawn& ride = object.AddComponent<RidePawn>();
+        ride.actsAsOpponent = isOpponent;
+        ride.actsAsPlayer = !isOpponent;
+        pawn = &ride;
       } else if (isOpponent) {
-        object.AddComponent<Opponent>();
+        pawn = &object.AddComponent<Opponent>();
       } else {
-        object.AddComponent<Player>();
+        pawn = &object.AddComponent<Player>();
       }
+      pawn->driveTuning = driveTuning;
       GameObject& graphics = Child(object, "Graphics");
       Child(object, RacerModel::INFO_POINT_NAME).transform().localPosition = Vec3(0.0f, 1.5f, 0.0f);
       if (isOpponent && node.Has("label")) RacerModel::BuildPlaceLabel(graphics, node.Child("label"));

@@ -173,8 +173,8 @@ MeshPtr BuildRim(const CenterLine& line, float ringSpacing, float width, const s
   for (const float s : rings) {
     const CenterLine::Frame frame = line.At(s);
     for (const float side : {-1.0f, 1.0f}) {
-      mesh->positions.push_back(frame.position + frame.rotation * Vec3(side * edge, 16.0f, 0.0f));
-      mesh->positions.push_back(frame.position + frame.rotation * Vec3(side * (edge + width), 16.0f, 0.0f));
+      mesh->positions.push_back(frame.position + frame.rotation * Vec3(side * edge, PipeSection::WALL_RADIUS, 0.0f));
+      mesh->positions.push_back(frame.position + frame.rotation * Vec3(side * (edge + width), PipeSection::WALL_RADIUS, 0.0f));
     }
   }
   mesh->normals.assign(mesh->positions.size(), Vec3(0, 1, 0));

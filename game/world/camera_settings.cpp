@@ -3,6 +3,8 @@
 #include "engine/storage/content_node.hpp"
 #include "engine/storage/storage.hpp"
 
+#include <utility>
+
 namespace velora {
 
 static CameraOrientation ReadOrientation(const ContentNode& node) {
@@ -68,6 +70,17 @@ bool CameraSettings::LoadJson(std::string_view text, const std::string& sourceNa
       if (e.cameraFadeNear < 0.0f || e.cameraFadeFar < e.cameraFadeNear)
         lines.Fail("cameraFadeFar", "should be at least 'cameraFadeNear', both not negative");
       if (e.maxParticles < 1) lines.Fail("maxParticles", "should be at least 1");
+    }
+    if (node.Has("follow")) {
+      const ContentNode follow = node.Object("follow");
+      follow.RefuseUnknownKeys({"pathTurn", "riderHeight", "sideways", "height", "pitchOffset"}, "is not a follow rate");
+      CameraSettings::FollowRates& f = read.follow;
+      for (auto [key, rate] : {std::pair{"pathTurn", &f.pathTurn}, std::pair{"riderHeight", &f.riderHeight},
+                               std::pair{"sideways", &f.sideways}, std::pair{"height", &f.height},
+                               std::pair{"pitchOffset", &f.pitchOffset}}) {
+        *rate = follow.Float(key, *rate);
+        if (*rate <= 0.0f) follow.Fail(key, "should be above 0");
+      }
     }
     out = read;
     return true;

@@ -10,7 +10,8 @@
 //     "skinChangeLevelCompleteOrientation": { ... },
 //     "speedLines": { "startLifetime": 0.5, "startSpeed": -70, "startSize": 0.15,
 //                     "radius": 14, "radiusThickness": 0.2, "ahead": 30,
-//                     "cameraFadeNear": 5, "cameraFadeFar": 14, "maxParticles": 200 } }
+//                     "cameraFadeNear": 5, "cameraFadeFar": 14, "maxParticles": 200 },
+//     "follow": { "pathTurn": 5, "riderHeight": 4, "sideways": 25, "height": 10, "pitchOffset": 15 } }
 // The speed lines stream backwards (a negative speed) from a ring around the track, `ahead`
 // units in front of the player; near the lens they fade out.
 #include <array>
@@ -38,11 +39,22 @@ struct CameraSettings {
     int maxParticles = 200;
   };
 
+  // How fast the race view follows the player: each value is a rate per second of the
+  // exponential approach (Lerp(current, target, rate * dt)).
+  struct FollowRates {
+    float pathTurn = 5.0f;      // the view's turn to the track ahead
+    float riderHeight = 4.0f;   // the rider's height offset
+    float sideways = 25.0f;     // the player's place across the track
+    float height = 10.0f;       // the player's height above the track
+    float pitchOffset = 15.0f;  // the drop of the view while the player rides up the wall
+  };
+
   std::array<CameraOrientation, STATE_COUNT> orientations{};
   CameraOrientation bonusLevelFinishOrientation;
   CameraOrientation skinChangeMainMenuOrientation;
   CameraOrientation skinChangeLevelCompleteOrientation;
   SpeedLinesEffect speedLines;
+  FollowRates follow;
 
   // Reads the file; on bad data leaves `out` untouched and puts a message naming the file and
   // the field into `error`.

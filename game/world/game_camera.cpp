@@ -40,6 +40,7 @@ void GameCamera::ApplySettings(const CameraSettings& settings) {
   bonusLevelFinishOrientation = settings.bonusLevelFinishOrientation;
   skinChangeMainMenuOrientation = settings.skinChangeMainMenuOrientation;
   skinChangeLevelCompleteOrientation = settings.skinChangeLevelCompleteOrientation;
+  followRates = settings.follow;
 }
 
 void GameCamera::Awake() {
@@ -100,7 +101,7 @@ float GameCamera::fieldOfView() const { return camera ? camera->fieldOfView : 0.
 void GameCamera::LateFixedUpdate() { Step(Time::fixedDeltaTime()); }
 
 void GameCamera::FollowPlayer(const CameraPlayerView& player, float dt) {
-  const float a = 5.0f * dt;
+  const float a = followRates.pathTurn * dt;
   Vec3 aheadPoint;
   Quat aheadRotation = pathRotation;
   links.PointAtPosition(player.trackPosition + LOOK_AHEAD, aheadPoint, aheadRotation);
@@ -108,11 +109,11 @@ void GameCamera::FollowPlayer(const CameraPlayerView& player, float dt) {
   const float s = InverseLerp(player.baseMaxSpeed, player.absoluteMaxSpeed, player.forwardSpeed);
 
   const float h = player.riderHeight;
-  charHeightOffset = Lerp(charHeightOffset, gameState_ == GameState::Shop ? h + 1.0f : 0.25f * h, 4.0f * dt);
-  charHeightOffset = Lerp(charHeightOffset, 0.25f * h, 4.0f * dt);
+  charHeightOffset = Lerp(charHeightOffset, gameState_ == GameState::Shop ? h + 1.0f : 0.25f * h, followRates.riderHeight * dt);
+  charHeightOffset = Lerp(charHeightOffset, 0.25f * h, followRates.riderHeight * dt);
 
-  playerPosition.x = Lerp(playerPosition.x, player.pathLocalPosition.x, 25.0f * dt);
-  playerPosition.y = Lerp(playerPosition.y, player.pathLocalPosition.y, 10.0f * dt);
+  playerPosition.x = Lerp(playerPosition.x, player.pathLocalPosition.x, followRates.sideways * dt);
+  playerPosition.y = Lerp(playerPosition.y, player.pathLocalPosition.y, followRates.height * dt);
 
   targetPosition = player.pathSpacePosition +
                    player.pathSpaceRotation * Vec3(0.9f * playerPosition.x, playerPosition.y + charHeightOffset + 4.0f, 0.0f);
@@ -129,7 +130,7 @@ void GameCamera::FollowPlayer(const CameraPlayerView& player, float dt) {
       p = up.y;
     } else {
       p = Lerp(1.0f, -1.0f, InverseLerp(0.0f, PIPE_TOP_HEIGHT, player.pathLocalPosition.y));
-      yOffset = Lerp(yOffset, p > 0.0f ? 0.0f : 5.0f * p, 15.0f * dt);
+      yOffset = Lerp(yOffset, p > 0.0f ? 0.0f : 5.0f * p, followRates.pitchOffset * dt);
       resetYOffset = false;
     }
     // The race values overwrite the state's record, as the framing of that state.

@@ -10,6 +10,7 @@
 #include "engine/core/random.hpp"
 #include "engine/scene/component.hpp"
 #include "game/core/game_logic.hpp"
+#include "game/track/center_line.hpp"
 #include "game/world/camera_orientation.hpp"
 #include "game/world/camera_settings.hpp"
 #include "game/world/game_camera_links.hpp"
@@ -31,7 +32,7 @@ class GameCamera : public ComponentOf<GameCamera> {
   // keeps the horizontal view of 9:16 (Camera::narrowestFramedAspect).
   static constexpr float NARROWEST_FRAMED_ASPECT = 9.0f / 16.0f;
   static constexpr float LOOK_AHEAD = 20.0f;         // track units ahead the view turns towards
-  static constexpr float PIPE_TOP_HEIGHT = 32.0f;    // height where the pitch factor reaches -1
+  static constexpr float PIPE_TOP_HEIGHT = PipeSection::CEILING_HEIGHT;  // where the pitch factor reaches -1
   static constexpr float SPEED_LINES_HEIGHT = 16.0f;
 
   static constexpr const char* CAMERA_ROLL = "_CameraRoll";
@@ -55,6 +56,7 @@ class GameCamera : public ComponentOf<GameCamera> {
   CameraOrientation bonusLevelFinishOrientation;
   CameraOrientation skinChangeMainMenuOrientation;
   CameraOrientation skinChangeLevelCompleteOrientation;
+  CameraSettings::FollowRates followRates;
   Curve moveInCurve;   // empty: the smooth curve of height 1
   Curve moveOutCurve;
   Camera* camera = nullptr;  // the rendering camera on the same object; found on wake-up

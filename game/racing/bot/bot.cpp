@@ -116,7 +116,7 @@ void Bot::Race(InputState& input, Player& player, float dt) {
   } else {
     return;  // a side jump along the pipe: the wall brings the vehicle back
   }
-  heading = math::Clamp(heading, -PlayerRules::MAX_TURN_ANGLE, PlayerRules::MAX_TURN_ANGLE);
+  heading = math::Clamp(heading, -Pawn::MAX_TURN_ANGLE, Pawn::MAX_TURN_ANGLE);
   // The game reads the finger in its physics steps, not every frame: what the last swipes
   // moved and no step has turned yet still counts, or the bot would steer twice.
   const float width = static_cast<float>(input.screenWidth());
