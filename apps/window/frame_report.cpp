@@ -7,7 +7,8 @@
 
 namespace velora {
 
-void FrameReport::Add(float frameSeconds, const RenderStats& stats, const UiSystem& ui) {
+void FrameReport::Add(float frameSeconds, const FramePacing& pacing, const RenderStats& stats, const UiSystem& ui) {
+  if (cpuStart_ < 0) cpuStart_ = std::clock();
   seconds_ += frameSeconds;
   renderMilliseconds_ += stats.renderMilliseconds;
   ++frames_;
@@ -18,9 +19,12 @@ void FrameReport::Add(float frameSeconds, const RenderStats& stats, const UiSyst
   if (seconds_ < 1.0f) return;
   const double frames = static_cast<double>(frames_);
   const double ms = 1000.0 * static_cast<double>(seconds_) / frames;
-  std::printf("frame %.2f ms (%.1f fps), render %.2f ms, %d draw calls, %ld triangles (most in the second: %d, %ld); "
+  const std::clock_t cpuNow = std::clock();
+  const double cpuMs = 1000.0 * static_cast<double>(cpuNow - cpuStart_) / CLOCKS_PER_SEC / frames;
+  cpuStart_ = cpuNow;
+  std::printf("frame %.2f ms (%.1f fps; %s), CPU %.2f ms, render %.2f ms, %d draw calls, %ld triangles (most in the second: %d, %ld); "
               "UI %d draw calls (most %d), %.3f ms\n",
-              ms, frames / static_cast<double>(seconds_), renderMilliseconds_ / frames, stats.drawCalls, stats.triangles,
+              ms, frames / static_cast<double>(seconds_), pacing.Describe().c_str(), cpuMs, renderMilliseconds_ / frames, stats.drawCalls, stats.triangles,
               maxDrawCalls_, maxTriangles_, ui.drawCalls(), maxUiDrawCalls_, uiMilliseconds_ / frames);
   std::fflush(stdout);
   seconds_ = 0.0f;

@@ -8,6 +8,9 @@
 //   --opened                                          with --screenshot and --preview: --after
 //                                                     counts from the moment the view opened
 //   --fps                                             prints frame time and draw statistics
+//   --fps-uncapped                                    draws as many frames as the machine can (no
+//                                                     vsync, no waiting), for measuring; with --bot
+//                                                     every picture is one game frame of the bot's
 //   --demo                                            shows the renderer's demo scene instead
 //   --sheet vehicles|poses                            shows a picture sheet of the skins instead
 //   --preview VIEW                                    opens a publisher view once the game is up:
@@ -22,6 +25,7 @@
 //   --seed S                                          seeds the game's random generator
 // In the web page the options come from the page's address (?bot=1&levels=2); only those a
 // link may set are taken (PAGE_OPTIONS).
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -101,7 +105,8 @@ int PlayWithBot(Engine& engine, Platform& platform, int64_t levels, float result
   int won = 0;
   int deaths = 0;
   double raceTime = 0.0;
-  const double start = Time::unscaledTime();
+  // Real seconds: uncapped, game time runs faster than the clock.
+  const auto start = std::chrono::steady_clock::now();
   const uint64_t startFrames = session.frames();
   while (levels <= 0 || played < levels) {
     const BotSession::LevelResult result = session.PlayLevel();
@@ -114,7 +119,7 @@ int PlayWithBot(Engine& engine, Platform& platform, int64_t levels, float result
     raceTime += result.time;
     if (!session.ReachMainMenu(BotSession::MENU_LIMIT_SECONDS)) break;
   }
-  const double seconds = Time::unscaledTime() - start;
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const uint64_t frames = session.frames() - startFrames;
   std::printf("economy: %s\n", BotSession::EconomyLine().c_str());
   std::printf("summary: won %d of %d levels, %d deaths, race time %.1f s, mean frame %.1f ms\n", won, played, deaths,
@@ -132,6 +137,7 @@ CommandLine MakeCommandLine() {
       {"opened", CommandLine::Kind::Flag, "with --screenshot and --preview: count --after from the moment the view opened"},
       {"fps", CommandLine::Kind::Flag, "print frame time, draw calls and triangles once a second"},
       {"mute", CommandLine::Kind::Flag, "open no sound device: the game runs silent"},
+      {"fps-uncapped", CommandLine::Kind::Flag, "no vsync and no frame limit, for measuring (with --bot: one game frame a picture)"},
       {"width", CommandLine::Kind::Integer, "window width (default 540)"},
       {"height", CommandLine::Kind::Integer, "window height (default 960)"},
       {"demo", CommandLine::Kind::Flag, "show the renderer's demo scene instead of the game"},
@@ -212,8 +218,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "velora: --bot-skill takes %s, not \"%s\"\n", BotSkill::Names().c_str(), skillName.c_str());
     return 2;
   }
-  // Each picture covers whole game frames of the bot's, as in the headless runner.
-  if (botPlays) options.minFrameSeconds = BotSession::FRAME_SECONDS;
+  options.uncapped = commandLine.Has("fps-uncapped");
+  // Each picture covers whole game frames of the bot's, as in the headless runner; uncapped,
+  // exactly one, drawn as soon as it can be, so the race is the same at any drawing rate.
+  if (botPlays && options.uncapped)
+    options.fixedFrameSeconds = BotSession::FRAME_SECONDS;
+  else if (botPlays)
+    options.minFrameSeconds = BotSession::FRAME_SECONDS;
   SdlPlatform platform;
   if (!platform.Open(options)) {
     std::fprintf(stderr, "velora: %s\n", platform.error().c_str());
@@ -352,7 +363,7 @@ int main(int argc, char** argv) {
   const bool printFps = commandLine.Has("fps");
   FrameReport report;
   const auto keepRunning = [&] {
-    if (printFps) report.Add(platform.measuredFrameSeconds(), renderer.stats(), ui);
+    if (printFps) report.Add(platform.measuredFrameSeconds(), platform.pacing(), renderer.stats(), ui);
 #ifdef __EMSCRIPTEN__
     // A page is not closed by the game: its back key is the game's alone.
     PageStatus::Publish(engine.scenes().activeSceneName(), renderer.stats(), platform.ScreenSize());

@@ -3,8 +3,12 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
+#include <climits>
 #include <optional>
+#include <thread>
 
+#include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
 #include "engine/render/gl/gl_render_device.hpp"
 #include "engine/render/screen_capture.hpp"
@@ -49,6 +53,9 @@ struct SdlPlatform::Impl {
   int windowWidth = 0;
   int windowHeight = 0;
   Uint64 lastFrameStart = 0;
+  int pacedTarget = INT_MIN;  // the Time::targetFrameRate the pacing was chosen for
+  bool vsyncRefused = false;  // the display took no swap interval
+  std::chrono::steady_clock::time_point deadline;  // when the next frame is due, when waited
   std::optional<SDL_FingerID> finger;  // the one finger that acts as the pointer
   bool backHeld = false;                // a back gesture of the page, released a frame later
 };
@@ -96,16 +103,8 @@ bool SdlPlatform::Open(const Options& options) {
 #ifdef VELORA_SANITIZED_BUILD
   PinLoadedLibraries();
 #endif
-#ifdef __EMSCRIPTEN__
-  // The browser paces the page's frames (EndFrame waits for its next animation frame); only a
-  // least frame length is kept, a loop's that plays in frames of its own (the bot's).
-  (void)options.vsync;
-  minFrameSeconds_ = options.minFrameSeconds;
-#else
-  const bool vsync = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
-  if (!vsync && options.maxFrameRate > 0) minFrameSeconds_ = 1.0 / options.maxFrameRate;
-  minFrameSeconds_ = std::max(minFrameSeconds_, options.minFrameSeconds);
-#endif
+  options_ = options;
+  ApplyPacing();
   d.device = std::make_unique<GlRenderDevice>();
   if (!d.device->ok()) {
     error_ = "the renderer's shaders did not build: " + d.device->error();
@@ -113,7 +112,36 @@ bool SdlPlatform::Open(const Options& options) {
   }
   RefreshSize();
   d.lastFrameStart = SDL_GetPerformanceCounter();
+  d.deadline = std::chrono::steady_clock::now();
   return true;
+}
+
+void SdlPlatform::ApplyPacing() {
+  Impl& d = *impl_;
+  d.pacedTarget = Time::targetFrameRate();
+#ifdef __EMSCRIPTEN__
+  // The browser paces the page's frames (EndFrame waits for its next animation frame); only a
+  // least frame length is kept, a loop's that plays in frames of its own (the bot's).
+  pacing_.mode = FramePacing::Mode::Browser;
+  pacing_.targetFrameRate = 0;
+  pacing_.minFrameSeconds = options_.minFrameSeconds;
+#else
+  FramePacing::Request request;
+  request.targetFrameRate = d.pacedTarget;
+  request.uncapped = options_.uncapped;
+  request.leastFrameSeconds = options_.minFrameSeconds;
+  request.vsyncAvailable = options_.vsync && !d.vsyncRefused;
+  SDL_DisplayMode mode;
+  const int display = SDL_GetWindowDisplayIndex(d.window);
+  if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0) request.displayRefreshRate = mode.refresh_rate;
+  pacing_ = FramePacing::Choose(request);
+  if (pacing_.vsync() && SDL_GL_SetSwapInterval(1) != 0) {
+    d.vsyncRefused = true;
+    request.vsyncAvailable = false;
+    pacing_ = FramePacing::Choose(request);
+  }
+  if (!pacing_.vsync()) SDL_GL_SetSwapInterval(0);
+#endif
 }
 
 RenderDevice& SdlPlatform::device() { return *impl_->device; }
@@ -132,15 +160,19 @@ void SdlPlatform::RefreshSize() {
 bool SdlPlatform::BeginFrame() {
   Impl& d = *impl_;
   if (!d.window) return false;
+  // The game may ask for another frame rate at any time (its state machine does at start-up).
+  if (Time::targetFrameRate() != d.pacedTarget) ApplyPacing();
   const Uint64 now = SDL_GetPerformanceCounter();
-  frameDelta_ = static_cast<float>(static_cast<double>(now - d.lastFrameStart) /
-                                   static_cast<double>(SDL_GetPerformanceFrequency()));
+  measuredSeconds_ = static_cast<float>(static_cast<double>(now - d.lastFrameStart) /
+                                        static_cast<double>(SDL_GetPerformanceFrequency()));
   d.lastFrameStart = now;
+  frameDelta_ = measuredSeconds_;
 #ifdef __EMSCRIPTEN__
   // An animation frame may come a little early (the browser's clock jitters); counted as the
   // least length, so a loop of fixed frames gets no short one.
-  if (minFrameSeconds_ > 0.0) frameDelta_ = std::max(frameDelta_, static_cast<float>(minFrameSeconds_));
+  if (pacing_.minFrameSeconds > 0.0) frameDelta_ = std::max(frameDelta_, static_cast<float>(pacing_.minFrameSeconds));
 #endif
+  if (options_.fixedFrameSeconds > 0.0) frameDelta_ = static_cast<float>(options_.fixedFrameSeconds);
 
   InputState& input = Input::State();
   input.BeginFrame();
@@ -236,18 +268,26 @@ void SdlPlatform::EndFrame() {
   do {
     WebPage::WaitForNextFrame();
   } while (static_cast<double>(SDL_GetPerformanceCounter() - d.lastFrameStart) / frequency <
-           minFrameSeconds_ - JITTER_SECONDS);
+           pacing_.minFrameSeconds - JITTER_SECONDS);
 #else
-  // Sleep whole milliseconds while more than one is left, then wait out the rest on the
-  // counter: a sleep alone rounds down and the frames come short (62 instead of 60 a second).
-  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-  for (;;) {
-    const double left =
-        minFrameSeconds_ - static_cast<double>(SDL_GetPerformanceCounter() - d.lastFrameStart) / frequency;
-    if (left <= 0.0) break;
-    if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000.0));
-  }
+  WaitForFrameDeadline();
 #endif
+}
+
+void SdlPlatform::WaitForFrameDeadline() {
+  Impl& d = *impl_;
+  if (pacing_.minFrameSeconds <= 0.0) return;
+  using Clock = std::chrono::steady_clock;
+  const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(pacing_.minFrameSeconds));
+  const Clock::time_point now = Clock::now();
+  // On the clock's own ticks, so nothing is lost to rounding.
+  const Clock::rep next = static_cast<Clock::rep>(FramePacing::NextDeadline(
+      static_cast<double>(d.deadline.time_since_epoch().count()), static_cast<double>(now.time_since_epoch().count()),
+      static_cast<double>(period.count())));
+  d.deadline = Clock::time_point(Clock::duration(next));
+  // A sleep, not a spin: a late wake-up is taken from the next frame's wait, as its deadline
+  // is counted from this one's.
+  if (d.deadline > now) std::this_thread::sleep_until(d.deadline);
 }
 
 bool SdlPlatform::UsePreferenceDataFolder(std::string& error) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/platform/frame_pacing.hpp"
 #include "engine/platform/platform.hpp"
 
 namespace velora {
@@ -19,13 +20,17 @@ class SdlPlatform : public Platform {
     int width = 540;   // portrait by default
     int height = 960;
     bool resizable = true;
+    // The display's vsync may pace the frames where its refresh reaches the game's target
+    // frame rate (FramePacing); false: always waited out.
     bool vsync = true;
-    // Frames per second held by waiting when there is no vsync (a virtual display), so the
-    // window does not spin a core; 0: no limit.
-    int maxFrameRate = 60;
+    // No vsync and no waiting: as many frames as the machine draws, for measuring.
+    bool uncapped = false;
     // Seconds a frame lasts at the least, vsync or not (waited out after presenting): a loop
     // that plays its game in frames of its own length (the bot's) then never gets less.
     double minFrameSeconds = 0.0;
+    // Seconds FrameDelta reports for every frame whatever the clock says (0: the measured
+    // time): an uncapped picture then still covers one whole game frame.
+    double fixedFrameSeconds = 0.0;
   };
 
   SdlPlatform();
@@ -49,7 +54,9 @@ class SdlPlatform : public Platform {
   // Ends the run at the next BeginFrame (as the window's close button does).
   void RequestClose() { closeRequested_ = true; }
   // Seconds between the starts of the last two frames, as measured.
-  float measuredFrameSeconds() const { return frameDelta_; }
+  float measuredFrameSeconds() const { return measuredSeconds_; }
+  // How the frames are paced now (it follows Time::targetFrameRate).
+  const FramePacing& pacing() const { return pacing_; }
 
   // Makes SDL's per-application folder the data folder. False with `error` set when SDL has
   // none to give.
@@ -58,12 +65,18 @@ class SdlPlatform : public Platform {
  private:
   void PumpEvents();
   void RefreshSize();
+  // Chooses the pacing for the game's target frame rate and sets the swap interval to it.
+  void ApplyPacing();
+  // Sleeps until the next frame is due, when frames are waited out.
+  void WaitForFrameDeadline();
 
   struct Impl;
   std::unique_ptr<Impl> impl_;
   std::string error_;
+  Options options_;
+  FramePacing pacing_;
   float frameDelta_ = 1.0f / 60.0f;
-  double minFrameSeconds_ = 0.0;  // set when the frame rate is held by waiting
+  float measuredSeconds_ = 1.0f / 60.0f;
   bool closeRequested_ = false;
 };
 
