@@ -38,6 +38,15 @@ TEST(RenderSettingsTest, TheShippedFileLoadsAndItsValuesReachTheFrame) {
   EXPECT_EQ(device.frame.sky.top, settings.skyTopColor);
   EXPECT_EQ(device.frame.sky.horizon, settings.skyHorizonColor);
   EXPECT_EQ(device.frame.ambientColor, settings.ambientColor);
+  // The shipped render scale, as the window hands it over: a 540x960 window keeps its pixels,
+  // a phone's dense screen draws the 3D view smaller.
+  renderer.SetRenderScale(settings.renderScale, settings.minRenderHeight);
+  renderer.Render(engine.scene(), &camera, 540, 960);
+  EXPECT_FALSE(device.frame.scaled());
+  renderer.Render(engine.scene(), &camera, 1080, 2340);
+  EXPECT_TRUE(device.frame.scaled());
+  EXPECT_LT(device.frame.viewportHeight, 2340);
+  EXPECT_GE(device.frame.viewportHeight, settings.minRenderHeight);
   Material::ClearGlobals();
 }
 
@@ -46,7 +55,8 @@ TEST(RenderSettingsTest, ValuesAndColourFormatsAreRead) {
   std::string error;
   ASSERT_TRUE(RenderSettings::LoadJson(R"({"worldCurvature": 0.001, "worldCurvatureSideways": -0.0002,
       "fogStart": 10, "fogEnd": 20, "useSkyFading": false, "fogColor": "#ff000080",
-      "skyTopColor": [0, 0.5, 1], "skyBottomColor": [0.25, 0.25, 0.25, 0.5]})",
+      "skyTopColor": [0, 0.5, 1], "skyBottomColor": [0.25, 0.25, 0.25, 0.5], "renderScale": 0.5,
+      "minRenderHeight": 720})",
                                        "settings.json", settings, error))
       << error;
   EXPECT_FLOAT_EQ(settings.worldCurvature, 0.001f);
@@ -59,6 +69,8 @@ TEST(RenderSettingsTest, ValuesAndColourFormatsAreRead) {
   EXPECT_EQ(settings.skyTopColor, Vec4(0, 0.5f, 1, 1));
   EXPECT_EQ(settings.skyBottomColor, Vec4(0.25f, 0.25f, 0.25f, 0.5f));
   EXPECT_EQ(settings.ambientColor, RenderSettings().ambientColor);  // not given: kept
+  EXPECT_FLOAT_EQ(settings.renderScale, 0.5f);
+  EXPECT_EQ(settings.minRenderHeight, 720);
 }
 
 TEST(RenderSettingsTest, BadDataIsRefusedNamingTheFileAndTheField) {
@@ -77,6 +89,11 @@ TEST(RenderSettingsTest, BadDataIsRefusedNamingTheFileAndTheField) {
       {R"({"skyTopColor": [1, 0]})", "bad.json: field 'skyTopColor' should be a colour"},
       {R"({"fogColor": "#12345"})", "bad.json: field 'fogColor' should be \"#rrggbb\""},
       {R"({"fogColour": "#123456"})", "bad.json: field 'fogColour' is not a render setting"},
+      {R"({"renderScale": 0.2})", "bad.json: field 'renderScale' should be from 0.25 to 1"},
+      {R"({"renderScale": 1.5})", "bad.json: field 'renderScale' should be from 0.25 to 1"},
+      {R"({"renderScale": "low"})", "bad.json: field 'renderScale' should be a number"},
+      {R"({"minRenderHeight": 640.5})", "bad.json: field 'minRenderHeight' should be a whole number of pixels"},
+      {R"({"minRenderHeight": -1})", "bad.json: field 'minRenderHeight' should be a whole number of pixels"},
   };
   for (const Case& c : cases) {
     RenderSettings settings;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -756,4 +757,107 @@ TEST_F(RenderTest, AModelOverTheScreensFadesWithItsVisibilityAndKeepsItsDepth) {
     EXPECT_EQ(d.fog, c.bent);
     engine.scene().DestroyImmediate(&o);
   }
+}
+
+// ---- fog reach ----
+
+// A draw wholly nearer than the fog's start is handed over unfogged (the device then skips the
+// fog's work per pixel, which would add nothing there); one that reaches the start in any part,
+// its bend included, keeps it; a material without fog never gets it.
+TEST_F(RenderTest, OnlyDrawsTheFogReachesAreFogged) {
+  camera->farClipPlane = 400.0f;
+  Material::SetGlobalFloat(ShaderGlobals::FOG_START, 50);
+  Material::SetGlobalFloat(ShaderGlobals::FOG_END, 100);
+  struct Case {
+    const char* name;
+    float z;           // the box's centre ahead of the camera; the box is 2 units deep
+    bool uiMaterial;   // a UI material takes no fog
+    bool fogged;
+  };
+  const Case cases[] = {
+      {"near", 10.0f, false, false},
+      {"just before the start", 48.5f, false, false},
+      {"its far side past the start", 49.5f, false, true},
+      {"in the fog", 80.0f, false, true},
+      {"beyond the fog's end", 150.0f, false, true},
+      {"far, but its material takes no fog", 80.0f, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto material = MakeMaterial("m");
+    if (c.uiMaterial) material->shader = "UI";
+    MeshRenderer& r = AddBox({0, 0, c.z}, material);
+    Render();
+    ASSERT_EQ(device.draws.size(), 1u);
+    EXPECT_EQ(device.draws[0].fogReaches, c.fogged);
+    engine.scene().DestroyImmediate(&r.gameObject());
+  }
+  // The bend moves far geometry down; the reach is measured on the bent box.
+  Material::SetGlobalFloat(ShaderGlobals::WORLD_CURVATURE, 0.01f);
+  AddBox({0, 0, 45}, MakeMaterial("m"));  // 45 ahead, bent 20 down: past 50 from the lens
+  Render();
+  ASSERT_EQ(device.draws.size(), 1u);
+  EXPECT_TRUE(device.draws[0].fogReaches);
+  // Without fog nothing is fogged.
+  Material::SetGlobalFloat(ShaderGlobals::FOG_END, 0);
+  Render();
+  EXPECT_FALSE(device.draws[0].fogReaches);
+}
+
+// A batch's run of parts is split where the fog begins, so its near parts skip the fog's work
+// and the far ones keep it; the split costs one draw call.
+TEST_F(RenderTest, ABatchRunIsSplitWhereTheFogBegins) {
+  camera->farClipPlane = 400.0f;
+  Material::SetGlobalFloat(ShaderGlobals::FOG_START, 50);
+  Material::SetGlobalFloat(ShaderGlobals::FOG_END, 100);
+  GameObject& root = engine.scene().CreateGameObject("World");
+  const MaterialPtr material = MakeMaterial("m");
+  for (int i = 0; i < 8; ++i) AddBox({0, 0, 10.0f + 10.0f * i}, material, true, &root.transform());
+  StaticBatching::Combine(root);
+  Render();
+  ASSERT_EQ(device.draws.size(), 2u);
+  const DrawCommand& nearRun = device.draws[0].fogReaches ? device.draws[1] : device.draws[0];
+  const DrawCommand& farRun = device.draws[0].fogReaches ? device.draws[0] : device.draws[1];
+  EXPECT_FALSE(nearRun.fogReaches);
+  EXPECT_TRUE(farRun.fogReaches);
+  // Boxes at 10 to 40 are wholly nearer than 50 (their far sides at 41 at most); 50 to 80 reach it.
+  EXPECT_EQ(nearRun.indexCount, 4u * 3u * BOX_TRIANGLES);
+  EXPECT_EQ(farRun.indexCount, 4u * 3u * BOX_TRIANGLES);
+  EXPECT_EQ(renderer.stats().triangles, 8 * BOX_TRIANGLES);
+}
+
+// ---- render scale ----
+
+TEST_F(RenderTest, TheThreeDViewIsDrawnAtTheRenderScaleOfTheScreen) {
+  struct Case {
+    const char* name;
+    int width, height;
+    float scale;
+    int minimumHeight;
+    int viewWidth, viewHeight;
+  };
+  const Case cases[] = {
+      {"full size", 540, 960, 1.0f, 0, 540, 960},
+      {"three quarters, rounded", 1080, 2340, 0.75f, 0, 810, 1755},
+      {"half", 540, 960, 0.5f, 0, 270, 480},
+      {"below the least scale: the least", 400, 800, 0.1f, 0, 100, 200},
+      {"above one: one", 400, 800, 2.0f, 0, 400, 800},
+      {"a small screen keeps the least height", 540, 960, 0.75f, 1280, 540, 960},
+      {"a tall screen is scaled down to it, no further", 1080, 2340, 0.5f, 1280, 591, 1280},
+      {"a tall screen at the scale above it", 1080, 2340, 0.75f, 1280, 810, 1755},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    renderer.SetRenderScale(c.scale, c.minimumHeight);
+    renderer.Render(engine.scene(), camera, c.width, c.height);
+    EXPECT_EQ(device.frame.viewportWidth, c.viewWidth);
+    EXPECT_EQ(device.frame.viewportHeight, c.viewHeight);
+    EXPECT_EQ(device.frame.screenWidth, c.width);
+    EXPECT_EQ(device.frame.screenHeight, c.height);
+    EXPECT_EQ(device.frame.scaled(), c.viewWidth != c.width || c.viewHeight != c.height);
+    // The picture keeps the screen's shape: the camera's aspect is the screen's.
+    EXPECT_FLOAT_EQ(camera->aspect, static_cast<float>(c.width) / static_cast<float>(c.height));
+  }
+  renderer.SetRenderScale(std::numeric_limits<float>::quiet_NaN());
+  EXPECT_FLOAT_EQ(renderer.renderScale(), 1.0f);
 }

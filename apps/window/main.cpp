@@ -138,6 +138,7 @@ CommandLine MakeCommandLine() {
       {"fps", CommandLine::Kind::Flag, "print frame time, draw calls and triangles once a second"},
       {"mute", CommandLine::Kind::Flag, "open no sound device: the game runs silent"},
       {"fps-uncapped", CommandLine::Kind::Flag, "no vsync and no frame limit, for measuring (with --bot: one game frame a picture)"},
+      {"render-scale", CommandLine::Kind::Number, "the 3D view's pixels per screen pixel, 0.25 to 1 (default: the render settings')"},
       {"width", CommandLine::Kind::Integer, "window width (default 540)"},
       {"height", CommandLine::Kind::Integer, "window height (default 960)"},
       {"demo", CommandLine::Kind::Flag, "show the renderer's demo scene instead of the game"},
@@ -162,7 +163,8 @@ CommandLine MakeCommandLine() {
 #ifdef __EMSCRIPTEN__
 // What a link to the page may ask for: nothing that names a file or a folder, and the
 // configuration always from the page's own origin.
-const std::vector<std::string> PAGE_OPTIONS{"bot", "levels", "bot-skill", LevelOption::OPTION, SEED_OPTION, "fps"};
+const std::vector<std::string> PAGE_OPTIONS{"bot",       "levels", "bot-skill", LevelOption::OPTION,
+                                            SEED_OPTION, "fps",    "render-scale"};
 
 std::vector<std::string> PageArguments(const CommandLine& commandLine) {
   CommandLine::QueryArguments query = commandLine.ArgumentsFromQuery(WebPage::AddressQuery(), PAGE_OPTIONS);
@@ -264,10 +266,20 @@ int main(int argc, char** argv) {
   if (!RenderSettings::LoadFile(RenderSettings::FilePath(contentFolder), renderSettings, renderSettingsError))
     Log::Error(renderSettingsError);
   renderSettings.Apply();
+  if (commandLine.Has("render-scale")) {
+    const double scale = commandLine.GetNumber("render-scale", 1.0);
+    if (!(scale >= RenderSettings::MIN_RENDER_SCALE && scale <= 1.0)) {
+      std::fprintf(stderr, "velora: --render-scale takes 0.25 to 1, not %g\n", scale);
+      return 2;
+    }
+    renderSettings.renderScale = static_cast<float>(scale);
+    renderSettings.minRenderHeight = 0;  // asked for: at any screen size
+  }
 
   Engine engine;
   ScenePhysics physics(engine);  // the colliders of every scene step with the fixed step
   Renderer renderer(platform.device());
+  renderer.SetRenderScale(renderSettings.renderScale, renderSettings.minRenderHeight);
   if (view == TopView::TOP) TopView::Install(engine);  // places the camera before each draw
   renderer.Install(engine, [&platform] { return platform.ScreenSize(); });
   // The UI after the 3D frame, so it lands on top.

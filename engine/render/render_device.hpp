@@ -40,6 +40,9 @@ struct FrameUniforms {
   // Laid over the gradient by its alpha, in the sky and in fog that fades into the sky; or none.
   TexturePtr skyTexture;
   Vec4 clearColor{0.0f, 0.0f, 0.0f, 1.0f};
+  // Pixels the 3D view is drawn at; where they are fewer than the screen's (a render scale
+  // below 1), the device draws off screen and stretches the picture over the screen, and what
+  // comes after it (the UI) draws at the screen's own size.
   int viewportWidth = 1;
   int viewportHeight = 1;
   // Lower-left corner of the viewport, pixels from the screen's lower-left.
@@ -52,6 +55,9 @@ struct FrameUniforms {
   int scissorY = 0;
   int scissorWidth = 0;
   int scissorHeight = 0;
+  int screenWidth = 1;
+  int screenHeight = 1;
+  bool scaled() const { return viewportWidth != screenWidth || viewportHeight != screenHeight; }
 };
 
 struct DrawCommand {
@@ -72,7 +78,10 @@ struct DrawCommand {
   // The model matrix turns the mesh inside out (negative determinant, a mirrored object): its
   // triangles are wound the other way round on screen, so the device flips which side it culls.
   bool mirrored = false;
-  bool fog = true;
+  bool fog = true;  // the material takes fog
+  // Some of the draw is as far as the fog's start: the renderer clears it for draws wholly
+  // nearer, which the device then draws without the fog's work per pixel.
+  bool fogReaches = true;
   // Downward bend and sideways bend per squared unit of distance along the camera's forward.
   Vec2 curvature{0.0f};
   int renderQueue = 2000;
@@ -87,8 +96,8 @@ class RenderDevice {
   virtual void BeginFrame(const FrameUniforms& frame) = 0;
   virtual void Draw(const DrawCommand& command) = 0;
   virtual void EndFrame() = 0;
-  // The finished back buffer as top-down RGBA, before it is presented. False when the device
-  // has no pixels (no window).
+  // The finished back buffer (the screen's size, UI included) as top-down RGBA, before it is
+  // presented. False when the device has no pixels (no window).
   virtual bool ReadPixels(Image& out) = 0;
 };
 

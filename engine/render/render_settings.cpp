@@ -26,7 +26,8 @@ bool RenderSettings::LoadJson(std::string_view text, const std::string& sourceNa
     const nlohmann::json json = ContentNode::ParseObject(text, sourceName);
     const ContentNode node(sourceName, json);
     node.RefuseUnknownKeys({"worldCurvature", "worldCurvatureSideways", "fogStart", "fogEnd", "fogColor", "useSkyFading",
-                            "skyTopColor", "skyHorizonColor", "skyBottomColor", "ambientColor"},
+                            "skyTopColor", "skyHorizonColor", "skyBottomColor", "ambientColor", "renderScale",
+                            "minRenderHeight"},
                            "is not a render setting");
     RenderSettings read = out;
     read.worldCurvature = node.Float("worldCurvature", read.worldCurvature);
@@ -39,8 +40,14 @@ bool RenderSettings::LoadJson(std::string_view text, const std::string& sourceNa
     read.skyHorizonColor = node.Color("skyHorizonColor", read.skyHorizonColor);
     read.skyBottomColor = node.Color("skyBottomColor", read.skyBottomColor);
     read.ambientColor = node.Color("ambientColor", read.ambientColor);
+    read.renderScale = node.Float("renderScale", read.renderScale);
+    read.minRenderHeight = node.Int("minRenderHeight", read.minRenderHeight);
     if (read.fogStart < 0.0f) node.Fail("fogStart", "should not be negative");
     if (read.fogEnd <= read.fogStart) node.Fail("fogEnd", "should be greater than fogStart");
+    if (!(read.renderScale >= MIN_RENDER_SCALE && read.renderScale <= 1.0f))
+      node.Fail("renderScale", "should be from 0.25 to 1");
+    if (read.minRenderHeight < 0 || read.minRenderHeight > 100000)
+      node.Fail("minRenderHeight", "should be a whole number of pixels from 0 to 100000");
     out = read;
     return true;
   } catch (const ContentError& e) {

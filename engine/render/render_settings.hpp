@@ -6,7 +6,8 @@
 //   { "worldCurvature": 0.0003, "worldCurvatureSideways": 0,
 //     "fogStart": 200, "fogEnd": 300, "fogColor": "#d8c8b8", "useSkyFading": true,
 //     "skyTopColor": [0.33, 0.55, 0.92], "skyHorizonColor": "#fac79e", "skyBottomColor": "#8c738c",
-//     "ambientColor": [0.45, 0.45, 0.55] }
+//     "ambientColor": [0.45, 0.45, 0.55], "renderScale": 0.75,
+//     "minRenderHeight": 1280 }
 //
 // Every key is optional (missing ones keep the defaults below); unknown keys are refused, so a
 // misspelt one cannot pass unnoticed. Colours are [r, g, b] or [r, g, b, a] in 0..1, or
@@ -29,6 +30,12 @@ struct RenderSettings {
   Vec4 skyHorizonColor{0.0f, 0.0f, 0.0f, 1.0f};
   Vec4 skyBottomColor{0.0f, 0.0f, 0.0f, 1.0f};
   Vec4 ambientColor{0.4f, 0.4f, 0.45f, 1.0f};
+  // The 3D view's pixels per screen pixel along each side (the UI keeps the screen's own), on
+  // screens tall enough that the view stays at least `minRenderHeight` pixels tall; the window
+  // hands both to the renderer, they are no shader values.
+  float renderScale = 1.0f;
+  int minRenderHeight = 0;
+  static constexpr float MIN_RENDER_SCALE = 0.25f;  // a quarter of the screen's pixels along a side
 
   // Sets the global shader values the renderer reads.
   void Apply() const;

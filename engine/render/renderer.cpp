@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
+#include <cmath>
 #include <set>
 #include <string>
 #include <utility>
@@ -116,7 +118,15 @@ struct Renderer::View {
     const Vec3 shift = (-up * bend.x + right * bend.y) * d2;
     return Union(b, Bounds{b.min + shift, b.max + shift});
   }
-  bool Sees(const Bounds& worldBounds, const Vec2& bend) const { return frustum.Intersects(Bent(worldBounds, bend)); }
+
+  // Distance from the camera where the fog begins; none at all when it is off.
+  float fogStart = std::numeric_limits<float>::infinity();
+  // Whether any point of the (bent) box is as far as the fog's start: a draw wholly nearer
+  // than it is drawn without the fog's work per pixel, which would add nothing there.
+  bool FogReaches(const Bounds& bent) const {
+    const Vec3 farthest = glm::max(glm::abs(bent.min - position), glm::abs(bent.max - position));
+    return glm::dot(farthest, farthest) >= fogStart * fogStart;
+  }
 };
 
 Renderer::Renderer(RenderDevice& device) : device_(device) {}
@@ -128,10 +138,31 @@ void Renderer::Install(Engine& engine, ScreenSize screenSize) {
   });
 }
 
-void Renderer::SetUpFrame(Scene& scene, const Camera* camera, int width, int height) {
+void Renderer::SetRenderScale(float scale, int minimumHeight) {
+  renderScale_ = std::isfinite(scale) ? math::Clamp(scale, MIN_RENDER_SCALE, 1.0f) : 1.0f;
+  minimumRenderHeight_ = std::max(0, minimumHeight);
+}
+
+float Renderer::EffectiveScale(int screenHeight, float scale, int minimumHeight) {
+  const float floor = static_cast<float>(minimumHeight) / static_cast<float>(std::max(1, screenHeight));
+  return std::min(1.0f, std::max(scale, floor));
+}
+
+Vec2 Renderer::ScaledSize(int screenWidth, int screenHeight, float scale) {
+  const auto side = [scale](int pixels) {
+    return std::max(1.0f, std::round(static_cast<float>(std::max(1, pixels)) * scale));
+  };
+  return Vec2(side(screenWidth), side(screenHeight));
+}
+
+void Renderer::SetUpFrame(Scene& scene, const Camera* camera, int screenWidth, int screenHeight) {
   FrameUniforms f;
-  f.viewportWidth = std::max(1, width);
-  f.viewportHeight = std::max(1, height);
+  f.screenWidth = std::max(1, screenWidth);
+  f.screenHeight = std::max(1, screenHeight);
+  const Vec2 view =
+      ScaledSize(screenWidth, screenHeight, EffectiveScale(screenHeight, renderScale_, minimumRenderHeight_));
+  f.viewportWidth = static_cast<int>(view.x);
+  f.viewportHeight = static_cast<int>(view.y);
   if (camera) {
     const Transform& t = camera->transform();
     f.view = camera->ViewMatrix();
@@ -166,13 +197,13 @@ void Renderer::SetUpFrame(Scene& scene, const Camera* camera, int width, int hei
   frame_ = f;
 }
 
-void Renderer::Render(Scene& scene, Camera* camera, int viewportWidth, int viewportHeight) {
+void Renderer::Render(Scene& scene, Camera* camera, int screenWidth, int screenHeight) {
   const auto started = std::chrono::steady_clock::now();
   stats_ = RenderStats{};
   drawList_.clear();
   dynamicMeshesUsed_ = 0;
-  if (camera) camera->aspect = static_cast<float>(std::max(1, viewportWidth)) / static_cast<float>(std::max(1, viewportHeight));
-  SetUpFrame(scene, camera, viewportWidth, viewportHeight);
+  if (camera) camera->aspect = static_cast<float>(std::max(1, screenWidth)) / static_cast<float>(std::max(1, screenHeight));
+  SetUpFrame(scene, camera, screenWidth, screenHeight);
 
   if (camera) {
     View view;
@@ -184,6 +215,7 @@ void Renderer::Render(Scene& scene, Camera* camera, int viewportWidth, int viewp
     view.curvature = Vec2(Material::GetGlobalFloat(ShaderGlobals::WORLD_CURVATURE, 0.0f),
                           Material::GetGlobalFloat(ShaderGlobals::WORLD_CURVATURE_SIDEWAYS, 0.0f));
     view.layers = camera->cullingMask;
+    if (frame_.fogEnabled) view.fogStart = std::max(0.0f, frame_.fogStart);
     CollectMeshRenderers(scene, view);
     CollectStaticBatches(scene, view);
     CollectParticles(scene, view);
@@ -211,10 +243,12 @@ void Renderer::Render(Scene& scene, Camera* camera, int viewportWidth, int viewp
 bool Renderer::Submit(const View& view, DrawCommand command, const Material& material, const Bounds& worldBounds) {
   ApplyMaterial(command, material, view.curvature);
   command.mirrored = Mirrors(command.model);
-  if (!view.Sees(worldBounds, command.curvature)) {
+  const Bounds bent = view.Bent(worldBounds, command.curvature);
+  if (!view.frustum.Intersects(bent)) {
     ++stats_.culledObjects;
     return false;
   }
+  command.fogReaches = command.fog && view.FogReaches(bent);
   ++stats_.visibleObjects;
   command.sortDistance = glm::distance(view.position, worldBounds.center());
   drawList_.push_back(std::move(command));
@@ -261,19 +295,23 @@ void Renderer::CollectStaticBatches(Scene& scene, const View& view) {
         continue;
       }
       const Bounds world = TransformBounds(parts[i].bounds, base.model);
-      if (!view.Sees(world, base.curvature)) {
+      const Bounds bent = view.Bent(world, base.curvature);
+      if (!view.frustum.Intersects(bent)) {
         ++stats_.culledObjects;
         close();
         continue;
       }
       ++stats_.visibleObjects;
       ++stats_.batchedParts;
-      if (open && run.indexStart + run.indexCount == parts[i].indexStart) {
+      // A run is split where the fog begins to reach its parts, so the near ones skip its work.
+      const bool fog = base.fog && view.FogReaches(bent);
+      if (open && run.indexStart + run.indexCount == parts[i].indexStart && run.fogReaches == fog) {
         run.indexCount += parts[i].indexCount;
         runBounds = Union(runBounds, world);
       } else {
         close();
         run = base;
+        run.fogReaches = fog;
         run.indexStart = parts[i].indexStart;
         run.indexCount = parts[i].indexCount;
         runBounds = world;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/render/render_device.hpp"
+#include "engine/render/render_settings.hpp"
 #include "engine/render/render_stats.hpp"
 
 namespace velora {
@@ -37,8 +38,21 @@ class Renderer {
   using ScreenSize = std::function<Vec2()>;
   void Install(Engine& engine, ScreenSize screenSize);
 
-  // One frame of `scene` seen by `camera` (only the clear when there is none).
-  void Render(Scene& scene, Camera* camera, int viewportWidth, int viewportHeight);
+  // One frame of `scene` seen by `camera` (only the clear when there is none) on a screen of
+  // that many pixels; the 3D view is drawn at the render scale of it.
+  void Render(Scene& scene, Camera* camera, int screenWidth, int screenHeight);
+
+  // The 3D view's pixels per screen pixel along each side, in [MIN_RENDER_SCALE, 1]: fewer
+  // pixels to fill on a phone's dense screen, while the UI keeps the screen's own. The view is
+  // never drawn less than `minimumHeight` pixels tall (0: no such floor), so a screen that is
+  // small already keeps all of its pixels.
+  static constexpr float MIN_RENDER_SCALE = RenderSettings::MIN_RENDER_SCALE;
+  void SetRenderScale(float scale, int minimumHeight = 0);
+  float renderScale() const { return renderScale_; }
+  // The scale a screen that many pixels tall gets.
+  static float EffectiveScale(int screenHeight, float scale, int minimumHeight);
+  // The 3D view's size for a screen at a render scale (each side rounded, at least one pixel).
+  static Vec2 ScaledSize(int screenWidth, int screenHeight, float scale);
 
   // The mesh renderers under `root` (their layer does not matter) drawn alone into `viewport`
   // over what is on screen, cut to `scissor`: framed and turned by `shot`, lit, unfogged. The
@@ -56,7 +70,7 @@ class Renderer {
 
  private:
   struct View;
-  void SetUpFrame(Scene& scene, const Camera* camera, int width, int height);
+  void SetUpFrame(Scene& scene, const Camera* camera, int screenWidth, int screenHeight);
   // Adds a command when `worldBounds` is in view; returns whether it was.
   bool Submit(const View& view, DrawCommand command, const Material& material, const Bounds& worldBounds);
   void CollectMeshRenderers(Scene& scene, const View& view);
@@ -73,6 +87,8 @@ class Renderer {
   size_t dynamicMeshesUsed_ = 0;
   std::vector<MeshRenderer*> modelRenderers_;  // scratch of RenderModel, kept for its capacity
   std::vector<DrawCommand> lastModelDraws_;
+  float renderScale_ = 1.0f;
+  int minimumRenderHeight_ = 0;
 };
 
 }  // namespace velora

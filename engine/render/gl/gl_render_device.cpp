@@ -69,33 +69,87 @@ void Release(MeshBuffers& b) {
   glDeleteBuffers(1, &b.ibo);
 }
 
+struct SceneryUniforms {
+  GLint model, normalMatrix, viewProjection, cameraPosition, cameraForward, cameraUp, cameraRight, curvature;
+  GLint color, lit, lightDirection, lightColor, ambient, fogMode, fogRange, skyFading, fogColor;
+  GLint skyTop, skyHorizon, skyBottom, skyTextured, skyTexture;
+};
+
+// One build of the scenery program and where its uniforms are (-1: not in this build, which GL
+// ignores when set).
+struct SceneryProgram {
+  GLuint id = 0;
+  SceneryUniforms u{};
+};
+
+GLuint LinkWithDefines(const char* vertex, const char* fragment, const char* defines, std::string& error) {
+  const std::string head = std::string("#version 300 es\n") + defines;
+  return LinkGlProgram((head + vertex).c_str(), (head + fragment).c_str(), error);
+}
+
+SceneryProgram BuildScenery(bool fog, std::string& error) {
+  SceneryProgram p;
+  p.id = LinkWithDefines(gl_shaders::SCENERY_VERTEX, gl_shaders::SCENERY_FRAGMENT, fog ? "#define FOG 1\n" : "#define FOG 0\n",
+                         error);
+  if (!p.id) return p;
+  auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
+  p.u = {at("uModel"),        at("uNormalMatrix"), at("uViewProjection"), at("uCameraPosition"),
+         at("uCameraForward"), at("uCameraUp"),    at("uCameraRight"),    at("uCurvature"),
+         at("uColor"),        at("uLit"),          at("uLightDirection"), at("uLightColor"),
+         at("uAmbient"),      at("uFogMode"),      at("uFogRange"),       at("uSkyFading"),
+         at("uFogColor"),     at("uSkyTop"),       at("uSkyHorizon"),     at("uSkyBottom"),
+         at("uSkyTextured"),  at("uSkyTexture")};
+  glUseProgram(p.id);
+  glUniform1i(p.u.skyTexture, 0);  // the sky picture is on texture unit 0
+  return p;
+}
+
 }  // namespace
 
 struct GlRenderDevice::Impl {
   std::string error;
-  GLuint scenery = 0;
+  SceneryProgram clear;   // for draws the fog does not reach
+  SceneryProgram fogged;  // for the others
+  const SceneryProgram* current = nullptr;  // bound now
   GLuint sky = 0;
-  GLuint skyVao = 0;
+  GLuint upscale = 0;
+  GLuint skyVao = 0;  // no vertex data: the sky and the upscale make their own triangle
   MeshBuffers stream;  // dynamic meshes are refilled here every draw
   MeshBufferCache<MeshBuffers> cache;
   std::vector<float> scratch;
   FrameUniforms frame;  // the screen's frame (not an overlay pass): its size is the screen's
   bool fogEnabled = false;  // of the pass under way
 
-  struct SceneryUniforms {
-    GLint model, normalMatrix, viewProjection, cameraPosition, cameraForward, cameraUp, cameraRight, curvature;
-    GLint color, lit, lightDirection, lightColor, ambient, fogMode, fogRange, skyFading, fogColor;
-    GLint skyTop, skyHorizon, skyBottom, skyTextured, skyTexture;
-  } u{};
   struct SkyUniforms {
     GLint inverseViewProjection, cameraPosition, skyTop, skyHorizon, skyBottom, skyTextured, skyTexture;
   } s{};
+  // The 3D view's own target when it is drawn below the screen's size: a picture to stretch
+  // over the screen (a scaled blit is a slow path on some drivers, Mesa's on the CPU among
+  // them, where a textured triangle is not) and a depth buffer.
+  struct Target {
+    GLuint framebuffer = 0, color = 0, depth = 0;
+    int width = 0, height = 0;
+  } target;
+  bool offscreen = false;  // this frame draws into `target`
+  // Binds a target of that size, making it (again) where the size changed.
+  void BindTarget(int width, int height);
+  void ReleaseTarget();
   GLuint skyTexture = 0;
   uint32_t skyTextureId = 0;  // the Texture whose pixels skyTexture holds; 0: none yet
 
   // Binds the frame's sky picture to unit 0, uploading it when it is another one than last
   // frame's. False when there is none to sample.
   bool BindSkyTexture(const TexturePtr& texture);
+  // The sky on every pixel the scene left at the far plane; the scenery program stays bound.
+  void DrawSky();
+  void Use(const SceneryProgram& program) {
+    if (current == &program) return;
+    glUseProgram(program.id);
+    current = &program;
+  }
+  bool skyPending = false;
+  int skyTextured = 0;
+  Mat4 inverseViewProjection{1.0f};
 
   // Cached state, so runs of similar draws do not repeat GL calls.
   int blend = -1;
@@ -106,27 +160,21 @@ struct GlRenderDevice::Impl {
 
 GlRenderDevice::GlRenderDevice() : impl_(std::make_unique<Impl>()) {
   Impl& d = *impl_;
-  d.scenery = LinkGlProgram(gl_shaders::SCENERY_VERTEX, gl_shaders::SCENERY_FRAGMENT, d.error);
-  d.sky = LinkGlProgram(gl_shaders::SKY_VERTEX, gl_shaders::SKY_FRAGMENT, d.error);
-  if (!d.scenery || !d.sky) {
+  d.clear = BuildScenery(false, d.error);
+  d.fogged = BuildScenery(true, d.error);
+  d.sky = LinkWithDefines(gl_shaders::SKY_VERTEX, gl_shaders::SKY_FRAGMENT, "", d.error);
+  d.upscale = LinkWithDefines(gl_shaders::UPSCALE_VERTEX, gl_shaders::UPSCALE_FRAGMENT, "", d.error);
+  if (!d.clear.id || !d.fogged.id || !d.sky || !d.upscale) {
     Log::Error("GlRenderDevice: shaders did not build: " + d.error);
     return;
   }
-  auto at = [&](const char* name) { return glGetUniformLocation(d.scenery, name); };
-  d.u = {at("uModel"),        at("uNormalMatrix"), at("uViewProjection"), at("uCameraPosition"),
-         at("uCameraForward"), at("uCameraUp"),    at("uCameraRight"),    at("uCurvature"),
-         at("uColor"),        at("uLit"),          at("uLightDirection"), at("uLightColor"),
-         at("uAmbient"),      at("uFogMode"),      at("uFogRange"),       at("uSkyFading"),
-         at("uFogColor"),     at("uSkyTop"),       at("uSkyHorizon"),     at("uSkyBottom"),
-         at("uSkyTextured"),  at("uSkyTexture")};
   auto sky = [&](const char* name) { return glGetUniformLocation(d.sky, name); };
   d.s = {sky("uInverseViewProjection"), sky("uCameraPosition"), sky("uSkyTop"), sky("uSkyHorizon"),
          sky("uSkyBottom"), sky("uSkyTextured"), sky("uSkyTexture")};
-  // Both programs sample the sky from texture unit 0.
-  glUseProgram(d.scenery);
-  glUniform1i(d.u.skyTexture, 0);
   glUseProgram(d.sky);
   glUniform1i(d.s.skyTexture, 0);
+  glUseProgram(d.upscale);
+  glUniform1i(glGetUniformLocation(d.upscale, "uFrame"), 0);
   glUseProgram(0);
   Texture::EnablePrefetching(true);
   glGenVertexArrays(1, &d.skyVao);
@@ -145,11 +193,14 @@ GlRenderDevice::~GlRenderDevice() {
   if (d.stream.vao) Release(d.stream);
   if (d.skyVao) glDeleteVertexArrays(1, &d.skyVao);
   if (d.skyTexture) glDeleteTextures(1, &d.skyTexture);
-  if (d.scenery) glDeleteProgram(d.scenery);
+  d.ReleaseTarget();
+  if (d.clear.id) glDeleteProgram(d.clear.id);
+  if (d.fogged.id) glDeleteProgram(d.fogged.id);
   if (d.sky) glDeleteProgram(d.sky);
+  if (d.upscale) glDeleteProgram(d.upscale);
 }
 
-bool GlRenderDevice::ok() const { return impl_->scenery && impl_->sky; }
+bool GlRenderDevice::ok() const { return impl_->clear.id && impl_->fogged.id && impl_->sky && impl_->upscale; }
 const std::string& GlRenderDevice::error() const { return impl_->error; }
 size_t GlRenderDevice::cachedMeshCount() const { return impl_->cache.size(); }
 
@@ -159,7 +210,20 @@ void GlRenderDevice::BeginFrame(const FrameUniforms& frame) {
   d.blend = d.cullBack = d.depthWrite = -1;
   if (d.mirrored) glFrontFace(GL_CW);
   d.mirrored = 0;
-  glViewport(frame.viewportX, frame.viewportY, frame.viewportWidth, frame.viewportHeight);
+  // An overlay pass draws on the screen itself, over what the UI put there.
+  d.offscreen = !frame.overlay && frame.scaled();
+  if (d.offscreen)
+    d.BindTarget(frame.viewportWidth, frame.viewportHeight);
+  else
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  int viewportWidth = frame.viewportWidth;
+  int viewportHeight = frame.viewportHeight;
+  if (!frame.overlay && frame.scaled() && !d.offscreen) {
+    // No off-screen target to be had: the 3D view at the screen's size.
+    viewportWidth = frame.screenWidth;
+    viewportHeight = frame.screenHeight;
+  }
+  glViewport(frame.viewportX, frame.viewportY, viewportWidth, viewportHeight);
   glDepthMask(GL_TRUE);
   d.depthWrite = 1;
   if (frame.overlay) {
@@ -169,49 +233,44 @@ void GlRenderDevice::BeginFrame(const FrameUniforms& frame) {
     glClear(GL_DEPTH_BUFFER_BIT);
   } else {
     d.frame = frame;
+    d.frame.viewportWidth = viewportWidth;
+    d.frame.viewportHeight = viewportHeight;
     glClearColor(frame.clearColor.x, frame.clearColor.y, frame.clearColor.z, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   if (!ok()) return;
 
   const Mat4 viewProjection = frame.projection * frame.view;
-  const int skyTextured = frame.drawSky && !frame.overlay && d.BindSkyTexture(frame.skyTexture) ? 1 : 0;
-  if (frame.drawSky && !frame.overlay) {
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    d.blend = d.cullBack = -1;
-    glUseProgram(d.sky);
-    glUniformMatrix4fv(d.s.inverseViewProjection, 1, GL_FALSE, &glm::inverse(viewProjection)[0][0]);
-    glUniform3fv(d.s.cameraPosition, 1, &frame.cameraPosition[0]);
-    glUniform4fv(d.s.skyTop, 1, &frame.sky.top[0]);
-    glUniform4fv(d.s.skyHorizon, 1, &frame.sky.horizon[0]);
-    glUniform4fv(d.s.skyBottom, 1, &frame.sky.bottom[0]);
-    glUniform1i(d.s.skyTextured, skyTextured);
-    glBindVertexArray(d.skyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-  }
+  const bool sky = frame.drawSky && !frame.overlay;
+  const int skyTextured = sky && d.BindSkyTexture(frame.skyTexture) ? 1 : 0;
+  d.skyTextured = skyTextured;
+  // Drawn once the opaque scene stands, behind it by depth: only the pixels it left are shaded.
+  d.skyPending = sky;
+  d.inverseViewProjection = glm::inverse(viewProjection);
+  d.fogEnabled = frame.fogEnabled;
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
-
-  glUseProgram(d.scenery);
-  glUniformMatrix4fv(d.u.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
-  glUniform3fv(d.u.cameraPosition, 1, &frame.cameraPosition[0]);
-  glUniform3fv(d.u.cameraForward, 1, &frame.cameraForward[0]);
-  glUniform3fv(d.u.cameraUp, 1, &frame.cameraUp[0]);
-  glUniform3fv(d.u.cameraRight, 1, &frame.cameraRight[0]);
   const Vec3 light = glm::normalize(frame.lightDirection);
-  glUniform3fv(d.u.lightDirection, 1, &light[0]);
-  glUniform4fv(d.u.lightColor, 1, &frame.lightColor[0]);
-  glUniform4fv(d.u.ambient, 1, &frame.ambientColor[0]);
-  d.fogEnabled = frame.fogEnabled;
-  glUniform2f(d.u.fogRange, frame.fogStart, frame.fogEnd);
-  glUniform1i(d.u.skyFading, frame.skyFading && frame.drawSky ? 1 : 0);
-  glUniform4fv(d.u.fogColor, 1, &frame.fogColor[0]);
-  glUniform4fv(d.u.skyTop, 1, &frame.sky.top[0]);
-  glUniform4fv(d.u.skyHorizon, 1, &frame.sky.horizon[0]);
-  glUniform4fv(d.u.skyBottom, 1, &frame.sky.bottom[0]);
-  glUniform1i(d.u.skyTextured, skyTextured);
+  for (const SceneryProgram* program : {&d.clear, &d.fogged}) {
+    const SceneryUniforms& u = program->u;
+    glUseProgram(program->id);
+    glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
+    glUniform3fv(u.cameraPosition, 1, &frame.cameraPosition[0]);
+    glUniform3fv(u.cameraForward, 1, &frame.cameraForward[0]);
+    glUniform3fv(u.cameraUp, 1, &frame.cameraUp[0]);
+    glUniform3fv(u.cameraRight, 1, &frame.cameraRight[0]);
+    glUniform3fv(u.lightDirection, 1, &light[0]);
+    glUniform4fv(u.lightColor, 1, &frame.lightColor[0]);
+    glUniform4fv(u.ambient, 1, &frame.ambientColor[0]);
+    glUniform2f(u.fogRange, frame.fogStart, frame.fogEnd);
+    glUniform1i(u.skyFading, frame.skyFading && frame.drawSky ? 1 : 0);
+    glUniform4fv(u.fogColor, 1, &frame.fogColor[0]);
+    glUniform4fv(u.skyTop, 1, &frame.sky.top[0]);
+    glUniform4fv(u.skyHorizon, 1, &frame.sky.horizon[0]);
+    glUniform4fv(u.skyBottom, 1, &frame.sky.bottom[0]);
+    glUniform1i(u.skyTextured, skyTextured);
+  }
+  d.current = &d.fogged;
 }
 
 bool GlRenderDevice::Impl::BindSkyTexture(const TexturePtr& texture) {
@@ -243,9 +302,68 @@ bool GlRenderDevice::Impl::BindSkyTexture(const TexturePtr& texture) {
   return true;
 }
 
+void GlRenderDevice::Impl::BindTarget(int width, int height) {
+  if (target.framebuffer && (target.width != width || target.height != height)) ReleaseTarget();
+  if (!target.framebuffer) {
+    target.width = width;
+    target.height = height;
+    glGenFramebuffers(1, &target.framebuffer);
+    glGenTextures(1, &target.color);
+    glGenRenderbuffers(1, &target.depth);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, target.color);
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, width, height);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindRenderbuffer(GL_RENDERBUFFER, target.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.color, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target.depth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      Log::Error("GlRenderDevice: no off-screen target of " + std::to_string(width) + "x" + std::to_string(height) +
+                 "; the 3D view is drawn at the screen's size");
+      ReleaseTarget();
+    }
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+  if (!target.framebuffer) offscreen = false;  // drawn straight to the screen instead
+}
+
+void GlRenderDevice::Impl::ReleaseTarget() {
+  if (target.framebuffer) glDeleteFramebuffers(1, &target.framebuffer);
+  if (target.color) glDeleteTextures(1, &target.color);
+  if (target.depth) glDeleteRenderbuffers(1, &target.depth);
+  target = Target{};
+}
+
+void GlRenderDevice::Impl::DrawSky() {
+  skyPending = false;
+  // At the far plane, tested against the scene's depth and writing none.
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_FALSE);
+  blend = cullBack = -1;
+  depthWrite = 0;
+  glUseProgram(sky);
+  glUniformMatrix4fv(s.inverseViewProjection, 1, GL_FALSE, &inverseViewProjection[0][0]);
+  glUniform3fv(s.cameraPosition, 1, &frame.cameraPosition[0]);
+  glUniform4fv(s.skyTop, 1, &frame.sky.top[0]);
+  glUniform4fv(s.skyHorizon, 1, &frame.sky.horizon[0]);
+  glUniform4fv(s.skyBottom, 1, &frame.sky.bottom[0]);
+  glUniform1i(s.skyTextured, skyTextured);
+  glBindVertexArray(skyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  if (current) glUseProgram(current->id);
+}
+
 void GlRenderDevice::Draw(const DrawCommand& c) {
   Impl& d = *impl_;
   if (!ok() || !c.mesh || c.indexCount == 0) return;
+  // Everything that blends comes after the sky, so that it blends with it.
+  if (d.skyPending && (c.renderQueue >= 2500 || c.blend != DrawCommand::Blend::Opaque)) d.DrawSky();
 
   const MeshBuffers* buffers = nullptr;
   if (c.dynamic) {
@@ -289,15 +407,17 @@ void GlRenderDevice::Draw(const DrawCommand& c) {
     d.mirrored = c.mirrored;
   }
 
-  const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(c.model)));
-  glUniformMatrix4fv(d.u.model, 1, GL_FALSE, &c.model[0][0]);
-  glUniformMatrix3fv(d.u.normalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
-  glUniform2fv(d.u.curvature, 1, &c.curvature[0]);
-  glUniform4fv(d.u.color, 1, &c.color[0]);
-  glUniform1i(d.u.lit, c.shader == DrawCommand::Shader::Lit ? 1 : 0);
   int fogMode = 0;
-  if (c.fog && d.fogEnabled) fogMode = c.blend == DrawCommand::Blend::Additive ? 2 : 1;
-  glUniform1i(d.u.fogMode, fogMode);
+  if (c.fog && c.fogReaches && d.fogEnabled) fogMode = c.blend == DrawCommand::Blend::Additive ? 2 : 1;
+  d.Use(fogMode != 0 ? d.fogged : d.clear);
+  const SceneryUniforms& u = d.current->u;
+  const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(c.model)));
+  glUniformMatrix4fv(u.model, 1, GL_FALSE, &c.model[0][0]);
+  glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
+  glUniform2fv(u.curvature, 1, &c.curvature[0]);
+  glUniform4fv(u.color, 1, &c.color[0]);
+  glUniform1i(u.lit, c.shader == DrawCommand::Shader::Lit ? 1 : 0);
+  glUniform1i(u.fogMode, fogMode);
 
   glBindVertexArray(buffers->vao);
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
@@ -305,14 +425,37 @@ void GlRenderDevice::Draw(const DrawCommand& c) {
 }
 
 void GlRenderDevice::EndFrame() {
+  Impl& d = *impl_;
+  if (ok() && d.skyPending) d.DrawSky();
   glBindVertexArray(0);
   glDisable(GL_SCISSOR_TEST);
-  impl_->cache.Collect(Release);
+  if (d.offscreen) {
+    // Stretched over the screen, smoothed; the screen's depth is cleared for whatever draws
+    // over the 3D view in depth after this.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, d.frame.screenWidth, d.frame.screenHeight);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    d.blend = d.cullBack = -1;
+    glUseProgram(d.upscale);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, d.target.color);
+    glBindVertexArray(d.skyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glEnable(GL_DEPTH_TEST);
+    d.current = nullptr;
+  }
+  d.cache.Collect(Release);
 }
 
 bool GlRenderDevice::ReadPixels(Image& out) {
   const FrameUniforms& f = impl_->frame;
-  out = Image(f.viewportWidth, f.viewportHeight);
+  out = Image(f.screenWidth, f.screenHeight);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   while (glGetError() != GL_NO_ERROR) {
   }  // an earlier fault must not be taken for this read's
   glPixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -23,7 +23,11 @@ namespace velora::gl_shaders {
   "  return c;\n"                                                                \
   "}\n"
 
-const char* const SCENERY_VERTEX = R"(#version 300 es
+// The scenery program comes in two builds: FOG 1 for the draws the fog reaches, FOG 0 (no fog
+// work per fragment at all) for those wholly nearer than its start, most of the screen.
+// Light is worked out per vertex: the meshes are flat shaded, so a triangle's normal is the
+// same at its corners and per-fragment lighting would give the same colours.
+const char* const SCENERY_VERTEX = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
@@ -35,54 +39,61 @@ uniform vec3 uCameraForward;
 uniform vec3 uCameraUp;
 uniform vec3 uCameraRight;
 uniform vec2 uCurvature;
-out vec3 vNormal;
-out vec4 vColor;
-out vec3 vFromCamera;
-void main() {
-  vec4 world = uModel * vec4(aPosition, 1.0);
-  // The world bends away with the square of the distance along the view.
-  float d = dot(world.xyz - uCameraPosition, uCameraForward);
-  world.xyz += (uCameraRight * uCurvature.y - uCameraUp * uCurvature.x) * (d * d);
-  vFromCamera = world.xyz - uCameraPosition;
-  vNormal = uNormalMatrix * aNormal;
-  vColor = aColor;
-  gl_Position = uViewProjection * world;
-}
-)";
-
-const char* const SCENERY_FRAGMENT = "#version 300 es\nprecision highp float;\n" VELORA_SKY_COLOR R"(
-in vec3 vNormal;
-in vec4 vColor;
-in vec3 vFromCamera;
 uniform vec4 uColor;
 uniform int uLit;
 uniform vec3 uLightDirection;
 uniform vec4 uLightColor;
 uniform vec4 uAmbient;
-uniform int uFogMode;  // 0 none, 1 towards the fog colour, 2 towards black (additive)
+out vec4 vFront;  // the lit colour on the side the normal faces
+out vec4 vBack;   // and on the other, for triangles seen from behind
+#if FOG
+out vec3 vFromCamera;
+#endif
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  // The world bends away with the square of the distance along the view.
+  float d = dot(world.xyz - uCameraPosition, uCameraForward);
+  world.xyz += (uCameraRight * uCurvature.y - uCameraUp * uCurvature.x) * (d * d);
+  vec4 color = aColor * uColor;
+  vFront = color;
+  vBack = color;
+  if (uLit == 1) {
+    float toLight = dot(normalize(uNormalMatrix * aNormal), -uLightDirection);
+    vFront.rgb *= uAmbient.rgb + uLightColor.rgb * max(toLight, 0.0);
+    vBack.rgb *= uAmbient.rgb + uLightColor.rgb * max(-toLight, 0.0);
+  }
+#if FOG
+  vFromCamera = world.xyz - uCameraPosition;
+#endif
+  gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const SCENERY_FRAGMENT = "precision highp float;\n#if FOG\n" VELORA_SKY_COLOR R"(
+in vec3 vFromCamera;
+uniform int uFogMode;  // 1 towards the fog colour, 2 towards black (additive)
 uniform vec2 uFogRange;
 uniform int uSkyFading;
 uniform vec4 uFogColor;
+#endif
+in vec4 vFront;
+in vec4 vBack;
 out vec4 fragColor;
 void main() {
-  vec4 color = vColor * uColor;
-  if (uLit == 1) {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    float diffuse = max(dot(n, -uLightDirection), 0.0);
-    color.rgb *= uAmbient.rgb + uLightColor.rgb * diffuse;
-  }
-  if (uFogMode != 0) {
-    float distance = length(vFromCamera);
-    float f = clamp((distance - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-    vec3 fog = uSkyFading == 1 ? SkyColor(normalize(vFromCamera)) : uFogColor.rgb;
-    color.rgb = uFogMode == 1 ? mix(color.rgb, fog, f) : color.rgb * (1.0 - f);
-  }
+  vec4 color = gl_FrontFacing ? vFront : vBack;
+#if FOG
+  float distance = length(vFromCamera);
+  float f = clamp((distance - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+  // Into the very sky behind the fragment, so far scenery melts into the panorama.
+  vec3 fog = uFogMode == 2 ? vec3(0.0)
+           : uSkyFading == 1 ? SkyColor(vFromCamera / max(distance, 0.0001)) : uFogColor.rgb;
+  color.rgb = mix(color.rgb, fog, f);
+#endif
   fragColor = color;
 }
 )";
 
-const char* const SKY_VERTEX = R"(#version 300 es
+const char* const SKY_VERTEX = R"(
 out vec2 vClip;
 void main() {
   // One triangle over the whole screen.
@@ -92,7 +103,7 @@ void main() {
 }
 )";
 
-const char* const SKY_FRAGMENT = "#version 300 es\nprecision highp float;\n" VELORA_SKY_COLOR R"(
+const char* const SKY_FRAGMENT = "precision highp float;\n" VELORA_SKY_COLOR R"(
 in vec2 vClip;
 uniform mat4 uInverseViewProjection;
 uniform vec3 uCameraPosition;
@@ -102,6 +113,23 @@ void main() {
   vec3 direction = normalize(far.xyz / far.w - uCameraPosition);
   fragColor = vec4(SkyColor(direction), 1.0);
 }
+)";
+
+// The 3D view drawn below the screen's size, stretched over the screen with smoothing.
+const char* const UPSCALE_VERTEX = R"(
+out vec2 vUv;
+void main() {
+  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  vUv = p * 0.5 + 0.5;
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* const UPSCALE_FRAGMENT = R"(precision mediump float;
+in vec2 vUv;
+uniform sampler2D uFrame;
+out vec4 fragColor;
+void main() { fragColor = vec4(texture(uFrame, vUv).rgb, 1.0); }
 )";
 
 #undef VELORA_SKY_COLOR
