@@ -92,7 +92,7 @@ TEST(RenderSettingsTest, BadDataIsRefusedNamingTheFileAndTheField) {
       {R"({"renderScale": 0.2})", "bad.json: field 'renderScale' should be from 0.25 to 1"},
       {R"({"renderScale": 1.5})", "bad.json: field 'renderScale' should be from 0.25 to 1"},
       {R"({"renderScale": "low"})", "bad.json: field 'renderScale' should be a number"},
-      {R"({"minRenderHeight": 640.5})", "bad.json: field 'minRenderHeight' should be a whole number of pixels"},
+      {R"({"minRenderHeight": 640.5})", "bad.json: field 'minRenderHeight' should be an integer"},
       {R"({"minRenderHeight": -1})", "bad.json: field 'minRenderHeight' should be a whole number of pixels"},
   };
   for (const Case& c : cases) {
