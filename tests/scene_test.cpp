@@ -381,3 +381,20 @@ TEST_F(SceneTest, CameraSeesPlusXOnTheRight) {
   eye.transform().localRotation = math::Euler(0, 90, 0);  // yaw right: +x is now straight ahead
   EXPECT_NEAR(camera.WorldToViewportPoint(Vec3(10, 0, 0)).x, 0.5f, 1e-4);
 }
+
+#include <cstdlib>
+
+#include "engine/ui/canvas.hpp"
+
+// A canvas kept in the template store, made before any other canvas existed, leaves with the
+// store at exit after every static list of live objects was made: the list must still be there
+// (a sanitizer build reports the freed list otherwise).
+TEST(SceneExitTest, ATemplateHoldingTheFirstCanvasLeavesCleanlyAtExit) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process: no canvas made before
+  EXPECT_EXIT(
+      {
+        Template::Build("exit canvas", [](GameObject& root) { root.AddComponent<Canvas>(); });
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}

@@ -28,9 +28,11 @@ class InstanceList {
   }
 
  private:
+  // Never destroyed: objects in statics made before the first instance (the template store's
+  // scene) outlive any static list and leave it at exit.
   static std::vector<InstanceList*>& List() {
-    static std::vector<InstanceList*> list;
-    return list;
+    static std::vector<InstanceList*>* const list = new std::vector<InstanceList*>();
+    return *list;
   }
 };
 
