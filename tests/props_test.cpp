@@ -28,6 +28,9 @@
 #include "game/items/stage_debris_cluster_animator.hpp"
 #include "game/items/surface.hpp"
 #include "game/track/environment.hpp"
+#include "game/util/game_effect_pooled_object.hpp"
+#include "game/util/game_sound.hpp"
+#include "game/util/object_pooling.hpp"
 #include "game/track/resource_manager.hpp"
 #include "game/track/track.hpp"
 #include "game/track/track_content.hpp"
@@ -592,6 +595,8 @@ TEST(ImpactFeedback, TheFirstSetWhoseRangeAcceptsTheImpactAnswers) {
 }
 
 TEST_F(PropStage, ABoxLandingHardEnoughGivesImpactFeedbackOnce) {
+  // The sound and the effect come from the scene's pool, as in the game's scenes.
+  stage.engine.scene().CreateGameObject("ObjectPooling").AddComponent<ObjectPooling>();
   stage.AddPlatform(50, Vec3(0, -0.5f, 0), Vec3(40, 1, 40));
   static const AudioClip clip("Thud", 10.0f);  // still sounding when the test looks
   static const Template spark = Template::Build("Spark", [](GameObject&) {});
@@ -605,6 +610,7 @@ TEST_F(PropStage, ABoxLandingHardEnoughGivesImpactFeedbackOnce) {
   set.minImpact = 3;
   set.maxImpact = 100;
   set.sounds = {&clip};
+  set.volume = 0.05f;  // low enough that the impact's share stays under the source's full volume
   set.effectTemplates = {&spark};
   set.alignEffectToSurface = true;
   feedback.collisionSets = {set};
@@ -612,9 +618,23 @@ TEST_F(PropStage, ABoxLandingHardEnoughGivesImpactFeedbackOnce) {
   EXPECT_FLOAT_EQ(feedback.body->maxAngularVelocity(), 60.0f);
   stage.StepSeconds(1.5f);
   EXPECT_EQ(feedback.firedCount(), 1);
-  EXPECT_NEAR(feedback.impactSource().position().y, stage.WorldAt(50, Vec3(0)).y, 0.6f);  // at the contact
-  EXPECT_EQ(feedback.impactSource().activeOneShots(), 1);
-  EXPECT_NE(stage.engine.scene().Find("Spark"), nullptr);
+  const GameSound* thud = feedback.lastSound();
+  ASSERT_NE(thud, nullptr);
+  EXPECT_EQ(thud->source.clip(), &clip);
+  EXPECT_TRUE(thud->source.isPlaying());
+  EXPECT_NEAR(thud->source.position().y, stage.WorldAt(50, Vec3(0)).y, 0.6f);  // at the contact
+  EXPECT_FLOAT_EQ(thud->source.minDistance(), ExtendedRigidbody::SOUND_MIN_DISTANCE);
+  EXPECT_FLOAT_EQ(thud->source.spatialBlend(), 1.0f);
+  // The impact (over the set's minimum of 3) times the set's volume.
+  EXPECT_GT(thud->source.volume(), 3.0f * set.volume);
+  EXPECT_LT(thud->source.volume(), 1.0f);
+  const GameEffectPooledObject* made = feedback.lastEffect();
+  ASSERT_NE(made, nullptr);
+  ASSERT_NE(made->tempEffect, nullptr);
+  EXPECT_EQ(made->tempEffect->name, "Spark");
+  EXPECT_TRUE(made->tempEffect->activeInHierarchy());
+  EXPECT_TRUE(made->transform().IsChildOf(*ObjectPooling::instance->effectParent)) << "held by the pool";
+  EXPECT_NEAR(made->tempEffect->transform().position().y, stage.WorldAt(50, Vec3(0)).y, 0.6f);
 }
 
 TEST_F(PropStage, CenterMassMovesTheBodysCentre) {

@@ -1,11 +1,17 @@
 #include "game/items/extended_rigidbody.hpp"
 
+#include <cmath>
+
 #include "engine/core/random.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/collision.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/scene.hpp"
+#include "engine/scene/transform.hpp"
+#include "game/util/audio.hpp"
+#include "game/util/game_sound.hpp"
+#include "game/util/object_pooling.hpp"
 
 namespace velora {
 
@@ -16,7 +22,6 @@ void ExtendedRigidbody::Awake() {
     body->SetMaxAngularVelocity(maxAngularVelocity);
     if (sleeping) body->Sleep();
   }
-  impactSource_.SetSpatialBlend(1.0f);
 }
 
 int ExtendedRigidbody::FeedbackFor(float impact) const {
@@ -36,22 +41,27 @@ void ExtendedRigidbody::Fire(int index, float impact, const Vec3& point, const V
   const CollisionFeedback& set = collisionSets[static_cast<size_t>(index)];
   Random& random = Random::Global();
   ++fired_;
+  lastSound_ = nullptr;
+  lastEffect_ = nullptr;
   if (!set.sounds.empty()) {
     const AudioClip* clip = set.sounds[static_cast<size_t>(random.Range(0, static_cast<int>(set.sounds.size())))];
-    impactSource_.SetPosition(point);
-    impactSource_.SetDistances(SOUND_MIN_DISTANCE, std::fmax(SOUND_MIN_DISTANCE, impactSource_.maxDistance()));
-    impactSource_.SetPitch(1.0f + set.randomPitch * (2.0f * random.Value() - 1.0f));
-    impactSource_.PlayOneShot(clip, impact * set.volume);
+    const float pitch = 1.0f + set.randomPitch * (2.0f * random.Value() - 1.0f);
+    GameSound* sound = Audio::PlayClipAt(clip, point, nullptr, impact * set.volume, 1.0f, pitch, true, false);
+    if (sound) sound->source.SetDistances(SOUND_MIN_DISTANCE, std::fmax(SOUND_MIN_DISTANCE, sound->source.maxDistance()));
+    lastSound_ = sound;
   }
   if (!set.effectTemplates.empty()) {
     const Template* effect =
         set.effectTemplates[static_cast<size_t>(random.Range(0, static_cast<int>(set.effectTemplates.size())))];
-    if (effect && effect->valid()) {
-      GameObject& made = scene().Instantiate(*effect, point, effect->root().transform().rotation());
+    if (effect && effect->valid() && ObjectPooling::instance) {
+      GameEffectPooledObject* made =
+          ObjectPooling::instance->GetEffectObject(*effect, point, effect->root().transform().rotation());
       if (set.alignEffectToSurface) {
-        const Vec3 along = math::ProjectOnPlane(made.transform().forward(), normal);
-        if (math::Magnitude(along) > 0.02f) made.transform().SetRotation(math::LookRotation(math::Normalized(along), normal));
+        Transform& placed = made->tempEffect ? made->tempEffect->transform() : made->transform();
+        const Vec3 along = math::ProjectOnPlane(placed.forward(), normal);
+        if (math::Magnitude(along) > 0.02f) placed.SetRotation(math::LookRotation(math::Normalized(along), normal));
       }
+      lastEffect_ = made;
     }
   }
   // The vibration (light, medium, heavy for Small, Medium, Large) joins with the device

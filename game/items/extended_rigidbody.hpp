@@ -1,11 +1,11 @@
 #pragma once
 // Impact feedback of a physical object (a prop, a piece of debris): when it hits something
 // hard enough, the first matching feedback set plays one of its sounds at the contact, puts
-// one of its effects there and shakes the phone.
+// one of its effects there and shakes the phone. Sounds and effects come from the scene's
+// pool, so a shower of debris allocates nothing once the pool is warm.
 #include <string>
 #include <vector>
 
-#include "engine/audio/audio_source.hpp"
 #include "engine/core/math.hpp"
 #include "engine/scene/component.hpp"
 #include "engine/scene/scene_ref.hpp"
@@ -15,6 +15,8 @@ namespace velora {
 
 class AudioClip;
 class Collider;
+class GameEffectPooledObject;
+class GameSound;
 class Rigidbody;
 
 class ExtendedRigidbody : public ComponentOf<ExtendedRigidbody> {
@@ -51,16 +53,20 @@ class ExtendedRigidbody : public ComponentOf<ExtendedRigidbody> {
   // Fires set `index` at `point` with `normal` for an impact of `impact`.
   void Fire(int index, float impact, const Vec3& point, const Vec3& normal);
 
-  const AudioSource& impactSource() const { return impactSource_; }
   int firedCount() const { return fired_; }
+  // What the last firing took from the pool; none when it played or placed nothing. Pooled
+  // members serve other uses once their time is over.
+  const GameSound* lastSound() const { return lastSound_; }
+  const GameEffectPooledObject* lastEffect() const { return lastEffect_; }
 
  protected:
   void Awake() override;
   void OnCollisionEnter(const Collision& collision) override;
 
  private:
-  AudioSource impactSource_;
   int fired_ = 0;
+  const GameSound* lastSound_ = nullptr;
+  const GameEffectPooledObject* lastEffect_ = nullptr;
 };
 
 }  // namespace velora

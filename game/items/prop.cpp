@@ -104,6 +104,8 @@ void Prop::SetupPalette(const MaterialPtr& mat) {
     if (!renderer->gameObject().CompareTag("Shadow")) renderer->sharedMaterial = mat;
 }
 
+const AudioGroup* Prop::SkinImpactSound() const { return skin ? skin->impactSound : nullptr; }
+
 void Prop::Impact() {
   if (skin) skin->Impact();
 }

@@ -15,6 +15,7 @@
 namespace velora {
 
 class Animator;
+class AudioGroup;
 class Pawn;
 class Rigidbody;
 class PropSkin;
@@ -57,6 +58,8 @@ class Prop : public ComponentOf<Prop, TrackElement> {
   void Break(const Vec3& force, Pawn* pawn);
   // The model's impact sound and effect.
   void Impact();
+  // The model's own impact sound group, or none (a model without one, or no model).
+  const AudioGroup* SkinImpactSound() const;
   bool breakTimerRunning() const { return breakTimer_.IsRunning(); }
 
   // A contact began with `otherBody` (none for static geometry) at `impulse`.

@@ -15,6 +15,7 @@
 #include "game/services/orvanta.hpp"
 #include "game/racing/skins/char_skin.hpp"
 #include "game/racing/skins/pawn_skin.hpp"
+#include "game/racing/skins/team_skin.hpp"
 #include "game/track/path_node.hpp"
 #include "game/track/track_piece.hpp"
 
@@ -56,7 +57,11 @@ void Pawn::Death(const Vec3& ragdollVelocity, DeathType type) {
   Random& random = Random::Global();
   const float spin = static_cast<float>(random.Range(kind.spinMin, kind.spinMax));
   const Transform* center = vehicleSkin && vehicleSkin->centerPivot ? vehicleSkin->centerPivot : &transform();
-  if (effects && kind.hasSound) effects->PlayCollisionSound(kind.sound, center->position());
+  if (effects && kind.hasSound) {
+    // A fall's cry goes down the hole with the rider.
+    Transform* follow = type == DeathType::Fallout && !charSkins.empty() && charSkins.front() ? &charSkins.front()->transform() : nullptr;
+    effects->PlayDeathSound(kind.sound, center->position(), follow);
+  }
   if (effects && type == DeathType::Explosion)
     effects->PlayExplosion(center->position(), graphicsHolder ? graphicsHolder->rotation() : transform().rotation());
 
@@ -116,8 +121,15 @@ void Pawn::DetatchCharSkins() {
 
 void Pawn::AttachCharSkins() {
   if (charSkins.empty()) return;
-  // The reappearing riders pop in with a puff of the team colour (presentation).
-  if (!charsAttached) charsAttached = true;
+  if (!charsAttached) {
+    // The reappearing riders pop in with a burst of the team colour.
+    charsAttached = true;
+    if (effects)
+      for (const CharSkin* rider : charSkins) {
+        const Vec3 at = rider->body ? rider->body->worldCenterOfMass() : rider->transform().position();
+        effects->PlayPawnExplosion(at, teamSkin ? &teamSkin->color : nullptr);
+      }
+  }
   for (CharSkin* rider : charSkins) {
     if (rider->shapeCollider) rider->shapeCollider->SetEnabled(false);
     if (rider->body) {
@@ -189,10 +201,7 @@ void Pawn::RespawnReappear() {
   AttachCharSkins();
   ToggleRigidbodyPhysics(false);
   RefreshCharSkinAnimators();
-  if (effects) {
-    effects->PlayEngineSound();
-    effects->PlayRespawnPuff(transform().position());
-  }
+  if (effects) effects->PlayEngineSound();
   grounded = false;
   velocity = Vec3(0.0f);
   StopAccelerating();
@@ -201,7 +210,10 @@ void Pawn::RespawnReappear() {
 void Pawn::ToggleSkidding(bool toggle) {
   if (skidding == toggle) return;
   skidding = toggle;
-  if (effects) effects->ToggleSkidEffect(toggle);
+  if (!effects) return;
+  effects->ToggleSkidEffect(toggle);
+  if (The::gameLogic && The::gameLogic->CurrentGameState() == GameLogic::GameState::Gameplay)
+    effects->ToggleSkiddingSound(toggle);
 }
 
 void Pawn::SetCharactersBool(const char* parameter, bool value) {

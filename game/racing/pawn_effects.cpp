@@ -1,5 +1,7 @@
 #include "game/racing/pawn_effects.hpp"
 
+#include <cmath>
+
 #include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
 #include "engine/render/particle_system.hpp"
@@ -214,10 +216,12 @@ void PawnEffects::PlayExplosion(const Vec3& position, const Quat& rotation) {
   collisionSparks->Emit(24);  // an explosion throws out far more than a scrape
 }
 
-void PawnEffects::PlayRespawnPuff(const Vec3& position) {
+void PawnEffects::PlayPawnExplosion(const Vec3& position, const Vec4* tint) {
   const ResourceManager* resources = The::resources;
-  if (!resources || !ObjectPooling::instance || !resources->effects.respawnPuff.valid() || !WithinRange(position)) return;
-  ObjectPooling::instance->GetEffectObject(resources->effects.respawnPuff, position, Quat(1.0f, 0.0f, 0.0f, 0.0f));
+  if (!resources || !ObjectPooling::instance || !resources->effects.pawnExplosion.valid() || !WithinRange(position)) return;
+  GameEffectPooledObject* made =
+      ObjectPooling::instance->GetEffectObject(resources->effects.pawnExplosion, position, Quat(1.0f, 0.0f, 0.0f, 0.0f));
+  if (made && made->effect && tint) made->effect->SetParticleColor(*tint);
 }
 
 void PawnEffects::StartWaterLoop() {
@@ -259,6 +263,27 @@ const AudioGroup* PawnEffects::GroupOf(Sound sound) {
 void PawnEffects::PlayCollisionSound(Sound sound, const Vec3& position) {
   if (!WithinRange(position)) return;
   Audio::PlayClipAt(GroupOf(sound), position, 1.0f, 1.0f, 1.0f, true, false);
+}
+
+void PawnEffects::PlayCollisionSound(const AudioGroup* group, const Vec3& position) {
+  if (!WithinRange(position)) return;
+  Audio::PlayClipAt(group, position, 1.0f, 1.0f, 1.0f, true, false);
+}
+
+void PawnEffects::PlayDeathSound(Sound sound, const Vec3& position, Transform* follow) {
+  if (!WithinRange(position)) return;
+  GameSound* played = Audio::PlayClipAt(GroupOf(sound), position, 1.0f, 1.0f, 1.0f, true, false);
+  if (!played) return;
+  played->source.SetDistances(DEATH_MIN_DISTANCE, DEATH_MAX_DISTANCE);
+  if (!follow) return;
+  played->attachedToTransform = follow;
+  followingSound_ = played;
+}
+
+void PawnEffects::LetGoOf(const Transform& followed) {
+  // The emitter may have gone back and serve another sound by now: only one still following
+  // this object is let go.
+  if (ObjectPooling::instance && followingSound_ && followingSound_->attachedToTransform == &followed) followingSound_->attachedToTransform = nullptr;
 }
 
 void PawnEffects::PlayAttachedSound(Sound sound, float minDistance, float maxDistance) {
@@ -303,13 +328,67 @@ void PawnEffects::StopEngineSound() {
   engineLoop_ = nullptr;
 }
 
+void PawnEffects::ToggleLoop(LoopFade& fade, const AudioGroup* group, bool toggle, float rate) {
+  if (!isActiveAndEnabled() || !ObjectPooling::instance) {
+    if (fade.loop && ObjectPooling::instance) Audio::Stop(fade.loop);
+    fade = LoopFade{};
+    return;
+  }
+  if (toggle && !fade.loop && WithinRange(transform().position())) fade.loop = StartLoop(group, 0.0f);
+  if (!fade.loop) return;
+  fade.start = fade.loop->source.volume();
+  fade.target = toggle ? 1.0f : 0.0f;
+  fade.rate = rate;
+  fade.t = 0.0f;
+  fade.running = true;
+}
+
+void PawnEffects::AdvanceLoopFade(LoopFade& fade, float dt) {
+  if (!fade.running || !fade.loop) return;
+  fade.t = std::fmin(1.0f, fade.t + fade.rate * dt);
+  fade.loop->source.SetVolume(math::Lerp(fade.start, fade.target, fade.t));
+  if (fade.t < 1.0f) return;
+  fade.running = false;
+  if (fade.target <= 0.0f) {
+    Audio::Stop(fade.loop);
+    fade.loop = nullptr;
+  }
+}
+
+void PawnEffects::Update() {
+  const float dt = Time::deltaTime();
+  AdvanceLoopFade(skidFade_, dt);
+  AdvanceLoopFade(midAirFade_, dt);
+}
+
+void PawnEffects::ToggleSkiddingSound(bool toggle) {
+  const ResourceManager* resources = The::resources;
+  const AudioGroup* group = skidLoopName.empty() || !resources ? nullptr : resources->sounds.Find(skidLoopName);
+  if (!group && resources) group = resources->sounds.skiddingLoop;
+  ToggleLoop(skidFade_, group, toggle, 4.0f);
+}
+
+void PawnEffects::ToggleMidAirSound(bool toggle) {
+  const ResourceManager* resources = The::resources;
+  if (!resources) return;
+  const float seconds = toggle ? resources->sounds.midAirFadeIn : resources->sounds.midAirFadeOut;
+  ToggleLoop(midAirFade_, resources->sounds.midAirLoop, toggle, seconds > 0.0f ? 1.0f / seconds : 1000.0f);
+}
+
 void PawnEffects::StopLoops() {
   // The emitters go back while the pool is still there (a scene unload takes both at once).
   if (!ObjectPooling::instance) {
+    followingSound_ = nullptr;
     engineLoop_ = nullptr;
     waterLoop_ = nullptr;
+    skidFade_ = LoopFade{};
+    midAirFade_ = LoopFade{};
     return;
   }
+  Audio::Stop(skidFade_.loop);
+  skidFade_ = LoopFade{};
+  Audio::Stop(midAirFade_.loop);
+  midAirFade_ = LoopFade{};
   StopEngineSound();
   Audio::Stop(waterLoop_);
   waterLoop_ = nullptr;

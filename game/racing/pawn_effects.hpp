@@ -5,7 +5,8 @@
 // spray, collision sparks, the player's speed lines, and the pawn's sounds. Nothing in a
 // physics step depends on it, and a pawn without one simply shows and plays nothing.
 //
-// Fades run as sequences on the effects object; a new fade of a kind stops the running one.
+// Trail fades run as sequences on the effects object, the sound loops' fades in its Update; a
+// new fade of a kind stops the running one.
 // An inactive effects object gets its trail reset at once instead of fading.
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@ class AudioGroup;
 class GameSound;
 class ParticleSystem;
 class Pawn;
+class Transform;
 class TrailRenderer;
 
 class PawnEffects : public ComponentOf<PawnEffects> {
@@ -61,8 +63,6 @@ class PawnEffects : public ComponentOf<PawnEffects> {
   Pawn* owner = nullptr;
   Gradient defaultGradient;
   float defaultGradientLength = 0.0f;
-  SequenceHandle skidToggleCoroutine;
-  SequenceHandle midAirToggleCoroutine;
   SequenceHandle trailFadeInCoroutine;
   SequenceHandle trailFadeOutCoroutine;
   SequenceHandle trailFadeOutDelayCoroutine;
@@ -102,12 +102,21 @@ class PawnEffects : public ComponentOf<PawnEffects> {
   void StartWaterLoop();
   void StopWaterLoop();
 
-  // The puff of a pawn reappearing after a death (the registry's respawnPuff effect).
-  void PlayRespawnPuff(const Vec3& position);
+  // The burst a rider reappears in after a death (the registry's pawnExplosion effect),
+  // tinted `tint` when given, else in the effect's own colours.
+  void PlayPawnExplosion(const Vec3& position, const Vec4* tint);
 
   // --- Sounds: the registry's groups through the game's audio, within range of the camera. ---
   // At `position`, fully positional, its pitch following the time scale.
   void PlayCollisionSound(Sound sound, const Vec3& position);
+  void PlayCollisionSound(const AudioGroup* group, const Vec3& position);
+  // A death's sound at `position`, audible from DEATH_MIN_DISTANCE to DEATH_MAX_DISTANCE, and
+  // following `follow` when given (a falling rider). The pawn lets go of it (LetGoOf) before
+  // it destroys what the sound follows.
+  void PlayDeathSound(Sound sound, const Vec3& position, Transform* follow);
+  void LetGoOf(const Transform& followed);
+  static constexpr float DEATH_MIN_DISTANCE = 20.0f;
+  static constexpr float DEATH_MAX_DISTANCE = 80.0f;
   // At the pawn and following it, audible between the two distances.
   void PlayAttachedSound(Sound sound, float minDistance, float maxDistance);
   // The engine loop (the vehicle skin's `engineLoop` group, else driveGroundLoop), following
@@ -116,8 +125,18 @@ class PawnEffects : public ComponentOf<PawnEffects> {
   // The engine level 0..1 of the graphics update: volume t, pitch Lerp(0.1, 1, t).
   void SetEngineLevel(float level);
   void StopEngineSound();
+  // The skid loop (the vehicle's `skidLoop` group, else skiddingLoop) fading to full or to
+  // silence at 4 x the frame time (a quarter second), stopped once silent; the mid-air loop the
+  // same over the registry's midAirFadeIn / midAirFadeOut. An inactive effects object silences
+  // them at once.
+  void ToggleSkiddingSound(bool toggle);
+  void ToggleMidAirSound(bool toggle);
+  std::string skidLoopName;  // the vehicle's skid group name (PawnSkin::skidLoop); empty: the default
   bool enginePlaying() const { return engineLoop_ != nullptr; }
   bool waterLoopPlaying() const { return waterLoop_ != nullptr; }
+  // The pooled emitters of the skid and mid-air loops while they sound; none otherwise.
+  const GameSound* skidLoop() const { return skidFade_.loop; }
+  const GameSound* midAirLoop() const { return midAirFade_.loop; }
   // The registry's group for a sound entry; none without a registry.
   static const AudioGroup* GroupOf(Sound sound);
   // The vehicle's engine group name (PawnSkin::engineLoop); empty: the default.
@@ -130,6 +149,7 @@ class PawnEffects : public ComponentOf<PawnEffects> {
 
  protected:
   void Awake() override;
+  void Update() override;
   void OnDisable() override;
   void OnDestroy() override;
 
@@ -143,6 +163,22 @@ class PawnEffects : public ComponentOf<PawnEffects> {
 
   GameSound* engineLoop_ = nullptr;  // pooled emitters this pawn holds while they loop
   GameSound* waterLoop_ = nullptr;
+  // A loop fading toward full or silence: t runs 0..1 at `rate` per second of frame time.
+  // Advanced in Update rather than as a sequence, so that how often a pawn skids or jumps
+  // never changes the order in which the game's own sequences run.
+  struct LoopFade {
+    GameSound* loop = nullptr;
+    float start = 0.0f;
+    float target = 0.0f;
+    float rate = 1.0f;
+    float t = 1.0f;
+    bool running = false;
+  };
+  LoopFade skidFade_;
+  LoopFade midAirFade_;
+  GameSound* followingSound_ = nullptr;  // the last death sound given something to follow
+  void ToggleLoop(LoopFade& fade, const AudioGroup* group, bool toggle, float rate);
+  static void AdvanceLoopFade(LoopFade& fade, float dt);
   float engineLevel_ = 1.0f;
 };
 

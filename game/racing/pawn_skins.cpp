@@ -49,6 +49,7 @@ void Pawn::SetSkin(const PawnSkin* newSkin) {
   if (effects) {
     const bool changed = effects->engineLoopName != vehicleSkin->engineLoop;
     effects->engineLoopName = vehicleSkin->engineLoop;
+    effects->skidLoopName = vehicleSkin->skidLoop;
     if (changed && effects->enginePlaying()) {
       effects->StopEngineSound();
       effects->PlayEngineSound();
@@ -80,8 +81,11 @@ void Pawn::SetSkin(const CharSkin* newSkin) {
 }
 
 void Pawn::DestroyCharSkins() {
-  for (CharSkin* rider : charSkins)
-    if (rider) Remove(rider->gameObject());
+  for (CharSkin* rider : charSkins) {
+    if (!rider) continue;
+    if (effects) effects->LetGoOf(rider->transform());
+    Remove(rider->gameObject());
+  }
   charSkins.clear();
 }
 

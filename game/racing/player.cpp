@@ -22,11 +22,13 @@
 #include "game/racing/skins/char_skin.hpp"
 #include "game/racing/skins/pawn_skin.hpp"
 #include "game/services/orvanta.hpp"
+#include "game/track/finish_track_piece.hpp"
 #include "game/track/path_node.hpp"
 #include "game/track/resource_manager.hpp"
 #include "game/track/track.hpp"
 #include "game/track/track_piece.hpp"
 #include "game/util/audio.hpp"
+#include "game/util/object_pooling.hpp"
 
 namespace velora {
 
@@ -264,12 +266,17 @@ void Player::EnableSpeedBoost(Surface* surface, bool enableGroundSpeedBoost) {
 
 void Player::DisableSpeedBoost() { Pawn::DisableSpeedBoost(); }
 
-void Player::LeaveGround(PhysicsMode newPhysicsMode) { Pawn::LeaveGround(newPhysicsMode); }
+void Player::LeaveGround(PhysicsMode newPhysicsMode) {
+  const bool wasGrounded = grounded;
+  Pawn::LeaveGround(newPhysicsMode);
+  if (wasGrounded && effects) effects->ToggleMidAirSound(true);
+}
 
 void Player::Land(PhysicsMode newPhysicsMode) {
   if (grounded) return;
   const int flips = flipCount;
   Pawn::Land(newPhysicsMode);
+  if (effects) effects->ToggleMidAirSound(false);
   comboModeEnabled = false;
   comboAmount = 0;
   const float now = static_cast<float>(Time::time());
@@ -355,12 +362,22 @@ void Player::CrossFinishline() {
   if (raceFinished) return;
   Pawn::CrossFinishline();
   flipping = false;
+  if (racePosition == 1) PlayVictoryParticles();
   GameLogic::links().StopCameraSpeedParticles();
   StartSequence(CloseFinishThrowWindow());
   if (BonusLevel())
     StartSequence(BonusFinishSequence());
   else if (The::gameLogic)
     The::gameLogic->LevelFinished();
+}
+
+void Player::PlayVictoryParticles() {
+  const ResourceManager* resources = The::resources;
+  const FinishTrackPiece* finish = track ? track->finishPiece : nullptr;
+  if (!resources || !ObjectPooling::instance || !resources->effects.confettiLoop.valid() || !finish || !finish->centerNode)
+    return;
+  victoryParticles = ObjectPooling::instance->GetEffectObject(resources->effects.confettiLoop,
+                                                             finish->centerNode->transform().position());
 }
 
 Sequence Player::CloseFinishThrowWindow() {

@@ -12,6 +12,8 @@
 
 namespace velora {
 
+class GameEffectPooledObject;
+
 class Opponent;
 class Prop;
 
@@ -27,6 +29,8 @@ class Player : public ComponentOf<Player, Pawn> {
   int comboAmount = 0;
   float timeSinceLandingBoost = -100.0f;
   float timeSinceCollisionWithProp = -100.0f;
+  // The confetti over the finish of a won race, while the pool holds it for its lifetime.
+  GameEffectPooledObject* victoryParticles = nullptr;
   float timeSinceStoppedAccelerating = 0.0f;
   bool touching = false;
   Vec3 touchPos{0.0f};
@@ -125,6 +129,8 @@ class Player : public ComponentOf<Player, Pawn> {
   Sequence WaitFrameTime(float seconds);
   void PlayGrabThrowAnimation();
   Sequence CloseFinishThrowWindow();
+  // The registry's confetti loop over the finish piece's centre node.
+  void PlayVictoryParticles();
   Sequence BonusFinishSequence();
   void TurnTowardThrowTarget(float frameTime);
   void EaseCharacterBack();

@@ -24,7 +24,10 @@ void Player::OnPropCollisionStay(Prop* prop, const RaycastHit& hit) {
   if (speed > PlayerRules::PROP_KNOCK_SPEED && now > timeSinceCollisionWithProp + PlayerRules::PROP_KNOCK_INTERVAL) {
     if (effects) {
       if (speed > PlayerRules::PROP_SPARKS_SPEED) effects->PlayCollisionSparks(hit.point);
-      effects->PlayCollisionSound(PawnEffects::Sound::VehicleCollision, hit.point);
+      if (const AudioGroup* own = prop->SkinImpactSound())
+        effects->PlayCollisionSound(own, hit.point);
+      else
+        effects->PlayCollisionSound(PawnEffects::Sound::VehicleCollision, hit.point);
     }
     timeSinceCollisionWithProp = now;
   }

@@ -86,7 +86,6 @@ void FillEffects(ResourceManager::Effects& effects) {
   take("confettiLoop", effects.confettiLoop);
   take("landingDust", effects.landingDust);
   take("waterSplash", effects.waterSplash);
-  take("respawnPuff", effects.respawnPuff);
   take("collisionSparks", effects.collisionSparks);
 }
 

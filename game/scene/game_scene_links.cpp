@@ -147,7 +147,10 @@ void GameSceneLinks::PlayRaceStartSound() {
 void GameSceneLinks::StopSkiddingSounds() {
   if (!The::raceLogic) return;
   for (Pawn* pawn : The::raceLogic->pawns)
-    if (pawn && pawn->effects) pawn->effects->ToggleSkidEffect(false);
+    if (pawn && pawn->effects) {
+      pawn->effects->ToggleSkidEffect(false);
+      pawn->effects->ToggleSkiddingSound(false);
+    }
 }
 
 MaterialPtr GameSceneLinks::FlashMaterial() const {

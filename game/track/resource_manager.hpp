@@ -49,7 +49,6 @@ class ResourceManager : public ComponentOf<ResourceManager> {
     // the sparks of a hit.
     Template landingDust;
     Template waterSplash;
-    Template respawnPuff;
     Template collisionSparks;
   };
   struct Weapons {
