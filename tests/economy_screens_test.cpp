@@ -30,10 +30,13 @@
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/transform.hpp"
 #include "engine/ui/ui_button.hpp"
+#include "engine/ui/ui_image.hpp"
 #include "engine/ui/ui_model_view.hpp"
 #include "game/economy/economy_preview.hpp"
 #include "game/economy/reward_pop_up.hpp"
 #include "game/track/resource_manager.hpp"
+#include "game/track/environment.hpp"
+#include "game/world/world.hpp"
 #include "game/util/audio_group.hpp"
 #include "game/util/game_sound.hpp"
 #include "game/util/object_pooling.hpp"
@@ -233,6 +236,29 @@ TEST_F(EconomyModelTest, TheRewardPopUpShowsTheSkinsModelInTheUiAndItsClaimSound
   const GameSaveData& save = Var::gameSaveData();
   EXPECT_EQ(save.currentSkinName, "Surfboard");
   EXPECT_NE(std::find(save.unlockedVehicles.begin(), save.unlockedVehicles.end(), "Surfboard"), save.unlockedVehicles.end());
+}
+
+// The level complete screen darkens its edges in the colour the stage's content gives it.
+TEST_F(EconomyModelTest, TheLevelCompleteVignetteTakesTheStagesColour) {
+  GameLogic::SetLinks(nullptr);
+  InitServices();
+  HeadlessPlatform platform(FRAME_TIME);
+  BotSession session(*engine_, platform);
+  Game::RegisterScenes(*engine_);
+  Game::Boot(*engine_);
+  ASSERT_TRUE(session.ReachMainMenu(30.0f));
+  ASSERT_NE(The::world, nullptr);
+  ASSERT_NE(The::world->currentVariation, nullptr);
+  const Vec4 stage = The::world->currentVariation->vignetteColor;
+  EXPECT_NE(stage, Vec4(0.0f, 0.0f, 0.0f, 1.0f)) << "the shipped stage names its own vignette colour";
+  ASSERT_TRUE(EconomyPreview::Open("levelComplete"));
+  ASSERT_TRUE(session.RunFrame());
+  LevelCompleteScreen* screen = MenuScreen::FindMenuScreen<LevelCompleteScreen>();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(screen->isOpen());
+  ASSERT_NE(screen->vignette, nullptr);
+  EXPECT_EQ(screen->vignette->color, stage);
+  EXPECT_TRUE(screen->vignette->gameObject().activeInHierarchy());
 }
 
 INSTANTIATE_TEST_SUITE_P(AdOutcomes, EconomyGameTest,

@@ -25,6 +25,7 @@
 #include "game/economy/wallet.hpp"
 #include "game/screens/game_ui_links.hpp"
 #include "game/screens/screen_widgets.hpp"
+#include "game/world/world.hpp"
 #include "game/services/orvanta.hpp"
 #include "game/util/localization_manager.hpp"
 
@@ -68,6 +69,8 @@ UiText* LabelOf(UiButton& button) { return ScreenWidgets::Face(button).gameObjec
 LevelCompleteScreen& LevelCompleteScreen::Build(RectTransform& uiRoot) {
   LevelCompleteScreen& screen = ScreenWidgets::CreateScreen<LevelCompleteScreen>(uiRoot, NAME);
   RectTransform& root = RectOf(screen);
+  // Darkened edges in the stage's colour, under everything else on the screen.
+  screen.vignette = &ScreenWidgets::Icon(root, "Vignette", "vignette", Vec4(0.0f, 0.0f, 0.0f, 1.0f));
 
   // The place, over the parked vehicle: outlined text on the 3D view.
   RectTransform& holder = ScreenWidgets::Pinned(root, "FinishContentHolder", Vec2(0.5f, 1.0f), Vec2(1000.0f, 560.0f),
@@ -205,6 +208,7 @@ void LevelCompleteScreen::Open(bool useAnimation, bool setPreviousMenu) {
   const GameSaveData& save = Var::gameSaveData();
   showPracticeContent = save.levelPack.tutorialLevel < 1;
   isBonusLevel = save.transitionLevelActive;
+  if (vignette && The::world && The::world->currentVariation) vignette->color = The::world->currentVariation->vignetteColor;
   Show(practiceContent, false);
   Show(finishContent, !showPracticeContent);
   MenuScreen::Open(useAnimation, setPreviousMenu);

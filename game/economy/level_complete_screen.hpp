@@ -65,6 +65,7 @@ class LevelCompleteScreen : public ComponentOf<LevelCompleteScreen, MenuScreen> 
   UiText* rewardItemText = nullptr;        // the reward skin's name under its model
   RectTransform* rewardObjectSpace = nullptr;
   GameObject* itemRewardHolder = nullptr;
+  UiImage* vignette = nullptr;              // the screen's edges, in the stage's vignette colour
   UiModelView* itemModelView = nullptr;     // the reward skin's turning model
   GameObject* itemStandIn = nullptr;        // the icon shown when there is no model
   GameObject* finishContent = nullptr;
