@@ -243,6 +243,48 @@ TEST(UiTextTest, ASizeTagDrawsItsPartLarger) {
   EXPECT_NEAR(r.glyphs[1].quad.yMin(), r.glyphs[0].quad.yMin(), 1.0f);
 }
 
+// A label keeps its last layout while nothing it depends on changes; each change is drawn on
+// the next frame: the text, the size, the wrapping and the rect it is laid out in.
+TEST(UiTextTest, AChangedLabelIsLaidOutAgainOnTheNextFrame) {
+  UiHarness h;
+  Canvas& canvas = UiFactory::CreateCanvas(h.scene(), "Canvas");
+  RectTransform& root = *canvas.gameObject().GetComponent<RectTransform>();
+  UiText& label = UiFactory::CreateText(root, "Label", "Go", 60.0f);
+  RectTransform& rect = *label.gameObject().GetComponent<RectTransform>();
+  rect.Pin(Vec2(0, 0), Vec2(600, 200));
+  label.wrap = true;
+  auto firstGlyph = [&] {
+    const auto& v = h.ui.drawList().vertices();
+    return v.empty() ? Vec2(-1.0f) : Vec2(v[0].position.x, v[0].position.y);
+  };
+  h.Run(1);
+  ASSERT_EQ(h.ui.drawList().quadCount(), 2u);
+  const Vec2 at = firstGlyph();
+  const float height = h.ui.drawList().vertices()[2].position.y - h.ui.drawList().vertices()[0].position.y;
+  h.Run(1);
+  EXPECT_EQ(h.ui.drawList().quadCount(), 2u);
+  EXPECT_EQ(firstGlyph(), at);
+
+  label.text = "Gone";
+  h.Run(1);
+  EXPECT_EQ(h.ui.drawList().quadCount(), 4u);
+  label.fontSize = 120.0f;
+  h.Run(1);
+  EXPECT_NEAR(h.ui.drawList().vertices()[2].position.y - h.ui.drawList().vertices()[0].position.y, 2.0f * height,
+              1.0f);
+  const Vec2 beforeMove = firstGlyph();
+  rect.Pin(Vec2(0, 0), Vec2(600, 200), Vec2(100, 0));
+  h.Run(1);
+  EXPECT_NEAR(firstGlyph().x, beforeMove.x + 50.0f, 0.01f) << "the moved rect takes its text along (100 units, 50 pixels)";
+  auto lastGlyphY = [&] { return h.ui.drawList().vertices().back().position.y; };
+  label.text = "Go Go Go Go Go Go";
+  h.Run(1);
+  const float wrappedLast = lastGlyphY();
+  label.wrap = false;
+  h.Run(1);
+  EXPECT_LT(lastGlyphY(), wrappedLast - 20.0f) << "unwrapped, the last word stands on the first line, higher up";
+}
+
 // ---------------------------------------------------------------------------------------------
 // Batching: quads in pixels, drawing order, clipping, fill, group alpha.
 

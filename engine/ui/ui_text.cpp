@@ -21,9 +21,28 @@ TextLayout::Result UiText::Layout(const UiRect& rect) const {
   return TextLayout::Layout(*font, text, settings(), rect);
 }
 
+const TextLayout::Result& UiText::CachedLayout(const UiRect& rect) const {
+  const TextLayout::Settings now = settings();
+  LaidOut& last = laidOut_;
+  const bool same = last.valid && last.font == font.get() && last.text == text && last.rect.x == rect.x &&
+                    last.rect.y == rect.y && last.rect.width == rect.width && last.rect.height == rect.height &&
+                    last.settings.fontSize == now.fontSize && last.settings.alignment == now.alignment &&
+                    last.settings.richText == now.richText && last.settings.wrap == now.wrap &&
+                    last.settings.lineSpacing == now.lineSpacing;
+  if (!same) {
+    last.result = Layout(rect);
+    last.text = text;
+    last.font = font.get();
+    last.settings = now;
+    last.rect = rect;
+    last.valid = true;
+  }
+  return last.result;
+}
+
 void UiText::Populate(UiDrawList& out, const UiRect& rect, const Vec4& c, const UiRect& clip) const {
   if (!font || text.empty()) return;
-  const TextLayout::Result layout = Layout(rect);
+  const TextLayout::Result& layout = CachedLayout(rect);
   if (shadowColor.w > 0.0f && color.w > 0.0f) {
     const Vec4 shadow(shadowColor.x, shadowColor.y, shadowColor.z, shadowColor.w * c.w / color.w);
     for (const TextLayout::Glyph& g : layout.glyphs) {

@@ -36,6 +36,20 @@ class UiText : public ComponentOf<UiText, UiGraphic> {
   // The layout in `rect`; empty without a font.
   TextLayout::Result Layout(const UiRect& rect) const;
   void Populate(UiDrawList& out, const UiRect& rect, const Vec4& color, const UiRect& clip) const override;
+
+ private:
+  // The last layout drawn and what it was made from: a label that did not change is not laid
+  // out again every frame.
+  struct LaidOut {
+    std::string text;
+    const Font* font = nullptr;
+    TextLayout::Settings settings;
+    UiRect rect;
+    TextLayout::Result result;
+    bool valid = false;
+  };
+  const TextLayout::Result& CachedLayout(const UiRect& rect) const;
+  mutable LaidOut laidOut_;
 };
 
 }  // namespace velora
