@@ -10,6 +10,7 @@
 
 #include "engine/core/random.hpp"
 #include "engine/platform/headless/headless_platform.hpp"
+#include "engine/platform/platform.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/transform.hpp"
@@ -28,6 +29,7 @@
 #include "game/track/track_content.hpp"
 #include "game/track/track_piece.hpp"
 #include "game/track/velora_initializer.hpp"
+#include "game/util/sound_library.hpp"
 #include "game/world/game_camera.hpp"
 #include "game/world/world.hpp"
 #include "support/game_fixture.hpp"
@@ -58,6 +60,30 @@ class SceneWiringTest : public GameFixture {
   }
   static const Track* CurrentTrack() { return The::world ? The::world->track : nullptr; }
 };
+
+// The loading screen's first frame does not wait for the sounds: they are rendered on its next
+// frame, well inside the loading sequence, and the game scene's registry has them.
+TEST_F(SceneWiringTest, TheLoadingScreenComesUpBeforeTheSoundsAreRenderedAndTheMenuHasThem) {
+  if (SoundLibrary::Get().loaded()) GTEST_SKIP() << "an earlier test of this process rendered the sounds";
+  HeadlessPlatform platform(FRAME_TIME);
+  BotSession session(*engine_, platform);
+  Game::RegisterScenes(*engine_);
+  Game::Boot(*engine_);
+  int frames = 0;
+  velora::RunFrames(*engine_, platform, [&] { return ++frames < 1; });
+  EXPECT_EQ(engine_->scenes().activeSceneName(), Game::LOADING_SCENE);
+  EXPECT_FALSE(SoundLibrary::Get().loaded());
+  velora::RunFrames(*engine_, platform, [&] { return ++frames < 3; });
+  EXPECT_EQ(engine_->scenes().activeSceneName(), Game::LOADING_SCENE);
+  EXPECT_TRUE(SoundLibrary::Get().loaded());
+  ASSERT_NE(The::resources, nullptr);
+  EXPECT_NE(The::resources->sounds.click, nullptr) << "the loading scene's registry is filled once they are";
+  ASSERT_TRUE(session.ReachMainMenu(30.0f));
+  EXPECT_EQ(engine_->scenes().activeSceneName(), Game::GAME_SCENE);
+  ASSERT_NE(The::resources, nullptr);
+  EXPECT_NE(The::resources->sounds.click, nullptr);
+  EXPECT_NE(The::resources->sounds.mainMenuLoop, nullptr);
+}
 
 TEST_F(SceneWiringTest, EffectsNearTheGameCameraAreInRangeFarOnesAreNot) {
   HeadlessPlatform platform(FRAME_TIME);

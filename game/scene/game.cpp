@@ -67,11 +67,29 @@ void AddStartupObject(Scene& scene) {
   scene.CreateGameObject("GameInitializer").AddComponent<VeloraInitializer>();
 }
 
-// The run's sounds and effects, rendered and built once, before the first frame.
-void LoadSoundsAndEffects() {
-  SoundLibrary::Get().EnsureLoaded(ContentFolder::Get() + "/audio");
-  EffectLibrary::Get().EnsureLoaded(ContentFolder::Get() + "/effects");
-}
+// The run's effects, built once before the first frame.
+void LoadEffects() { EffectLibrary::Get().EnsureLoaded(ContentFolder::Get() + "/effects"); }
+
+// The run's sounds, rendered once. The loading screen needs none, so its first frame does not
+// wait for them: they are rendered on its next frame, within the loading sequence's own waits.
+void LoadSounds() { SoundLibrary::Get().EnsureLoaded(ContentFolder::Get() + "/audio"); }
+
+class DeferredSounds : public ComponentOf<DeferredSounds> {
+ public:
+  ResourceManager* registry = nullptr;
+
+ protected:
+  void Update() override {
+    if (done_ || ++frames_ < 2) return;
+    done_ = true;
+    LoadSounds();
+    if (registry) SoundLibrary::Get().Fill(registry->sounds);
+  }
+
+ private:
+  int frames_ = 0;
+  bool done_ = false;
+};
 
 // The effect library's entries of the registry (the coin bursts come with the items' content).
 void FillEffects(ResourceManager::Effects& effects) {
@@ -92,7 +110,7 @@ void FillEffects(ResourceManager::Effects& effects) {
 // The registry with the authored track content (templates, contents, sets, tutorials,
 // environments) and the run's sound groups and effects; bad content is reported and leaves
 // its part of the registry empty.
-void AddResourceRegistry(Scene& scene) {
+void AddResourceRegistry(Scene& scene, bool soundsLater) {
   ResourceManager& registry = scene.CreateGameObject("Resources").AddComponent<ResourceManager>();
   try {
     TrackContent::Get().FillRegistry(registry);
@@ -104,10 +122,18 @@ void AddResourceRegistry(Scene& scene) {
   } catch (const ContentError& error) {
     Log::Error(error.what());
   }
-  LoadSoundsAndEffects();
-  SoundLibrary::Get().Fill(registry.sounds);
+  LoadEffects();
   FillEffects(registry.effects);
+  if (soundsLater && !SoundLibrary::Get().loaded()) {
+    registry.gameObject().AddComponent<DeferredSounds>().registry = &registry;
+    return;
+  }
+  LoadSounds();
+  SoundLibrary::Get().Fill(registry.sounds);
 }
+
+void AddLoadingRegistry(Scene& scene) { AddResourceRegistry(scene, true); }
+void AddGameRegistry(Scene& scene) { AddResourceRegistry(scene, false); }
 
 // The mixer's listener and the pool of sound emitters and effects, before anything plays.
 void AddAudioAndPool(Scene& scene) {
@@ -137,13 +163,11 @@ void AddBuiltInSteps() {
   Game::AddSceneSetup(Game::LOADING_SCENE, "start-up object", Game::ORDER_STARTUP, AddStartupObject);
   Game::AddSceneSetup(Game::LOADING_SCENE, "audio and pool", Game::ORDER_STARTUP, AddAudioAndPool);
   Game::AddSceneSetup(Game::GAME_SCENE, "audio and pool", Game::ORDER_STARTUP, AddAudioAndPool);
-  Game::AddSceneSetup(Game::LOADING_SCENE, "resource registry", Game::ORDER_RESOURCES,
-                      AddResourceRegistry);
+  Game::AddSceneSetup(Game::LOADING_SCENE, "resource registry", Game::ORDER_RESOURCES, AddLoadingRegistry);
   // Opened without the loading scene, the level brings its own start-up object, which the
   // state machine's fallback then runs.
   Game::AddSceneSetup(Game::GAME_SCENE, "start-up object", Game::ORDER_STARTUP, AddStartupObject);
-  Game::AddSceneSetup(Game::GAME_SCENE, "resource registry", Game::ORDER_RESOURCES,
-                      AddResourceRegistry);
+  Game::AddSceneSetup(Game::GAME_SCENE, "resource registry", Game::ORDER_RESOURCES, AddGameRegistry);
   Game::AddSceneSetup(Game::GAME_SCENE, "state machine", Game::ORDER_GAME_LOGIC, AddGameLogic);
   WorldScene::AddSetupSteps(ContentFolder::Get());
   RaceScene::AddSetupSteps();
@@ -192,7 +216,7 @@ void Game::Boot(Engine& engine) {
   MainMenu::ResetShuffle();
   ShopScene::ResetRunState();
   PhysicsSettings::Apply();  // the fixed step and gravity every scene of the game runs with
-  LoadSoundsAndEffects();
+  LoadEffects();
   engine.scenes().LoadScene(LOADING_SCENE);
 }
 
