@@ -57,6 +57,7 @@
 #include "frame_report.hpp"
 #include "game/economy/economy_bot.hpp"
 #include "game/economy/economy_preview.hpp"
+#include "launch_log.hpp"
 #include "game/track/level_option.hpp"
 #include "top_view.hpp"
 #include "game/core/the.hpp"
@@ -374,7 +375,11 @@ int main(int argc, char** argv) {
 
   const bool printFps = commandLine.Has("fps");
   FrameReport report;
+  LaunchLog launch;
   const auto keepRunning = [&] {
+    if (!demo)
+      launch.AfterFrame(engine.scenes().activeSceneName(),
+                        The::gameLogic && The::gameLogic->CurrentGameState() == GameLogic::GameState::MainMenu);
     if (printFps) report.Add(platform.measuredFrameSeconds(), platform.pacing(), renderer.stats(), ui);
 #ifdef __EMSCRIPTEN__
     // A page is not closed by the game: its back key is the game's alone.
