@@ -98,9 +98,9 @@ void UiSystem::Update(Scene& scene, const Vec2& screenPixels, const InputState& 
 void UiSystem::UpdateFrame(Scene& scene, const Vec2& screenPixels, const InputState& input) {
   screen_ = screenPixels;
   Collect(scene, screenPixels);
-  HandlePointer(input);
-  // Handlers may have switched widgets on or off, or moved content: draw what they left.
-  Collect(scene, screenPixels);
+  // Handlers may have switched widgets on or off, or moved content: draw what they left. A
+  // frame without a press, a release, a drag or typing ran none, and the first walk stands.
+  if (HandlePointer(input)) Collect(scene, screenPixels);
   const float dt = Time::unscaledDeltaTime();
   for (const Selectable& s : selectables_) {
     const bool held = s.selectable == pressed_ && input.PointerHeld();
@@ -200,7 +200,10 @@ void UiSystem::Forget(const Component* component) {
   if (focused_ == component) focused_ = nullptr;
 }
 
-void UiSystem::HandlePointer(const InputState& input) {
+bool UiSystem::HandlePointer(const InputState& input) {
+  const bool handled = input.PointerPressed() || input.PointerReleased() ||
+                       (scroll_ && input.PointerHeld()) || (focused_ && !input.typedText().empty());
+  if (!handled) return false;
   const Vec2 position = input.pointerPosition();
   if (input.PointerPressed()) {
     UiGraphic* hit = HitAt(position);
@@ -258,6 +261,7 @@ void UiSystem::HandlePointer(const InputState& input) {
     field->Type(input.typedText());
     if (!field->focused()) focused_ = nullptr;
   }
+  return true;
 }
 
 }  // namespace velora

@@ -85,7 +85,8 @@ class UiSystem {
   void UpdateFrame(Scene& scene, const Vec2& screenPixels, const InputState& input);
   void Collect(Scene& scene, const Vec2& screenPixels);
   void Walk(GameObject& object, Canvas& canvas, const UiRect& clip, float alpha, bool interactable, bool blocks);
-  void HandlePointer(const InputState& input);
+  // Handles the frame's press, drag, release and typing; false when there was none (nothing ran).
+  bool HandlePointer(const InputState& input);
   UiGraphic* HitAt(const Vec2& pixels) const;  // in what Collect gathered
 
   UiRenderDevice* device_;
