@@ -45,7 +45,18 @@ void Transform::SetPosition(const Vec3& world) {
 }
 
 Quat Transform::rotation() const {
-  return parent_ ? glm::normalize(parent_->rotation() * localRotation) : localRotation;
+  if (!parent_) return localRotation;
+  // The same product of the same two rotations as last time is the same answer: the walk up
+  // still compares, but multiplies and normalises only where something changed.
+  const Quat parentRotation = parent_->rotation();
+  RotationCache& cache = rotationCache_;
+  if (!cache.valid || !(cache.parent == parentRotation) || !(cache.local == localRotation)) {
+    cache.parent = parentRotation;
+    cache.local = localRotation;
+    cache.world = glm::normalize(parentRotation * localRotation);
+    cache.valid = true;
+  }
+  return cache.world;
 }
 
 void Transform::SetRotation(const Quat& world) {

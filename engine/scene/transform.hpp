@@ -1,6 +1,7 @@
 #pragma once
 // Placement of a GameObject: local position, rotation and scale under an optional parent.
-// World values are derived from the parent chain on demand.
+// World values are derived from the parent chain on demand; the world rotation is kept and
+// used again while neither the local rotation nor the parent's world rotation changed.
 #include <cstdint>
 #include <vector>
 
@@ -87,6 +88,15 @@ class Transform {
   mutable uint64_t seenParentStamp_ = 0;
   mutable uint64_t stamp_ = 0;  // 0: never looked at
   mutable uint64_t lookedInRound_ = 0;
+
+  // rotation() as last computed and what it was computed from.
+  struct RotationCache {
+    Quat parent{1.0f, 0.0f, 0.0f, 0.0f};
+    Quat local{1.0f, 0.0f, 0.0f, 0.0f};
+    Quat world{1.0f, 0.0f, 0.0f, 0.0f};
+    bool valid = false;
+  };
+  mutable RotationCache rotationCache_;
 };
 
 }  // namespace velora
