@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/platform/frame_pacing.hpp"
 
 using namespace velora;
@@ -80,5 +82,29 @@ TEST(FramePacingTest, DeadlinesKeepTheMeanFrameAtThePeriodAndDropAStall) {
     if (deadline > clock) clock = deadline + 0.03 * PERIOD;  // the sleep wakes late
   }
   EXPECT_NEAR(clock / FRAMES, PERIOD, 0.001 * PERIOD);
+}
+
+// A loop with frames of its own length never gets a shorter one, even right after a frame that
+// ran late (where the schedule alone would catch up with a short frame).
+TEST(FramePacingTest, ALoopsOwnFrameLengthIsNeverCutShort) {
+  constexpr double PERIOD = 10.0;
+  // The frame began at 100 and ran to 115, past its deadline of 110: the schedule says 120,
+  // only 5 after the next frame begins at 115; the least frame of 10 holds it to 125.
+  EXPECT_DOUBLE_EQ(FramePacing::NextDeadline(100.0, 115.0, PERIOD), 110.0);
+  EXPECT_DOUBLE_EQ(FramePacing::NextDeadline(110.0, 115.0, PERIOD, 115.0, PERIOD), 125.0);
+  // No least frame: the schedule alone.
+  EXPECT_DOUBLE_EQ(FramePacing::NextDeadline(110.0, 115.0, PERIOD, 115.0, 0.0), 120.0);
+  // Frames that alternate long and short work: every frame still lasts the least at the least.
+  double deadline = 0.0;
+  double clock = 0.0;
+  double shortest = 1e9;
+  for (int i = 0; i < 100; ++i) {
+    const double start = clock;
+    clock += (i % 2 == 0) ? 1.5 * PERIOD : 0.2 * PERIOD;
+    deadline = FramePacing::NextDeadline(deadline, clock, PERIOD, start, PERIOD);
+    if (deadline > clock) clock = deadline;
+    shortest = std::min(shortest, clock - start);
+  }
+  EXPECT_GE(shortest, PERIOD);
 }
 }  // namespace

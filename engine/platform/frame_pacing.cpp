@@ -33,6 +33,11 @@ double FramePacing::NextDeadline(double lastDeadline, double now, double period)
   return now - next > period ? now : next;
 }
 
+double FramePacing::NextDeadline(double lastDeadline, double now, double period, double frameStart,
+                                 double leastFrameSeconds) {
+  return std::max(NextDeadline(lastDeadline, now, period), frameStart + leastFrameSeconds);
+}
+
 std::string FramePacing::Describe() const {
   if (mode == Mode::Uncapped) return "uncapped";
   if (mode == Mode::Browser) return "browser-paced";

@@ -39,6 +39,11 @@ struct FramePacing {
   // frame ran later than one whole period past its deadline (a stall is not caught up with a
   // burst of short frames). Seconds on any steady clock.
   static double NextDeadline(double lastDeadline, double now, double period);
+  // The same, but never sooner than `leastFrameSeconds` after the frame began: a loop that
+  // plays in frames of its own length (the bot's) must never get a shorter one, or it plays a
+  // short game frame and its race is no longer the headless one.
+  static double NextDeadline(double lastDeadline, double now, double period, double frameStart,
+                             double leastFrameSeconds);
 };
 
 }  // namespace velora

@@ -56,6 +56,7 @@ struct SdlPlatform::Impl {
   int pacedTarget = INT_MIN;  // the Time::targetFrameRate the pacing was chosen for
   bool vsyncRefused = false;  // the display took no swap interval
   std::chrono::steady_clock::time_point deadline;  // when the next frame is due, when waited
+  std::chrono::steady_clock::time_point frameStart;  // when this frame began
   std::optional<SDL_FingerID> finger;  // the one finger that acts as the pointer
   bool backHeld = false;                // a back gesture of the page, released a frame later
 };
@@ -166,6 +167,7 @@ bool SdlPlatform::BeginFrame() {
   measuredSeconds_ = static_cast<float>(static_cast<double>(now - d.lastFrameStart) /
                                         static_cast<double>(SDL_GetPerformanceFrequency()));
   d.lastFrameStart = now;
+  d.frameStart = std::chrono::steady_clock::now();
   frameDelta_ = measuredSeconds_;
 #ifdef __EMSCRIPTEN__
   // An animation frame may come a little early (the browser's clock jitters); counted as the
@@ -281,9 +283,11 @@ void SdlPlatform::WaitForFrameDeadline() {
   const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(pacing_.minFrameSeconds));
   const Clock::time_point now = Clock::now();
   // On the clock's own ticks, so nothing is lost to rounding.
+  const auto least = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(options_.minFrameSeconds));
   const Clock::rep next = static_cast<Clock::rep>(FramePacing::NextDeadline(
       static_cast<double>(d.deadline.time_since_epoch().count()), static_cast<double>(now.time_since_epoch().count()),
-      static_cast<double>(period.count())));
+      static_cast<double>(period.count()), static_cast<double>(d.frameStart.time_since_epoch().count()),
+      static_cast<double>(least.count())));
   d.deadline = Clock::time_point(Clock::duration(next));
   // A sleep, not a spin: a late wake-up is taken from the next frame's wait, as its deadline
   // is counted from this one's.
