@@ -7,7 +7,8 @@
 //                                                     first frame of the main menu
 //   --opened                                          with --screenshot and --preview: --after
 //                                                     counts from the moment the view opened
-//   --fps                                             prints frame time and draw statistics
+//   --fps                                             prints frame time and draw statistics, and
+//                                                     shows the console's frame-rate read-out
 //   --fps-uncapped                                    draws as many frames as the machine can (no
 //                                                     vsync, no waiting), for measuring; with --bot
 //                                                     every picture is one game frame of the bot's
@@ -23,6 +24,11 @@
 //                                                     with --levels, stops after N levels;
 //                                                     --bot-skill casual|good|perfect as headless
 //   --seed S                                          seeds the game's random generator
+//   --level-screenshots LAST --screenshot-folder DIR  one captioned picture of each level from
+//                                                     the one on screen (with --level) up to
+//                                                     level LAST, and DIR/index.html, then quits
+//   --console "CMD; CMD"                              runs developer console commands once the
+//                                                     main menu is up (help lists them)
 // In the web page the options come from the page's address (?bot=1&levels=2); only those a
 // link may set are taken (PAGE_OPTIONS).
 #include <chrono>
@@ -62,10 +68,14 @@
 #include "top_view.hpp"
 #include "game/core/the.hpp"
 #include "game/screens/menu_screen.hpp"
+#include "game/ui/console.hpp"
+#include "game/ui/debug_menu.hpp"
 #include "game/ui/game_ui.hpp"
+#include "game/ui/secret_menu.hpp"
 #include "game/racing/bot/bot_skill.hpp"
 #include "game/racing/player.hpp"
 #include "game/scene/bot_session.hpp"
+#include "game/scene/debug_scene.hpp"
 #include "game/scene/game.hpp"
 #include "game/services/ad_service.hpp"
 #include "game/services/orvanta.hpp"
@@ -87,6 +97,8 @@ namespace {
 constexpr int DEFAULT_SCREENSHOT_FRAMES = 30;
 constexpr float BOOT_LIMIT_SECONDS = 60.0f;  // real seconds the loading may take before the bot gives up
 constexpr const char* SEED_OPTION = "seed";
+// Frames of the main menu before the level pictures begin: the menu's camera has taken its framing.
+constexpr int MENU_SETTLE_FRAMES = 10;
 
 // The bot plays level after level through the game's own level cycle, as in the headless
 // runner, and reports each level the same way. `keepRunning` is asked after every frame.
@@ -128,6 +140,24 @@ int PlayWithBot(Engine& engine, Platform& platform, int64_t levels, float result
   return 0;
 }
 
+// The developer tools as a developer opens them: the debug panel with every button; the
+// hidden menu after its taps, with its frame-rate counter on.
+bool DeveloperPreview(const std::string& view) { return view == "debug" || view == "secret"; }
+
+bool OpenDeveloperPreview(const std::string& view) {
+  if (view == "debug") {
+    DebugMenu* menu = DebugMenu::Find();
+    if (!menu) return false;
+    menu->gameObject().SetActive(true);
+  } else {
+    if (!SecretMenu::instance) return false;
+    for (int tap = 0; tap <= SecretMenu::instance->clicksNeeded + 1; ++tap) SecretMenu::Click();
+    if (!SecretMenu::fpsCounterEnabled) SecretMenu::instance->ToggleFpsCounter();
+  }
+  std::printf("velora: opened the %s panel\n", view.c_str());
+  return true;
+}
+
 CommandLine MakeCommandLine() {
   std::vector<CommandLine::Option> options{
       {"screenshot", CommandLine::Kind::Text, "write a PNG of one frame to FILE and quit"},
@@ -145,7 +175,7 @@ CommandLine MakeCommandLine() {
       {"demo", CommandLine::Kind::Flag, "show the renderer's demo scene instead of the game"},
       {SkinSheet::OPTION, CommandLine::Kind::Text, "show a picture sheet of the skins instead of the game: vehicles or poses"},
       {"content", CommandLine::Kind::Text, "content folder (default: a content folder beside the program or above it)"},
-      {"preview", CommandLine::Kind::Text, "open a view once the game is up: rewarded, interstitial, rate, consent, or an economy screen (levelComplete, levelLost, practice, bonusPayout, chestGame, rewardPopUp)"},
+      {"preview", CommandLine::Kind::Text, "open a view once the game is up: rewarded, interstitial, rate, consent, an economy screen (levelComplete, levelLost, practice, bonusPayout, chestGame, rewardPopUp), or the developer tools (debug, secret)"},
       {ShopPreview::OPTION, CommandLine::Kind::Text, "open the shop once the main menu stands: riders, vehicles, emotes, locked, tryon"},
       {LevelOption::OPTION, CommandLine::Kind::Integer,
        "start on overall level N (replaces the data folder's save with one that won every race to it)"},
@@ -156,6 +186,10 @@ CommandLine MakeCommandLine() {
       {"levels", CommandLine::Kind::Integer, "with --bot: quit after N levels (default: play on)"},
       {"bot-skill", CommandLine::Kind::Text, "with --bot: casual, good or perfect (default perfect)"},
       {SEED_OPTION, CommandLine::Kind::Integer, "seed of the game's random generator"},
+      {"level-screenshots", CommandLine::Kind::Integer,
+       "take one captioned picture of each level from the one on screen up to level LAST, then quit"},
+      {"screenshot-folder", CommandLine::Kind::Text, "with --level-screenshots: the folder for the pictures and index.html"},
+      {"console", CommandLine::Kind::Text, "run developer console commands (separated by ';') once the main menu is up"},
   };
   for (CommandLine::Option& option : PublisherSettings::CommandLineOptions()) options.push_back(std::move(option));
   return CommandLine(std::move(options));
@@ -322,7 +356,7 @@ int main(int argc, char** argv) {
     engine.AddRenderHook([&preview, &previewAt, opened = false, menuFrames = 0]() mutable {
       if (opened || Orvanta::initializedProgress() < 1.0f || Time::frameCount() < 10) return;
       // An economy screen opens over the level's main menu once it has settled.
-      if (EconomyPreview::Knows(preview)) {
+      if (EconomyPreview::Knows(preview) || DeveloperPreview(preview)) {
         const bool menu = The::gameLogic && The::gameLogic->CurrentGameState() == GameLogic::GameState::MainMenu;
         menuFrames = menu ? menuFrames + 1 : 0;
         if (menuFrames < 20) return;
@@ -338,9 +372,41 @@ int main(int argc, char** argv) {
       else if (preview == "consent") Orvanta::revokeGdprConsent();
       else if (EconomyPreview::Knows(preview)) {
         if (!EconomyPreview::Open(preview)) Log::Error("velora: the game scene has no screen for --preview " + preview);
+      } else if (DeveloperPreview(preview)) {
+        if (!OpenDeveloperPreview(preview)) Log::Error("velora: the game scene has no " + preview + " panel");
       } else
         Log::Error(std::string("velora: --preview takes rewarded, interstitial, rate, consent, ") + EconomyPreview::Names() +
-                   ", not " + preview);
+                   ", debug or secret, not " + preview);
+    });
+  }
+
+  // The level pictures begin on the main menu of the first level, where the camera shows the
+  // parked vehicle on the track; each later level is a fresh load of the scene.
+  const int64_t lastShotLevel = commandLine.GetInt("level-screenshots", 0);
+  const std::string shotsFolder = commandLine.GetString("screenshot-folder");
+  if (commandLine.Has("level-screenshots") && (lastShotLevel < 1 || shotsFolder.empty())) {
+    std::fprintf(stderr, "velora: --level-screenshots needs a last level of 1 or more and --screenshot-folder DIR\n");
+    return 2;
+  }
+  const std::string consoleCommands = commandLine.GetString("console");
+  bool menuToolsRan = false;
+  if (lastShotLevel > 0 || !consoleCommands.empty()) {
+    engine.AddRenderHook([&, menuFrames = 0]() mutable {
+      if (menuToolsRan || !The::gameLogic || The::gameLogic->CurrentGameState() != GameLogic::GameState::MainMenu) return;
+      if (++menuFrames < MENU_SETTLE_FRAMES) return;
+      menuToolsRan = true;
+      if (!consoleCommands.empty() && Console::instance) {
+        size_t start = 0;
+        while (start <= consoleCommands.size()) {
+          const size_t end = std::min(consoleCommands.find(';', start), consoleCommands.size());
+          const std::string line = consoleCommands.substr(start, end - start);
+          if (line.find_first_not_of(' ') != std::string::npos)
+            std::printf("> %s\n%s\n", line.c_str(), Console::instance->Execute(line).c_str());
+          start = end + 1;
+        }
+        std::fflush(stdout);
+      }
+      if (lastShotLevel > 0) DebugScene::StartLevelScreenShots(static_cast<int>(lastShotLevel), shotsFolder);
     });
   }
 
@@ -376,11 +442,17 @@ int main(int argc, char** argv) {
   const bool printFps = commandLine.Has("fps");
   FrameReport report;
   LaunchLog launch;
+  bool fpsShown = false;
   const auto keepRunning = [&] {
     if (!demo)
       launch.AfterFrame(engine.scenes().activeSceneName(),
                         The::gameLogic && The::gameLogic->CurrentGameState() == GameLogic::GameState::MainMenu);
     if (printFps) report.Add(platform.measuredFrameSeconds(), platform.pacing(), renderer.stats(), ui);
+    // --fps also shows the console's frame-rate read-out on screen, once the console is up.
+    if (printFps && !fpsShown && Console::instance) {
+      if (!Console::instance->fpsVisible) Console::instance->ToggleFps();
+      fpsShown = true;
+    }
 #ifdef __EMSCRIPTEN__
     // A page is not closed by the game: its back key is the game's alone.
     PageStatus::Publish(engine.scenes().activeSceneName(), renderer.stats(), platform.ScreenSize());
@@ -390,6 +462,7 @@ int main(int argc, char** argv) {
     const bool backKey = Input::GetKeyDown(Input::Key::Back) || Input::GetKey(Input::Key::Back);
     if (backKey && !MenuScreen::GetByName(GameUI::EXIT_GAME_SCREEN)) return false;
 #endif
+    if (lastShotLevel > 0 && (DebugScene::levelScreenShotsDone() || DebugScene::levelScreenShotsFailed())) return false;
     return !requested;
   };
   if (botPlays) {
@@ -403,6 +476,12 @@ int main(int argc, char** argv) {
     RunFrames(engine, platform, keepRunning);
   }
 
+  if (lastShotLevel > 0) {
+    const size_t written = DebugScene::levelScreenShots().size();
+    std::printf("velora: wrote %zu level pictures up to level %lld and %s into %s\n", written,
+                static_cast<long long>(lastShotLevel), LevelScreenShotIndex::FILE_NAME, Console::ScreenShotFolder().c_str());
+    if (!DebugScene::levelScreenShotsDone() || written == 0) return 1;
+  }
   if (!screenshot.empty()) {
     if (!requested || !Storage::Exists(screenshot)) {
       std::fprintf(stderr, "velora: no screenshot written to %s\n", screenshot.c_str());

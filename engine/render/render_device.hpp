@@ -99,6 +99,14 @@ class RenderDevice {
   // The finished back buffer (the screen's size, UI included) as top-down RGBA, before it is
   // presented. False when the device has no pixels (no window).
   virtual bool ReadPixels(Image& out) = 0;
+
+  // An off-screen colour target of width x height with a 24-bit depth buffer and 4x
+  // anti-aliasing: the frames drawn until EndOffscreen go into it instead of the screen.
+  // False (nothing changed) where the device has no such targets or cannot make this one.
+  virtual bool BeginOffscreen(int /*width*/, int /*height*/) { return false; }
+  // Resolves the target, reads it top-down into `out`, discards it and draws to the screen
+  // again. False when nothing could be read.
+  virtual bool EndOffscreen(Image& /*out*/) { return false; }
 };
 
 }  // namespace velora

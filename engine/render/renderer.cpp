@@ -11,6 +11,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/camera_capture.hpp"
 #include "engine/render/frustum.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/material.hpp"
@@ -132,6 +133,7 @@ struct Renderer::View {
 Renderer::Renderer(RenderDevice& device) : device_(device) {}
 
 void Renderer::Install(Engine& engine, ScreenSize screenSize) {
+  CameraCapture::Use(this, &engine.scene());
   engine.AddRenderHook([this, &engine, screenSize = std::move(screenSize)] {
     const Vec2 size = screenSize();
     Render(engine.scene(), Camera::main(), static_cast<int>(size.x), static_cast<int>(size.y));
@@ -198,12 +200,44 @@ void Renderer::SetUpFrame(Scene& scene, const Camera* camera, int screenWidth, i
 }
 
 void Renderer::Render(Scene& scene, Camera* camera, int screenWidth, int screenHeight) {
+  DrawFrame(scene, camera, screenWidth, screenHeight, false);
+}
+
+Renderer::~Renderer() { CameraCapture::Forget(this); }
+
+bool Renderer::RenderToImage(Scene& scene, Camera& camera, Camera* additional, int width, int height, Image& out) {
+  if (!device_.BeginOffscreen(width, height)) return false;
+  // Every pixel of the picture; the screen's render scale and aspect come back afterwards.
+  const float scale = renderScale_;
+  const int minimumHeight = minimumRenderHeight_;
+  renderScale_ = 1.0f;
+  minimumRenderHeight_ = 0;
+  const float screenAspect = camera.aspect;
+  DrawFrame(scene, &camera, width, height, false);
+  camera.aspect = screenAspect;
+  if (additional) {
+    const float additionalAspect = additional->aspect;
+    DrawFrame(scene, additional, width, height, true);
+    additional->aspect = additionalAspect;
+  }
+  renderScale_ = scale;
+  minimumRenderHeight_ = minimumHeight;
+  return device_.EndOffscreen(out);
+}
+
+void Renderer::DrawFrame(Scene& scene, Camera* camera, int screenWidth, int screenHeight, bool overlay) {
   const auto started = std::chrono::steady_clock::now();
   stats_ = RenderStats{};
   drawList_.clear();
   dynamicMeshesUsed_ = 0;
   if (camera) camera->aspect = static_cast<float>(std::max(1, screenWidth)) / static_cast<float>(std::max(1, screenHeight));
   SetUpFrame(scene, camera, screenWidth, screenHeight);
+  if (overlay) {
+    // A second camera over the first one's picture: the colour stays, the depth starts afresh.
+    frame_.overlay = true;
+    frame_.scissorWidth = frame_.viewportWidth;
+    frame_.scissorHeight = frame_.viewportHeight;
+  }
 
   if (camera) {
     View view;

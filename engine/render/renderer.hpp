@@ -42,6 +42,13 @@ class Renderer {
   // that many pixels; the 3D view is drawn at the render scale of it.
   void Render(Scene& scene, Camera* camera, int screenWidth, int screenHeight);
 
+  // A picture of `scene` through `camera` in an off-screen target of width x height (all of
+  // its pixels, whatever the render scale), with `additional` (when given) drawn over it; the
+  // screen's frame is not touched. False when the device has no off-screen targets (headless)
+  // or nothing could be read.
+  bool RenderToImage(Scene& scene, Camera& camera, Camera* additional, int width, int height, Image& out);
+  ~Renderer();
+
   // The 3D view's pixels per screen pixel along each side, in [MIN_RENDER_SCALE, 1]: fewer
   // pixels to fill on a phone's dense screen, while the UI keeps the screen's own. The view is
   // never drawn less than `minimumHeight` pixels tall (0: no such floor), so a screen that is
@@ -71,6 +78,7 @@ class Renderer {
  private:
   struct View;
   void SetUpFrame(Scene& scene, const Camera* camera, int screenWidth, int screenHeight);
+  void DrawFrame(Scene& scene, Camera* camera, int screenWidth, int screenHeight, bool overlay);
   // Adds a command when `worldBounds` is in view; returns whether it was.
   bool Submit(const View& view, DrawCommand command, const Material& material, const Bounds& worldBounds);
   void CollectMeshRenderers(Scene& scene, const View& view);

@@ -236,6 +236,14 @@ bool Storage::Rename(const std::string& from, const std::string& to) {
   return Changed(to, true);
 }
 
+std::string Storage::FullPath(const std::string& path) {
+  std::error_code ec;
+  const fs::path absolute = fs::absolute(path, ec);
+  if (ec) return path;
+  const fs::path full = fs::weakly_canonical(absolute, ec);
+  return ec ? absolute.lexically_normal().string() : full.string();
+}
+
 bool Storage::MakeFolders(const std::string& folder) {
   std::error_code ec;
   fs::create_directories(folder, ec);

@@ -43,6 +43,9 @@ class Storage {
   // Moves a file to `to` (replacing it), without reading it; false (logged) on failure.
   static bool Rename(const std::string& from, const std::string& to);
   static bool MakeFolders(const std::string& folder);
+  // `path` as a full path with "." and ".." worked out (the parts that exist resolved); the
+  // path itself when it cannot be.
+  static std::string FullPath(const std::string& path);
 
   // Called with the path after each write, append, copy or removal that changed a file (not
   // after a failed one): the page copies its data folder to the browser's storage then.

@@ -17,6 +17,7 @@
 #include "game/ui/main_menu.hpp"
 #include "game/shop/inventory_economy_catalog.hpp"
 #include "game/racing/physics_settings.hpp"
+#include "game/scene/debug_scene.hpp"
 #include "game/scene/game_scene_links.hpp"
 #include "game/scene/game_ui_scene.hpp"
 #include "game/scene/shop_scene.hpp"
@@ -176,6 +177,7 @@ void AddBuiltInSteps() {
   GameUIScene::AddSetupSteps();
   ShopScene::AddSetupSteps();
   EconomyBot::Install();
+  DebugScene::AddSetupSteps();
 }
 
 }  // namespace

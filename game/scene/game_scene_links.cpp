@@ -10,6 +10,7 @@
 #include "game/track/resource_manager.hpp"
 #include "game/ui/game_fade.hpp"
 #include "game/ui/game_ui.hpp"
+#include "game/ui/secret_menu.hpp"
 #include "game/ui/hud_ui.hpp"
 #include "game/util/audio.hpp"
 #include "game/util/audio_group.hpp"
@@ -61,6 +62,10 @@ void GameSceneLinks::PlayCloseGameFade() {
 void GameSceneLinks::GameStateSwitched(GameLogic::GameState newState) {
   if (The::gameUI) The::gameUI->GameStateSwitched(newState);
 }
+
+void GameSceneLinks::StartFpsCount() { SecretMenu::StartFpsCount(); }
+
+void GameSceneLinks::StopFpsCount() { SecretMenu::StopFpsCount(); }
 
 void GameSceneLinks::ToggleEscape() {
   if (The::gameUI) The::gameUI->ToggleEscape();

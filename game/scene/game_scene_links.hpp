@@ -21,6 +21,9 @@ class GameSceneLinks final : public NoGameLogicLinks {
   void ShowRaceDisplays() override;
   void ShowTutorialFinger() override;
   void RefreshDebugReadout() override;
+  // The developer menu's race measurement.
+  void StartFpsCount() override;
+  void StopFpsCount() override;
   void CameraGameStateChanged(GameLogic::GameState newState) override;
   void ShakeCamera(float duration, float position, float roll) override;
   void StopCameraSpeedParticles() override;

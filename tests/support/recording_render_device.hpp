@@ -15,6 +15,20 @@ class RecordingRenderDevice : public RenderDevice {
   // Gives `pixels` when set (not empty), otherwise reports no pixels.
   bool ReadPixels(Image& out) override;
 
+  // Off-screen targets when `offscreenTargets`: the picture is the size asked for, filled with
+  // the first frame's clear colour, and the draws of the picture are kept apart.
+  bool BeginOffscreen(int width, int height) override;
+  bool EndOffscreen(Image& out) override;
+  bool offscreenTargets = true;
+  struct Offscreen {
+    int width = 0;
+    int height = 0;
+    std::vector<FrameUniforms> frames;  // the camera's, then the additional one's
+    std::vector<DrawCommand> draws;
+  };
+  std::vector<Offscreen> offscreenPictures;
+  bool inOffscreen = false;
+
   FrameUniforms frame;
   std::vector<DrawCommand> draws;  // of the current frame
   int framesBegun = 0;

@@ -2,6 +2,8 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "engine/core/log.hpp"
@@ -137,6 +139,17 @@ struct GlRenderDevice::Impl {
   GLuint skyTexture = 0;
   uint32_t skyTextureId = 0;  // the Texture whose pixels skyTexture holds; 0: none yet
 
+  // The picture target of BeginOffscreen while one is drawn to: the multisampled framebuffer
+  // and its colour and depth buffers. Every frame begun meanwhile goes into it.
+  struct Capture {
+    GLuint framebuffer = 0;
+    GLuint color = 0;
+    GLuint depth = 0;
+    int width = 0;
+    int height = 0;
+  } capture;
+  void ReleaseCapture();
+
   // Binds the frame's sky picture to unit 0, uploading it when it is another one than last
   // frame's. False when there is none to sample.
   bool BindSkyTexture(const TexturePtr& texture);
@@ -189,6 +202,7 @@ GlRenderDevice::GlRenderDevice() : impl_(std::make_unique<Impl>()) {
 
 GlRenderDevice::~GlRenderDevice() {
   Impl& d = *impl_;
+  d.ReleaseCapture();
   d.cache.Clear(Release);
   if (d.stream.vao) Release(d.stream);
   if (d.skyVao) glDeleteVertexArrays(1, &d.skyVao);
@@ -211,11 +225,12 @@ void GlRenderDevice::BeginFrame(const FrameUniforms& frame) {
   if (d.mirrored) glFrontFace(GL_CW);
   d.mirrored = 0;
   // An overlay pass draws on the screen itself, over what the UI put there.
-  d.offscreen = !frame.overlay && frame.scaled();
+  // A picture being captured takes every pass, at its own full size.
+  d.offscreen = !frame.overlay && frame.scaled() && !d.capture.framebuffer;
   if (d.offscreen)
     d.BindTarget(frame.viewportWidth, frame.viewportHeight);
   else
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, d.capture.framebuffer);  // 0: the screen
   int viewportWidth = frame.viewportWidth;
   int viewportHeight = frame.viewportHeight;
   if (!frame.overlay && frame.scaled() && !d.offscreen) {
@@ -463,6 +478,82 @@ bool GlRenderDevice::ReadPixels(Image& out) {
   if (glGetError() != GL_NO_ERROR) return false;
   out.FlipVertically();  // GL rows run bottom to top
   for (size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;  // the screen is opaque
+  return true;
+}
+
+void GlRenderDevice::Impl::ReleaseCapture() {
+  if (capture.framebuffer) glDeleteFramebuffers(1, &capture.framebuffer);
+  if (capture.color) glDeleteRenderbuffers(1, &capture.color);
+  if (capture.depth) glDeleteRenderbuffers(1, &capture.depth);
+  capture = Capture{};
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+bool GlRenderDevice::BeginOffscreen(int width, int height) {
+  Impl& d = *impl_;
+  d.ReleaseCapture();
+  if (width <= 0 || height <= 0) return false;
+  GLint maxSize = 0;
+  GLint maxSamples = 0;
+  glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSize);
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  if (width > maxSize || height > maxSize) {
+    Log::Error("GlRenderDevice: an off-screen target of " + std::to_string(width) + "x" + std::to_string(height) +
+               " is over the device's largest, " + std::to_string(maxSize));
+    return false;
+  }
+  const GLsizei samples = std::min<GLint>(4, maxSamples);
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  Impl::Capture& o = d.capture;
+  glGenRenderbuffers(1, &o.color);
+  glBindRenderbuffer(GL_RENDERBUFFER, o.color);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+  glGenRenderbuffers(1, &o.depth);
+  glBindRenderbuffer(GL_RENDERBUFFER, o.depth);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+  glGenFramebuffers(1, &o.framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, o.framebuffer);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, o.color);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, o.depth);
+  o.width = width;
+  o.height = height;
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE || glGetError() != GL_NO_ERROR) {
+    Log::Error("GlRenderDevice: the off-screen target did not build");
+    d.ReleaseCapture();
+    return false;
+  }
+  return true;
+}
+
+bool GlRenderDevice::EndOffscreen(Image& out) {
+  Impl& d = *impl_;
+  const Impl::Capture o = d.capture;
+  if (!o.framebuffer) return false;
+  // A multisampled buffer cannot be read: resolve it into a plain one first.
+  GLuint resolved = 0;
+  GLuint resolvedColor = 0;
+  glGenRenderbuffers(1, &resolvedColor);
+  glBindRenderbuffer(GL_RENDERBUFFER, resolvedColor);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, o.width, o.height);
+  glGenFramebuffers(1, &resolved);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved);
+  glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolvedColor);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, o.framebuffer);
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  glBlitFramebuffer(0, 0, o.width, o.height, 0, 0, o.width, o.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, resolved);
+  out = Image(o.width, o.height);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, o.width, o.height, GL_RGBA, GL_UNSIGNED_BYTE, out.rgba.data());
+  const bool read = glGetError() == GL_NO_ERROR;
+  glDeleteFramebuffers(1, &resolved);
+  glDeleteRenderbuffers(1, &resolvedColor);
+  d.ReleaseCapture();
+  if (!read) return false;
+  out.FlipVertically();
+  for (size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
   return true;
 }
 

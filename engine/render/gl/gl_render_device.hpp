@@ -24,6 +24,8 @@ class GlRenderDevice : public RenderDevice {
   void Draw(const DrawCommand& command) override;
   void EndFrame() override;
   bool ReadPixels(Image& out) override;
+  bool BeginOffscreen(int width, int height) override;
+  bool EndOffscreen(Image& out) override;
 
   size_t cachedMeshCount() const;
 
