@@ -7,6 +7,9 @@
 //                                                     first frame of the main menu
 //   --opened                                          with --screenshot and --preview: --after
 //                                                     counts from the moment the view opened
+//   --race                                            with --screenshot: --after counts game seconds
+//                                                     from the race's start (a busy machine's slower
+//                                                     boot does not move the shot within the race)
 //   --fps                                             prints frame time and draw statistics, and
 //                                                     shows the console's frame-rate read-out
 //   --fps-uncapped                                    draws as many frames as the machine can (no
@@ -166,6 +169,7 @@ CommandLine MakeCommandLine() {
       {"finish", CommandLine::Kind::Flag, "with --screenshot: count --after from the player's finish"},
       {"menu", CommandLine::Kind::Flag, "with --screenshot: count --after from the main menu's first frame"},
       {"opened", CommandLine::Kind::Flag, "with --screenshot and --preview: count --after from the moment the view opened"},
+      {"race", CommandLine::Kind::Flag, "with --screenshot: count --after in game seconds from the race's start"},
       {"fps", CommandLine::Kind::Flag, "print frame time, draw calls and triangles once a second"},
       {"mute", CommandLine::Kind::Flag, "open no sound device: the game runs silent"},
       {"fps-uncapped", CommandLine::Kind::Flag, "no vsync and no frame limit, for measuring (with --bot: one game frame a picture)"},
@@ -417,7 +421,9 @@ int main(int argc, char** argv) {
   const bool fromFinish = commandLine.Has("finish");
   const bool fromMenu = commandLine.Has("menu");
   const bool fromPreview = commandLine.Has("opened");
+  const bool fromRace = commandLine.Has("race");
   double finishedAt = -1.0;  // unscaled time the player crossed the finish line
+  double raceAt = -1.0;      // game time the first race began
   double menuAt = -1.0;      // unscaled time the main menu first stood (loading takes what it takes)
   bool requested = false;
   if (!screenshot.empty()) {
@@ -429,8 +435,12 @@ int main(int argc, char** argv) {
       if (fromMenu && menuAt < 0.0 && The::gameLogic &&
           The::gameLogic->CurrentGameState() == GameLogic::GameState::MainMenu)
         menuAt = Time::unscaledTime();
+      if (fromRace && raceAt < 0.0 && The::gameLogic &&
+          The::gameLogic->CurrentGameState() == GameLogic::GameState::Gameplay)
+        raceAt = Time::time();
       const double start = fromFinish ? finishedAt : fromMenu ? menuAt : fromPreview ? previewAt : 0.0;
-      const bool due = fromFinish || fromMenu || fromPreview ? start >= 0.0 && Time::unscaledTime() >= start + after
+      const bool due = fromRace ? raceAt >= 0.0 && Time::time() >= raceAt + after
+                       : fromFinish || fromMenu || fromPreview ? start >= 0.0 && Time::unscaledTime() >= start + after
                        : byTime   ? Time::unscaledTime() >= after
                                   : static_cast<int64_t>(Time::frameCount()) >= frames;
       if (!due) return;
