@@ -286,6 +286,7 @@ TEST_F(PowerUpsTest, ACoinShowsItsBurstTheLighterOneOnALowEndDeviceAndBuzzesWhen
     SCOPED_TRACE(c.effect);
     VeloraInitializer::badDevice = c.badDevice;
     Var::settingsSaveData().vibrationsEnabled = c.vibration;
+    Var::RefreshSettingsValues();  // as the game applies a loaded or changed setting
     const int impacts = PickupFeedback::record().impacts;
     Coin& coin = *Place(items.coin, z += 10.0f).GetComponent<Coin>();
     player->gameObject().SendTriggerEnter(*coin.collider);
@@ -306,6 +307,7 @@ TEST_F(PowerUpsTest, ACoinShowsItsBurstTheLighterOneOnALowEndDeviceAndBuzzesWhen
   }
   VeloraInitializer::badDevice = false;
   Var::settingsSaveData().vibrationsEnabled = false;
+  Var::RefreshSettingsValues();
 }
 
 }  // namespace

@@ -174,3 +174,30 @@ TEST_F(SettingsTest, WithdrawnConsentHoldsAfterARestart) {
   EXPECT_FALSE(damaged.advertisingConsent());
   EXPECT_EQ(Log::ErrorCount(ConsentState::FILE_NAME), 1);
 }
+
+TEST_F(SettingsTest, TheSocialAndStorePagesAreSettingsAndOnlyWebAddressesAreTaken) {
+  const PublisherSettings defaults;
+  for (const std::string* address : {&defaults.drovikFacebookAddress, &defaults.drovikInstagramAddress,
+                                     &defaults.mellbrookFacebookAddress, &defaults.mellbrookInstagramAddress})
+    EXPECT_EQ(address->rfind("https://", 0), 0u) << *address;
+  EXPECT_EQ(defaults.StorePageAddress(), "https://play.google.com/store/apps/details?id=com.drovik.velora");
+
+  WriteSettingsFile(R"({"drovikFacebookAddress": "https://example.org/drovik",
+                        "mellbrookInstagramAddress": "file:///etc/passwd",
+                        "storeAddress": "https://store.example.org/app/{applicationId}?ref={applicationId}",
+                        "applicationId": "org.example.velora_2"})");
+  PublisherSettings settings = PublisherSettings::Load(Line({}), Environment());
+  EXPECT_EQ(settings.drovikFacebookAddress, "https://example.org/drovik");
+  EXPECT_EQ(settings.mellbrookInstagramAddress, defaults.mellbrookInstagramAddress) << "a refused value keeps the default";
+  EXPECT_TRUE(LogMentions("\"mellbrookInstagramAddress\" must be an http or https address"));
+  EXPECT_FALSE(LogMentions("passwd")) << "the refused value is not echoed";
+  EXPECT_EQ(settings.StorePageAddress(), "https://store.example.org/app/org.example.velora_2?ref=org.example.velora_2");
+
+  Log::Clear();
+  WriteSettingsFile(R"({"applicationId": "x; rm -rf /", "storeAddress": 7})");
+  settings = PublisherSettings::Load(Line({}), Environment());
+  EXPECT_EQ(settings.applicationId, defaults.applicationId);
+  EXPECT_EQ(settings.storeAddress, defaults.storeAddress);
+  EXPECT_TRUE(LogMentions("\"applicationId\" must be"));
+  EXPECT_TRUE(LogMentions("\"storeAddress\" must be"));
+}

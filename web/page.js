@@ -107,11 +107,23 @@
 
   // The back gesture or button leaves the page's own history entry: the game gets its back
   // key instead and the entry is put back.
+  // The entry is pushed at the player's first touch or key: the browser skips an entry a page
+  // pushed without one when going back, and back would leave the game instead (a reload of
+  // the page, whose status then has no presses at all).
   Module['veloraBackPresses'] = 0;
   if (window.history && history.pushState) {
     history.replaceState({velora: 'base'}, '');
-    history.pushState({velora: 'game'}, '');
-    window.addEventListener('popstate', function () {
+    var pushed = false;
+    var pushGameEntry = function () {
+      if (pushed) return;
+      pushed = true;
+      history.pushState({velora: 'game'}, '');
+    };
+    ['pointerdown', 'touchstart', 'keydown'].forEach(function (type) {
+      window.addEventListener(type, pushGameEntry, {capture: true, passive: true});
+    });
+    window.addEventListener('popstate', function (event) {
+      if (!event.state || event.state.velora !== 'base') return;
       Module['veloraBackPresses']++;
       history.pushState({velora: 'game'}, '');
     });

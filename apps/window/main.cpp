@@ -47,6 +47,7 @@
 #include "skin_sheet.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/audio/openal_output.hpp"
+#include "engine/core/application.hpp"
 #include "engine/core/command_line.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
@@ -181,6 +182,8 @@ CommandLine MakeCommandLine() {
       {"content", CommandLine::Kind::Text, "content folder (default: a content folder beside the program or above it)"},
       {"preview", CommandLine::Kind::Text, "open a view once the game is up: rewarded, interstitial, rate, consent, an economy screen (levelComplete, levelLost, practice, bonusPayout, chestGame, rewardPopUp), or the developer tools (debug, secret)"},
       {ShopPreview::OPTION, CommandLine::Kind::Text, "open the shop once the main menu stands: riders, vehicles, emotes, locked, tryon"},
+      {"no-publisher-prompts", CommandLine::Kind::Flag, "log the publisher's rating prompt and consent toast instead of showing them"},
+      {"open-screen", CommandLine::Kind::Text, "open the named screen (OptionsScreen, DuelsScreen, ExitGameScreen, ...) over the main menu"},
       {LevelOption::OPTION, CommandLine::Kind::Integer,
        "start on overall level N (replaces the data folder's save with one that won every race to it)"},
       {TopView::OPTION, CommandLine::Kind::Text, "\"top\": look down on the start of the track"},
@@ -329,9 +332,11 @@ int main(int argc, char** argv) {
   ui.Install(engine, platform);
   if (!demo) {
     // The bot plays the headless runner's session: its ads play out by script (the ad outcome
-    // setting), so its levels are the runner's; a person gets the overlays.
+    // setting), so its levels are the runner's; a person gets the overlays. The bot taps the
+    // game's own screens only: the publisher's modal prompts would stop it.
     if (!botPlays) Orvanta::setAdPresenter(std::make_shared<WindowAdPresenter>());
-    Orvanta::setPromptPresenter(std::make_shared<WindowPromptPresenter>());
+    if (!botPlays && !commandLine.Has("no-publisher-prompts"))
+      Orvanta::setPromptPresenter(std::make_shared<WindowPromptPresenter>());
   }
   if (!sheet.empty()) {
     std::string error;
@@ -414,6 +419,24 @@ int main(int argc, char** argv) {
     });
   }
 
+  // A screen opened as its button or the back key would, once the main menu stands.
+  const std::string openScreen = commandLine.GetString("open-screen");
+  if (!openScreen.empty()) {
+    engine.AddRenderHook([&openScreen, opened = false]() mutable {
+      if (opened || !The::gameLogic || The::gameLogic->CurrentGameState() != GameLogic::GameState::MainMenu) return;
+      opened = true;
+      MenuScreen* screen = MenuScreen::GetByName(openScreen);
+      if (!screen) {
+        Log::Error("velora: --open-screen: no screen named " + openScreen);
+        return;
+      }
+      if (screen->closePreviousMenu)
+        MenuScreen::Open(screen, true);
+      else
+        screen->Open(true, true);  // a dialog over the menu, as the back key opens it
+    });
+  }
+
   const std::string screenshot = commandLine.GetString("screenshot");
   const bool byTime = commandLine.Has("after");
   const int64_t frames = commandLine.GetInt("frames", DEFAULT_SCREENSHOT_FRAMES);
@@ -454,6 +477,7 @@ int main(int argc, char** argv) {
   LaunchLog launch;
   bool fpsShown = false;
   const auto keepRunning = [&] {
+    if (Application::quitRequested()) return false;  // the exit dialog's "Exit"
     if (!demo)
       launch.AfterFrame(engine.scenes().activeSceneName(),
                         The::gameLogic && The::gameLogic->CurrentGameState() == GameLogic::GameState::MainMenu);
@@ -505,6 +529,7 @@ int main(int argc, char** argv) {
       std::printf("velora: state %s, camera framing %s, field of view %.1f\n",
                   GameLogic::GameStateName(The::gameLogic->CurrentGameState()),
                   GameLogic::GameStateName(The::camera->gameState()), The::camera->fieldOfView());
+    if (MenuScreen::currentMenu) std::printf("velora: front screen %s\n", MenuScreen::currentMenu->gameObject().name.c_str());
     if (The::world && The::world->currentEnvironment && The::world->currentVariation)
       std::printf("velora: stage %s / %s\n", The::world->currentEnvironment->name.c_str(),
                   The::world->currentVariation->Name.c_str());

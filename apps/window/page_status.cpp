@@ -8,11 +8,13 @@
 
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
+#include "engine/scene/game_object.hpp"
 #include "game/core/game_logic.hpp"
 #include "game/core/game_save_data.hpp"
 #include "game/core/the.hpp"
 #include "game/core/var.hpp"
 #include "game/racing/player.hpp"
+#include "game/screens/menu_screen.hpp"
 
 namespace velora {
 namespace {
@@ -35,6 +37,8 @@ void PageStatus::Publish(const std::string& scene, const RenderStats& stats, Vec
       {"frames", Time::frameCount()},
       {"time", Time::unscaledTime()},
       {"backPresses", backPresses},
+      {"screen", MenuScreen::currentMenu ? MenuScreen::currentMenu->gameObject().name : std::string()},
+      {"timeScale", Time::timeScale()},
       {"drawCalls", stats.drawCalls},
       {"triangles", stats.triangles},
       {"width", static_cast<int>(screenSize.x)},

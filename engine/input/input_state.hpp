@@ -35,10 +35,14 @@ class InputState {
   // Text typed this frame, UTF-8; '\b' stands for Backspace and '\n' for Return.
   void TextInput(std::string_view utf8) { typed_.append(utf8); }
   void EndEvents(float unscaledDeltaTime);
+  // Whether the game waits for typed text (an input field is being edited): a backend with an
+  // on-screen keyboard shows it while this holds. Kept across frames.
+  bool textInputWanted() const { return textInputWanted_; }
   // Back to nothing held, pointer at the origin (screen size kept).
   void Reset();
 
   // Game side.
+  void SetTextInputWanted(bool wanted) { textInputWanted_ = wanted; }
   Vec2 pointerPosition() const { return pointer_; }
   int screenWidth() const { return screenWidth_; }
   int screenHeight() const { return screenHeight_; }
@@ -73,6 +77,7 @@ class InputState {
   std::array<KeyFlags, static_cast<size_t>(Key::COUNT)> keys_{};
   std::array<float, static_cast<size_t>(Axis::COUNT)> axes_{};
   std::string typed_;
+  bool textInputWanted_ = false;
 };
 
 }  // namespace velora

@@ -1,5 +1,6 @@
 #include "engine/platform/platform.hpp"
 
+#include "engine/core/application.hpp"
 #include "engine/scene/engine.hpp"
 
 namespace velora {
@@ -11,6 +12,7 @@ long RunFrames(Engine& engine, Platform& platform, const std::function<bool()>& 
     platform.EndFrame();
     ++frames;
     if (keepRunning && !keepRunning()) break;
+    if (Application::quitRequested()) break;
   }
   return frames;
 }

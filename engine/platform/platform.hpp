@@ -43,8 +43,8 @@ class Platform {
   InputFeeder feeder_;
 };
 
-// Runs frames until the platform ends or `keepRunning` returns false (checked after each
-// frame). Returns the number of frames run.
+// Runs frames until the platform ends, `keepRunning` returns false or the game asked to quit
+// (checked after each frame). Returns the number of frames run.
 long RunFrames(Engine& engine, Platform& platform, const std::function<bool()>& keepRunning);
 
 }  // namespace velora

@@ -21,6 +21,7 @@
 #include "engine/ui/ui_render_device.hpp"
 #include "engine/ui/ui_scroll_view.hpp"
 #include "engine/ui/ui_selectable.hpp"
+#include "engine/ui/ui_slider.hpp"
 
 namespace velora {
 namespace {
@@ -202,7 +203,8 @@ void UiSystem::Forget(const Component* component) {
 
 bool UiSystem::HandlePointer(const InputState& input) {
   const bool handled = input.PointerPressed() || input.PointerReleased() ||
-                       (scroll_ && input.PointerHeld()) || (focused_ && !input.typedText().empty());
+                       (scroll_ && input.PointerHeld()) || (focused_ && !input.typedText().empty()) ||
+                       (input.PointerHeld() && dynamic_cast<UiSlider*>(pressed_));
   if (!handled) return false;
   const Vec2 position = input.pointerPosition();
   if (input.PointerPressed()) {
@@ -222,6 +224,19 @@ bool UiSystem::HandlePointer(const InputState& input) {
       UiInputField* field = focused_;
       focused_ = nullptr;
       field->EndEdit();
+    }
+  }
+  // A slider follows the finger from the press on, wherever it goes, until it lets go.
+  if (auto* slider = dynamic_cast<UiSlider*>(pressed_); slider && (input.PointerHeld() || input.PointerReleased())) {
+    const RectTransform* rect = slider->gameObject().GetComponent<RectTransform>();
+    const Canvas* canvas = slider->gameObject().GetComponentInParent<Canvas>();
+    if (rect && canvas && rect->rect().width > 0.0f) {
+      const Vec2 point = canvas->ScreenToCanvas(position);
+      slider->DragTo((point.x - rect->rect().xMin()) / rect->rect().width);
+    }
+    if (input.PointerReleased()) {
+      pressed_ = nullptr;
+      slider->EndDrag();
     }
   }
   if (scroll_ && (input.PointerHeld() || input.PointerReleased())) {
@@ -261,6 +276,8 @@ bool UiSystem::HandlePointer(const InputState& input) {
     field->Type(input.typedText());
     if (!field->focused()) focused_ = nullptr;
   }
+  // The platform's keyboard comes up while a field is being edited.
+  Input::State().SetTextInputWanted(focused_ != nullptr);
   return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/log.hpp"
 #include "game/services/orvanta.hpp"
+#include "game/util/vibration.hpp"
 
 namespace velora {
 namespace {
@@ -244,6 +245,9 @@ bool Var::WithinEffectsRange(const Vec3& position) {
   return camera && glm::distance(position, *camera) < EFFECTS_RANGE;
 }
 
-void Var::RefreshSettingsValues() { links().ApplySettings(settingsSaveData()); }
+void Var::RefreshSettingsValues() {
+  Vibration::enabled = settingsSaveData().vibrationsEnabled;
+  links().ApplySettings(settingsSaveData());
+}
 
 }  // namespace velora

@@ -12,6 +12,7 @@
 #include "game/util/audio.hpp"
 #include "game/util/game_sound.hpp"
 #include "game/util/object_pooling.hpp"
+#include "game/util/vibration.hpp"
 
 namespace velora {
 
@@ -64,8 +65,12 @@ void ExtendedRigidbody::Fire(int index, float impact, const Vec3& point, const V
       lastEffect_ = made;
     }
   }
-  // The vibration (light, medium, heavy for Small, Medium, Large) joins with the device
-  // service; nothing on this platform vibrates.
+  switch (set.vibrationType) {
+    case ImpactVibration::Small: Vibration::Impact(Vibration::Strength::Light); break;
+    case ImpactVibration::Medium: Vibration::Impact(Vibration::Strength::Medium); break;
+    case ImpactVibration::Large: Vibration::Impact(Vibration::Strength::Heavy); break;
+    case ImpactVibration::None: break;
+  }
 }
 
 }  // namespace velora

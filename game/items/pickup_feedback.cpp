@@ -1,17 +1,12 @@
 #include "game/items/pickup_feedback.hpp"
 
-#include "game/core/settings_save_data.hpp"
 #include "game/core/the.hpp"
-#include "game/core/var.hpp"
 #include "game/track/resource_manager.hpp"
 #include "game/util/audio.hpp"
 #include "game/util/audio_group.hpp"
+#include "game/util/vibration.hpp"
 
 namespace velora {
-
-namespace {
-constexpr int LIGHT_IMPACT_MS = 40;
-}
 
 PickupFeedback::Record& PickupFeedback::record() {
   static Record r;
@@ -38,9 +33,9 @@ void PickupFeedback::PlaySound(const char* soundGroup, const Vec3& position) {
 }
 
 void PickupFeedback::LightImpact() {
-  if (!Var::settingsSaveData().vibrationsEnabled) return;
+  if (!Vibration::enabled) return;
   ++record().impacts;
-  if (vibrate) vibrate(LIGHT_IMPACT_MS);
+  Vibration::Impact(Vibration::Strength::Light);
 }
 
 }  // namespace velora

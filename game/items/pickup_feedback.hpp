@@ -3,8 +3,6 @@
 // sound group of the registry at a point (through Audio), and the device's light haptic
 // impact. Without a registry or a pool in the scene a sound is not heard and nothing else
 // changes.
-#include <functional>
-
 #include "engine/core/math.hpp"
 
 namespace velora {
@@ -24,8 +22,6 @@ struct PickupFeedback {
   static void PlaySound(const char* soundGroup, const Vec3& position);
   // The light haptic impact (40 ms), when the vibration setting is on.
   static void LightImpact();
-  // The device's vibration for that many milliseconds; a platform that can vibrate fills it.
-  static inline std::function<void(int milliseconds)> vibrate;
 
   // What was asked for so far: read by tests.
   struct Record {

@@ -25,6 +25,7 @@
 #include "game/ui/level_complete_placeholder.hpp"
 #include "game/ui/loading_ui.hpp"
 #include "game/ui/screen_tap_targets.hpp"
+#include "game/ui/settings_screens.hpp"
 #include "game/ui/transition_level_title.hpp"
 #include "game/core/game_save_data.hpp"
 #include "game/core/var.hpp"
@@ -34,6 +35,7 @@ namespace velora {
 
 void GameUIScene::AddSetupSteps() {
   LevelCompletePlaceholder::Register();
+  SettingsScreens::Register();
   Game::AddSceneSetup(Game::GAME_SCENE, "UI root", Game::ORDER_LEVEL + ORDER_OFFSET, BuildGame);
   Game::AddSceneSetup(Game::LOADING_SCENE, "loading screen", Game::ORDER_GAME_LOGIC, BuildLoading);
   // The bot goes on through the screens by tapping where a thumb would.

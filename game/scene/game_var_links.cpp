@@ -8,6 +8,7 @@
 #include "game/core/game_logic.hpp"
 #include "game/core/settings_save_data.hpp"
 #include "game/core/the.hpp"
+#include "game/racing/player.hpp"
 #include "game/racing/skins/pawn_skin.hpp"
 #include "game/racing/skins/skin_catalog.hpp"
 #include "game/track/resource_manager.hpp"
@@ -70,6 +71,11 @@ std::vector<std::string> GameVarLinks::BonusTrackRhythms() const { return Velora
 void GameVarLinks::ApplySettings(const SettingsSaveData& settings) {
   Audio::SetSoundEnabled(settings.audioEnabled);
   Audio::SetMusicEnabled(settings.musicEnabled);
+  // The race under way (or the parked vehicle of the menu) drives by the new settings at once.
+  if (Player* player = The::player) {
+    player->autoThrottle = settings.autoThrottleEnabled;
+    player->steerSensitivity = settings.steerSensitivity;
+  }
 }
 
 }  // namespace velora

@@ -193,6 +193,9 @@ void Orvanta::revokeGdprConsent() {
     Log::Info("publisher services: advertising consent withdrawn");
 }
 
+// Before `init` (or `configure`) the defaults.
+const PublisherSettings& Orvanta::settings() { return State().settings; }
+
 bool Orvanta::advertisingConsent() { return State().consent.advertisingConsent(); }
 int Orvanta::rateAppPromptCount() { return State().rateAppPrompts; }
 bool Orvanta::bannerShown() { return State().banner; }

@@ -45,6 +45,8 @@ class Orvanta {
   // The current configuration record. Always present: it holds the built-in defaults until
   // remote values are applied to it. Read fields at the time of use.
   static OrvantaGameConfig& gameConfig();
+  // The deployment settings in use (the social and store pages among them).
+  static const PublisherSettings& settings();
 
   // The display text for `key` with up to five values in its placeholders; the key itself
   // when there is no text for it.

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.hpp"
+#include "engine/platform/device.hpp"
 #include "engine/storage/storage.hpp"
 
 namespace velora {
@@ -41,7 +42,23 @@ bool IsAttributionKey(const std::string& key) {
   return true;
 }
 
+bool IsApplicationId(const std::string& id) {
+  if (id.empty() || id.size() > 128) return false;
+  for (const char c : id)
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_'))
+      return false;
+  return true;
+}
+
 }  // namespace
+
+std::string PublisherSettings::StorePageAddress() const {
+  std::string address = storeAddress;
+  const std::string placeholder = STORE_ID_PLACEHOLDER;
+  for (size_t at = address.find(placeholder); at != std::string::npos; at = address.find(placeholder, at))
+    address.replace(at, placeholder.size(), applicationId), at += applicationId.size();
+  return address;
+}
 
 std::string PublisherSettings::Path() { return Storage::DataPath(FILE_NAME); }
 
@@ -102,6 +119,26 @@ bool PublisherSettings::ReadFile(const std::string& path) {
       interstitialLevelGap = found->get<int>();
     else
       reject("interstitialLevelGap", "a whole number from 0 to 1000");
+  }
+  // Addresses the game hands to the system's browser: web pages only.
+  const auto readAddress = [&](const char* field, std::string& into) {
+    const auto found = root.find(field);
+    if (found == root.end()) return;
+    if (found->is_string() && Device::IsWebAddress(found->get<std::string>()))
+      into = found->get<std::string>();
+    else
+      reject(field, "an http or https address");
+  };
+  readAddress("drovikFacebookAddress", drovikFacebookAddress);
+  readAddress("drovikInstagramAddress", drovikInstagramAddress);
+  readAddress("mellbrookFacebookAddress", mellbrookFacebookAddress);
+  readAddress("mellbrookInstagramAddress", mellbrookInstagramAddress);
+  readAddress("storeAddress", storeAddress);
+  if (const auto found = root.find("applicationId"); found != root.end()) {
+    if (found->is_string() && IsApplicationId(found->get<std::string>()))
+      applicationId = found->get<std::string>();
+    else
+      reject("applicationId", "an identifier of letters, digits, '.' and '_'");
   }
   if (const auto found = root.find("interstitialMinSeconds"); found != root.end()) {
     if (found->is_number() && found->get<double>() >= 0.0)

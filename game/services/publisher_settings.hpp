@@ -5,7 +5,9 @@
 // --ad-outcome OUTCOME). The two keys are secrets: they never appear in a log in the clear.
 //
 // Settings file keys: "appKey", "attributionKey", "remoteConfig", "remoteConfigTimeoutMs",
-// "adOutcome", "interstitialLevelGap", "interstitialMinSeconds".
+// "adOutcome", "interstitialLevelGap", "interstitialMinSeconds", the social pages
+// "drovikFacebookAddress", "drovikInstagramAddress", "mellbrookFacebookAddress",
+// "mellbrookInstagramAddress", and the store page "storeAddress" with "applicationId".
 #include <functional>
 #include <string>
 #include <vector>
@@ -31,6 +33,18 @@ struct PublisherSettings {
   std::vector<AdPresenter::Outcome> adOutcomes{AdPresenter::Outcome::Earned};
   int interstitialLevelGap = 2;
   double interstitialMinSeconds = 30.0;
+  // The studio's and the publisher's social pages the social screen opens (http or https).
+  std::string drovikFacebookAddress = "https://www.facebook.com/drovikgames";
+  std::string drovikInstagramAddress = "https://www.instagram.com/drovikgames";
+  std::string mellbrookFacebookAddress = "https://www.facebook.com/mellbrookpublishing";
+  std::string mellbrookInstagramAddress = "https://www.instagram.com/mellbrookpublishing";
+  // The game's page in the app store: STORE_ID_PLACEHOLDER in `storeAddress` stands for the
+  // application identifier (letters, digits, '.' and '_').
+  static constexpr const char* STORE_ID_PLACEHOLDER = "{applicationId}";
+  std::string applicationId = "com.drovik.velora";
+  std::string storeAddress = "https://play.google.com/store/apps/details?id={applicationId}";
+  // The store address with the identifier in its place.
+  std::string StorePageAddress() const;
 
   using Environment = std::function<const char*(const char*)>;
 

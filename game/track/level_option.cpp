@@ -2,6 +2,7 @@
 
 #include "game/core/game_save_data.hpp"
 #include "game/core/var.hpp"
+#include "game/services/orvanta.hpp"
 #include "game/track/level_replay.hpp"
 
 namespace velora {
@@ -13,6 +14,9 @@ bool LevelOption::WriteSave(int overallLevel, std::string& error) {
   }
   Var::gameSaveData() = Var::GameSaveData();
   if (!LevelReplay::ReachLevel(overallLevel, nullptr, error)) return false;
+  // That player met the rating prompt on the main menu of the level it fell due on.
+  GameSaveData& save = Var::gameSaveData();
+  if (save.levelPack.overallLevel > Orvanta::gameConfig().rate_us_after_level) save.showedRateUs = true;
   if (!Var::gameSaveData().Save()) {
     error = "could not write the save for --level";
     return false;

@@ -86,7 +86,7 @@ void GameUI::ToggleEscape() {
     return true;
   };
   if (MenuScreen::IsOpen(LEVEL_COMPLETE_SCREEN)) return;
-  if (backOn(OPTIONS_SCREEN) || backOn(DUELS_SCREEN) || backOn(SHOP_SCREEN)) return;
+  if (backOn(OPTIONS_SCREEN) || backOn(DUELS_SCREEN) || backOn(SHOP_SCREEN) || backOn(RATE_US_SCREEN)) return;
   const GameLogic* logic = The::gameLogic;
   const GameLogic::GameState state = logic ? logic->CurrentGameState() : GameLogic::GameState::None;
   if (state == GameLogic::GameState::Gameplay) {

@@ -8,8 +8,10 @@ namespace velora {
 
 class ScreenTapTargets {
  public:
-  static constexpr const char* PROCEED_BUTTONS[] = {"StartArea",   "NextLevelButton", "ContinueButton",
-                                                     "ClaimButton", "NoThanksButton",  "RetryButton"};
+  // The rating screen's "No thanks" takes presses once a star is tapped: the first star comes
+  // after it, so a bot rates one star and goes on.
+  static constexpr const char* PROCEED_BUTTONS[] = {"StartArea",      "NextLevelButton", "ContinueButton", "ClaimButton",
+                                                     "NoThanksButton", "RetryButton",     "Star1"};
   // The pixel centre of the first proceed button that a tap would reach on the current
   // screen; false when there is none (nothing to tap yet).
   static bool Find(Vec2& pixels);

@@ -21,6 +21,7 @@ for id in 0 1 2; do
     "levelPack": {"overallLevel": $((3 + 4 * id)), "tutorialLevel": 3, "allTutorialsFinished": true, "basicLevel": $((4 * id))},
     "environmentId": $id,
     "environmentStageId": 0,
+    "showedRateUs": true,
     "freshInstall": false
 }
 JSON
@@ -43,6 +44,7 @@ cat >"$folder/SaveData.json" <<JSON
     "environmentId": 0,
     "environmentStageId": 2,
     "transitionLevelActive": true,
+    "showedRateUs": true,
     "freshInstall": false
 }
 JSON

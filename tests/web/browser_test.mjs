@@ -179,13 +179,26 @@ async function main() {
     console.log(`sound: ${audio.length} audio context(s), ${audio.join(', ')} (the one made at load: ${soundBefore} before the first touch)`);
     check(soundBefore === 'suspended' && audio.length > 0 && audio.every((state) => state === 'running'),
           'sound waits for the first touch, then every audio context of the page runs');
-    // Last, as the game may answer its back key with a screen of its own.
-    const before = await status(page);
-    await page.goBack({ timeout: 2000 }).catch(() => {});
-    await page.waitForTimeout(500);
-    const after = await status(page);
-    check(page.url().startsWith(origin) && after && after.shown > before.shown && after.backPresses === before.backPresses + 1,
-          `the back gesture stays in the game and is its back key (${after && after.backPresses - before.backPresses} press)`);
+    // Last, as the game answers its back key with the exit dialog: in the race it stops the
+    // game, and a second back closes it and lets the race go on.
+    const backGesture = async () => {
+      const before = await status(page);
+      await page.evaluate(() => { window.veloraSameDocument = true; });
+      await page.goBack({ timeout: 2000 }).catch(() => {});
+      await page.waitForTimeout(500);
+      const after = await status(page);
+      const sameDocument = await page.evaluate(() => window.veloraSameDocument === true).catch(() => false);
+      const presses = after && before ? after.backPresses - before.backPresses : 'no status for a';
+      check(sameDocument && page.url().startsWith(origin) && after && after.shown > before.shown && presses === 1,
+            `the back gesture stays in the game and is its back key (${sameDocument ? presses : 'the page was left or reloaded, no'} press)`);
+      return after;
+    };
+    const paused = await backGesture();
+    check(paused && paused.screen === 'ExitGameScreen' && paused.timeScale === 0,
+          `the back key in the race opens the exit dialog and stops the game (${paused && paused.screen}, time scale ${paused && paused.timeScale})`);
+    const resumed = await backGesture();
+    check(resumed && resumed.screen !== 'ExitGameScreen' && resumed.timeScale === 1 && resumed.state === 'Gameplay',
+          `a second back closes the dialog and the race goes on (${resumed && resumed.screen}, time scale ${resumed && resumed.timeScale})`);
 
     // 2. The bot plays two levels from a fresh start (a phone of its own, as the race above
     //    may have got somewhere); its lines are the headless runner's.

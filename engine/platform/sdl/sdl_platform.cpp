@@ -10,6 +10,8 @@
 
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
+#include "engine/platform/device.hpp"
+#include "engine/platform/sdl/sdl_device.hpp"
 #include "engine/render/gl/gl_render_device.hpp"
 #include "engine/render/screen_capture.hpp"
 #include "engine/storage/storage.hpp"
@@ -59,6 +61,8 @@ struct SdlPlatform::Impl {
   std::chrono::steady_clock::time_point frameStart;  // when this frame began
   std::optional<SDL_FingerID> finger;  // the one finger that acts as the pointer
   bool backHeld = false;                // a back gesture of the page, released a frame later
+  bool deviceInstalled = false;         // the window's browser and haptic are the Device backend
+  bool textInput = false;               // SDL's text input (the on-screen keyboard) is on
 };
 
 SdlPlatform::SdlPlatform() : impl_(std::make_unique<Impl>()) {}
@@ -66,6 +70,7 @@ SdlPlatform::SdlPlatform() : impl_(std::make_unique<Impl>()) {}
 SdlPlatform::~SdlPlatform() {
   Impl& d = *impl_;
   d.device.reset();  // its GL objects go while the context still exists
+  if (d.deviceInstalled) Device::SetBackend(nullptr);  // its haptic goes before SDL does
   if (d.context) SDL_GL_DeleteContext(d.context);
   if (d.window) SDL_DestroyWindow(d.window);
   if (d.sdlStarted) SDL_Quit();
@@ -78,6 +83,8 @@ bool SdlPlatform::Open(const Options& options) {
     return false;
   }
   d.sdlStarted = true;
+  Device::SetBackend(std::make_unique<SdlDevice>());
+  d.deviceInstalled = true;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -104,6 +111,7 @@ bool SdlPlatform::Open(const Options& options) {
 #ifdef VELORA_SANITIZED_BUILD
   PinLoadedLibraries();
 #endif
+  SDL_StopTextInput();  // on from the start on a desktop; BeginFrame turns it on for a field
   options_ = options;
   ApplyPacing();
   d.device = std::make_unique<GlRenderDevice>();
@@ -177,6 +185,15 @@ bool SdlPlatform::BeginFrame() {
   if (options_.fixedFrameSeconds > 0.0) frameDelta_ = static_cast<float>(options_.fixedFrameSeconds);
 
   InputState& input = Input::State();
+  // Typed text only while a field is being edited: the on-screen keyboard of a phone comes
+  // up with it and goes with it.
+  if (input.textInputWanted() != d.textInput) {
+    d.textInput = input.textInputWanted();
+    if (d.textInput)
+      SDL_StartTextInput();
+    else
+      SDL_StopTextInput();
+  }
   input.BeginFrame();
   PumpEvents();
   FeedInput(input, frameDelta_);

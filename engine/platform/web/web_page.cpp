@@ -40,6 +40,17 @@ EM_JS(int, velora_take_back_presses, (), {
   return presses;
 });
 
+EM_JS(int, velora_open_address, (const char* url), {
+  var opened = window.open(UTF8ToString(url), "_blank", "noopener,noreferrer");
+  // With noopener the browser may hand back null even though the tab opened.
+  return opened !== undefined ? 1 : 0;
+});
+
+EM_JS(int, velora_vibrate, (int milliseconds), {
+  if (!navigator.vibrate) return 0;
+  return navigator.vibrate(milliseconds) ? 1 : 0;
+});
+
 std::string TakeString(char* text) {
   std::string out = text ? text : "";
   std::free(text);
@@ -53,5 +64,7 @@ void WebPage::SyncDataFolder() { velora_sync_data_folder(); }
 std::string WebPage::AddressQuery() { return TakeString(velora_address_query()); }
 std::string WebPage::Origin() { return TakeString(velora_origin()); }
 int WebPage::TakeBackPresses() { return velora_take_back_presses(); }
+bool WebPage::OpenAddress(const std::string& url) { return velora_open_address(url.c_str()) != 0; }
+bool WebPage::Vibrate(int milliseconds) { return velora_vibrate(milliseconds) != 0; }
 
 }  // namespace velora

@@ -1,7 +1,7 @@
 #pragma once
 // The browser page the web build runs in: the frame handed back to the browser until its next
 // animation frame, the data folder kept in the browser's IndexedDB, the page's address (its
-// options and its origin) and the back gesture. Only in the emscripten build.
+// options and its origin), the back gesture, new tabs and vibration. Only in the emscripten build.
 #include <string>
 
 namespace velora {
@@ -24,6 +24,11 @@ class WebPage {
   static std::string Origin();
   // Back gestures (the browser's back) since the last call.
   static int TakeBackPresses();
+  // Opens the address in a new tab, without a link back to the game's page. False when the
+  // browser blocked it.
+  static bool OpenAddress(const std::string& url);
+  // navigator.vibrate; false where the browser has no vibration.
+  static bool Vibrate(int milliseconds);
 };
 
 }  // namespace velora
