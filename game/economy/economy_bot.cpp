@@ -127,8 +127,12 @@ bool EconomyBot::Target(Vec2& pixels) {
   }
   shopped = true;
   if (!choice || !Centre(*choice->button, pixels)) return false;
-  if (choice->upgradeForAd()) ++counts().adsPressed;
-  ++counts().upgradesBought;
+  // A free upgrade for an ad is an ad offer pressed (it plays no purchase sound); a bought one
+  // is a purchase.
+  if (choice->upgradeForAd())
+    ++counts().adsPressed;
+  else
+    ++counts().upgradesBought;
   return true;
 }
 

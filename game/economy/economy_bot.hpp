@@ -25,7 +25,7 @@ class EconomyBot {
 
   // Purchases made, offers pressed, chests opened: counted for the runner and tests.
   struct Counts {
-    int upgradesBought = 0;
+    int upgradesBought = 0;  // with coins (a free one for an ad counts among adsPressed)
     int adsPressed = 0;
     int chestsOpened = 0;
   };

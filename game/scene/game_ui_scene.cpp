@@ -26,6 +26,9 @@
 #include "game/ui/loading_ui.hpp"
 #include "game/ui/screen_tap_targets.hpp"
 #include "game/ui/settings_screens.hpp"
+#include "game/ui/social_button.hpp"
+#include "game/economy/currency_ui.hpp"
+#include "game/economy/wallet.hpp"
 #include "game/ui/transition_level_title.hpp"
 #include "game/core/game_save_data.hpp"
 #include "game/core/var.hpp"
@@ -36,6 +39,15 @@ namespace velora {
 void GameUIScene::AddSetupSteps() {
   LevelCompletePlaceholder::Register();
   SettingsScreens::Register();
+  // The social screen's gems fly into the wallet as every other reward does (paid and saved
+  // at once, with the visit flag already set in the record).
+  SocialButton::payGems = [](int amount, RectTransform* from) {
+    if (CurrencyUI* display = CurrencyUI::Current()) {
+      display->PlayCurrencyAnimation(CurrencyUI::CurrencyType::Gems, amount, from, false, 0.0f, true);
+      return;
+    }
+    Wallet::Pay(CurrencyUI::CurrencyType::Gems, amount, false);
+  };
   Game::AddSceneSetup(Game::GAME_SCENE, "UI root", Game::ORDER_LEVEL + ORDER_OFFSET, BuildGame);
   Game::AddSceneSetup(Game::LOADING_SCENE, "loading screen", Game::ORDER_GAME_LOGIC, BuildLoading);
   // The bot goes on through the screens by tapping where a thumb would.

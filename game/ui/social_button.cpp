@@ -4,6 +4,7 @@
 
 #include "engine/platform/device.hpp"
 #include "engine/scene/game_object.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_button.hpp"
 #include "engine/ui/ui_image.hpp"
 #include "engine/ui/ui_text.hpp"
@@ -71,11 +72,16 @@ Sequence SocialButton::PayoutSequence(int amount) {
   // The gems and the visit flag in one save: a game closed during the payout can neither
   // lose the gems nor pay them a second time.
   VisitedFlag(type) = true;
-  if (The::gameLogic)
-    The::gameLogic->AddCurrency(Currency::CurrencyType::Gems, std::max(amount, 0), true, true);
-  else
-    Var::gameSaveData().AddCurrency(Currency::CurrencyType::Gems, std::max(amount, 0)), Var::gameSaveData().Save();
-  GameUILinks::Current().UnhideCurrency(true);
+  const int gems = std::max(amount, 0);
+  if (payGems) {
+    payGems(gems, button ? button->gameObject().GetComponent<RectTransform>() : nullptr);
+  } else if (The::gameLogic) {
+    The::gameLogic->AddCurrency(Currency::CurrencyType::Gems, gems, true, true);
+    GameUILinks::Current().UnhideCurrency(true);
+  } else {
+    Var::gameSaveData().AddCurrency(Currency::CurrencyType::Gems, gems);
+    Var::gameSaveData().Save();
+  }
   co_await WaitSeconds{PayoutSeconds(amount)};
   if (button) button->interactable = true;
 }

@@ -3,12 +3,14 @@
 // (addresses from the deployment settings, through the platform's browser) at every press,
 // and the first time pays `gemsForSocialVisit` gems, once per installation. While the payout
 // runs the button takes no presses, so a quick second tap pays nothing more.
+#include <functional>
 #include <string>
 
 #include "engine/scene/component.hpp"
 
 namespace velora {
 
+class RectTransform;
 class UiButton;
 class UiImage;
 class UiText;
@@ -34,6 +36,10 @@ class SocialButton : public ComponentOf<SocialButton> {
   static std::string Address(TypeOfSocial type);
   // Seconds the payout holds the button: 2.1 + 0.035 per gem, counting at most 40.
   static float PayoutSeconds(int amount);
+  // Pays `amount` gems and saves at once, flying them from `from` into the wallet's counter;
+  // the scene wiring fills it with the currency display's reward burst. Unset (no display):
+  // the gems are paid and saved without a flight.
+  static inline std::function<void(int amount, RectTransform* from)> payGems;
 
  private:
   Sequence PayoutSequence(int amount);
