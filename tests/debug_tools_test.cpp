@@ -34,6 +34,8 @@
 #include "game/racing/player.hpp"
 #include "game/scene/debug_scene.hpp"
 #include "game/scene/game.hpp"
+#include "game/ui/game_ui.hpp"
+#include "game/ui/options_screen.hpp"
 #include "game/services/orvanta.hpp"
 #include "game/shop/pawn_skin.hpp"
 #include "game/ui/console.hpp"
@@ -560,6 +562,26 @@ TEST(LevelScreenShotIndex, ThePageShowsEveryPictureInOrderWithItsCaptionEscaped)
   EXPECT_NE(html.find("<b>Level 1</b><br>Meadow &lt;dawn&gt; &amp; more"), std::string::npos);
   EXPECT_EQ(html.find("<dawn>"), std::string::npos);
   EXPECT_NE(html.find("PER_PAGE = 12"), std::string::npos);
+}
+
+// The options screen's gear button and its hidden button reach the panels through the hooks
+// the game's own wiring fills.
+TEST_F(DebugToolsTest, TheOptionsScreensButtonsOpenThePanels) {
+  ASSERT_TRUE(Boot());
+  auto* options = dynamic_cast<OptionsScreen*>(MenuScreen::GetByName(GameUI::OPTIONS_SCREEN));
+  ASSERT_NE(options, nullptr);
+  ASSERT_NE(SecretMenu::instance, nullptr);
+  for (int tap = 0; tap < 12; ++tap) options->SecretButton();
+  EXPECT_TRUE(SecretMenu::instance->secretMenu->activeSelf()) << "twelve taps on the hidden button";
+
+  Orvanta::gameConfig().enableDebugMenu = 1;
+  DebugMenu* panel = DebugMenu::Find();
+  ASSERT_NE(panel, nullptr);
+  const bool before = panel->gameObject().activeSelf();
+  options->DebugButton();
+  EXPECT_NE(panel->gameObject().activeSelf(), before) << "the gear button switches the panel";
+  options->DebugButton();
+  EXPECT_EQ(panel->gameObject().activeSelf(), before);
 }
 
 }  // namespace

@@ -18,6 +18,8 @@
 #include "game/ui/debug_menu.hpp"
 #include "game/ui/debug_panels.hpp"
 #include "game/ui/level_screen_shots.hpp"
+#include "game/ui/options_screen.hpp"
+#include "game/ui/secret_menu.hpp"
 #include "game/track/environment.hpp"
 #include "game/world/world.hpp"
 
@@ -138,6 +140,11 @@ void AddLevelScreenShots(Scene& scene) {
 void DebugScene::AddSetupSteps() {
   static SceneDebugMenuLinks links;
   DebugMenu::links = &links;
+  // The options screen's gear button and its hidden button over the title.
+  OptionsScreen::toggleDebugMenu = [] {
+    if (DebugMenu* menu = DebugMenu::Find()) menu->Toggle();
+  };
+  OptionsScreen::secretMenuClick = SecretMenu::Click;
   ConsoleCommands::Add();
   DebugPanels::Register();
   Game::AddSceneSetup(Game::LOADING_SCENE, "developer console", Game::ORDER_STARTUP, AddConsole);

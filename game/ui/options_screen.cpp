@@ -8,6 +8,7 @@
 #include "engine/ui/ui_slider.hpp"
 #include "game/core/settings_save_data.hpp"
 #include "game/core/the.hpp"
+#include "game/ui/debug_menu.hpp"
 #include "game/core/var.hpp"
 #include "game/racing/player.hpp"
 #include "game/screens/game_ui_links.hpp"
@@ -68,13 +69,7 @@ void OptionsScreen::WithdrawConsentButton() {
   Orvanta::revokeGdprConsent();
 }
 
-bool OptionsScreen::DebugMenuAllowed() {
-#ifndef NDEBUG
-  return true;
-#else
-  return Orvanta::gameConfig().enableDebugMenu != 0;
-#endif
-}
+bool OptionsScreen::DebugMenuAllowed() { return DebugMenu::DebugButtonReacts(); }
 
 void OptionsScreen::DebugButton() {
   if (!DebugMenuAllowed()) return;
