@@ -32,7 +32,10 @@
 #include "game/racing/player.hpp"
 #include "game/racing/skins/char_skin.hpp"
 #include "game/racing/skins/pawn_skin.hpp"
+#include "engine/platform/headless/headless_platform.hpp"
+#include "game/scene/bot_session.hpp"
 #include "game/scene/game.hpp"
+#include "game/shop/shop_bot.hpp"
 #include "game/services/ad_presenter.hpp"
 #include "game/services/orvanta.hpp"
 #include "game/shop/gem_offer_shop_element.hpp"
@@ -448,6 +451,50 @@ TEST_F(ShopGameTest, TheFreeCurrencyOfferRotatesItsFacesAndPaysOnlyForAWatchedAd
     ASSERT_TRUE(FramesUntil([] { return State() == GameState::MainMenu; }, 60));
     FramesUntil([] { return false; }, 20);
   }
+}
+
+TEST_F(ShopGameTest, TheBotVisitsTheShopEveryFewLevelsAndBuysWhatItCanAfford) {
+  // Two levels before a visit, rich enough for several skins.
+  std::ofstream(Storage::DataPath("SaveData.json"), std::ios::binary | std::ios::trunc) << R"({"saveVersion": "0.4",
+    "levelPack": {"overallLevel": 2, "tutorialLevel": 3, "allTutorialsFinished": true, "basicLevel": 2},
+    "currency": [{"currencyType": 0, "amount": 1400}, {"currencyType": 1, "amount": 35}],
+    "showedRateUs": true, "freshInstall": false})";
+  InitServices();
+  HeadlessPlatform platform(FRAME_TIME);
+  BotSession session(*engine_, platform);
+  Game::RegisterScenes(*engine_);
+  Game::Boot(*engine_);
+  ASSERT_TRUE(session.ReachMainMenu(30.0f));
+  const std::vector<std::string> vehiclesBefore = Var::gameSaveData().unlockedVehicles;
+  const std::vector<std::string> ridersBefore = Var::gameSaveData().unlockedCharSkins;
+  int visitedAt = -1;
+  session.SetFrameObserver([&] {
+    if (State() == GameState::Shop && visitedAt < 0) visitedAt = Var::gameSaveData().levelPack.overallLevel;
+    EXPECT_GE(Coins(), 0.0);
+    EXPECT_GE(Gems(), 0.0);
+    return !HasFailure();
+  });
+  for (int i = 0; i < 2; ++i) {
+    const BotSession::LevelResult r = session.PlayLevel();
+    SCOPED_TRACE(BotSession::ResultLine(r));
+    ASSERT_NE(r.outcome, BotSession::Outcome::Stuck) << "a shop visit must not hold up the level";
+    ASSERT_TRUE(session.ReachMainMenu(BotSession::MENU_LIMIT_SECONDS));
+  }
+  EXPECT_EQ(visitedAt, ShopBot::VISIT_EVERY) << "the visit comes on the level divisible by the period";
+  EXPECT_EQ(ShopBot::counts().visits, 1);
+  const GameSaveData& save = Var::gameSaveData();
+  const int bought = static_cast<int>(save.unlockedVehicles.size() - vehiclesBefore.size() + save.unlockedCharSkins.size() -
+                                      ridersBefore.size());
+  EXPECT_GE(bought, 2) << "coins for a vehicle and a rider at least";
+  EXPECT_EQ(ShopBot::counts().purchases, bought);
+  // What is left would not buy the cheapest skin still for sale in either currency.
+  for (const PawnSkin* skin : PawnSkin::AllSkins())
+    if (skin->unlockCondition == InventoryItem::UnlockConditionType::Currency && !Owns(save.unlockedVehicles, skin->itemName()))
+      EXPECT_GT(skin->price, Var::gameSaveData().GetCurrency(skin->currencyType)) << skin->itemName();
+  // The next race rides what was bought last.
+  ASSERT_NE(The::player, nullptr);
+  EXPECT_EQ(WornVehicle(), save.currentSkinName);
+  EXPECT_TRUE(Owns(save.unlockedVehicles, save.currentSkinName));
 }
 
 }  // namespace

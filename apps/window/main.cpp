@@ -169,7 +169,7 @@ CommandLine MakeCommandLine() {
       {"after", CommandLine::Kind::Number, "with --screenshot: capture the first frame after SECONDS"},
       {"finish", CommandLine::Kind::Flag, "with --screenshot: count --after from the player's finish"},
       {"menu", CommandLine::Kind::Flag, "with --screenshot: count --after from the main menu's first frame"},
-      {"opened", CommandLine::Kind::Flag, "with --screenshot and --preview: count --after from the moment the view opened"},
+      {"opened", CommandLine::Kind::Flag, "with --screenshot and --preview or --shop: count --after from the moment the view opened"},
       {"race", CommandLine::Kind::Flag, "with --screenshot: count --after in game seconds from the race's start"},
       {"fps", CommandLine::Kind::Flag, "print frame time, draw calls and triangles once a second"},
       {"mute", CommandLine::Kind::Flag, "open no sound device: the game runs silent"},
@@ -181,7 +181,7 @@ CommandLine MakeCommandLine() {
       {SkinSheet::OPTION, CommandLine::Kind::Text, "show a picture sheet of the skins instead of the game: vehicles or poses"},
       {"content", CommandLine::Kind::Text, "content folder (default: a content folder beside the program or above it)"},
       {"preview", CommandLine::Kind::Text, "open a view once the game is up: rewarded, interstitial, rate, consent, an economy screen (levelComplete, levelLost, practice, bonusPayout, chestGame, rewardPopUp), or the developer tools (debug, secret)"},
-      {ShopPreview::OPTION, CommandLine::Kind::Text, "open the shop once the main menu stands: riders, vehicles, emotes, locked, tryon"},
+      {ShopPreview::OPTION, CommandLine::Kind::Text, "open the shop once the main menu stands: riders, vehicles, emotes, locked, tryon, or the skin offer: offer"},
       {"no-publisher-prompts", CommandLine::Kind::Flag, "log the publisher's rating prompt and consent toast instead of showing them"},
       {"open-screen", CommandLine::Kind::Text, "open the named screen (OptionsScreen, DuelsScreen, ExitGameScreen, ...) over the main menu"},
       {LevelOption::OPTION, CommandLine::Kind::Integer,
@@ -351,16 +351,15 @@ int main(int argc, char** argv) {
     Game::Boot(engine);
   }
 
+  const std::string preview = commandLine.GetString("preview");
+  double previewAt = -1.0;  // unscaled time the preview opened (the boot takes what it takes)
   if (const std::string shopView = commandLine.GetString(ShopPreview::OPTION); !shopView.empty()) {
     std::string error;
-    if (!ShopPreview::Install(engine, shopView, error)) {
+    if (!ShopPreview::Install(engine, shopView, previewAt, error)) {
       std::fprintf(stderr, "velora: %s\n", error.c_str());
       return 2;
     }
   }
-
-  const std::string preview = commandLine.GetString("preview");
-  double previewAt = -1.0;  // unscaled time the preview opened (the boot takes what it takes)
   if (!preview.empty()) {
     engine.AddRenderHook([&preview, &previewAt, opened = false, menuFrames = 0]() mutable {
       if (opened || Orvanta::initializedProgress() < 1.0f || Time::frameCount() < 10) return;

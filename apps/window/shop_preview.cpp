@@ -1,5 +1,7 @@
 #include "shop_preview.hpp"
 
+#include <cstdio>
+
 #include "engine/core/time.hpp"
 #include "engine/scene/engine.hpp"
 #include "engine/scene/game_object.hpp"
@@ -13,13 +15,15 @@
 #include "game/shop/shop_screen.hpp"
 #include "game/shop/shop_tab.hpp"
 #include "game/shop/shop_tab_button.hpp"
+#include "game/shop/skin_attention_button.hpp"
 #include "game/ui/game_ui.hpp"
 #include "game/ui/main_menu.hpp"
 
 namespace velora {
 namespace {
 
-constexpr int MENU_FRAMES = 20;  // the menu settles before the shop opens
+constexpr int MENU_FRAMES = 20;    // the menu settles before the shop opens
+constexpr int SCROLL_FRAMES = 10;  // the tab's list is laid out before it is scrolled
 
 void PressTab(ShopScreen& shop, ShopContent::CategoryType category) {
   for (ShopTabButton* button : shop.shopTabButtons)
@@ -35,37 +39,50 @@ void ScrollTo(ShopTab& tab, const ShopItem& tile) {
 
 }  // namespace
 
-bool ShopPreview::Install(Engine& engine, const std::string& view, std::string& error) {
-  if (view != "riders" && view != "vehicles" && view != "emotes" && view != "locked" && view != "tryon") {
-    error = "--shop takes riders, vehicles, emotes, locked or tryon, not \"" + view + "\"";
+bool ShopPreview::Install(Engine& engine, const std::string& view, double& openedAt, std::string& error) {
+  if (view != "riders" && view != "vehicles" && view != "emotes" && view != "locked" && view != "tryon" &&
+      view != "offer") {
+    error = "--shop takes riders, vehicles, emotes, locked, tryon or offer, not \"" + view + "\"";
     return false;
   }
-  engine.AddFrameHook([view, menuFrames = 0, done = false]() mutable {
-    if (done || !The::gameLogic || !The::gameUI || !The::gameUI->mainMenu) return;
-    if (The::gameLogic->CurrentGameState() != GameLogic::GameState::MainMenu || ++menuFrames < MENU_FRAMES) return;
-    done = true;
-    The::gameUI->mainMenu->ShopButton();
-    ShopScreen* shop = MenuScreen::FindMenuScreen<ShopScreen>();
-    if (!shop) return;
-    if (view == "riders") return;
-    if (view == "emotes") {
-      PressTab(*shop, ShopContent::CategoryType::Emote);
+  engine.AddFrameHook([view, &openedAt, menuFrames = 0, step = 0]() mutable {
+    if (step > SCROLL_FRAMES || !The::gameLogic || !The::gameUI || !The::gameUI->mainMenu) return;
+    if (step == 0) {
+      if (The::gameLogic->CurrentGameState() != GameLogic::GameState::MainMenu || ++menuFrames < MENU_FRAMES) return;
+      step = 1;
+      openedAt = Time::unscaledTime();
+      if (view == "offer") {
+        // An offer at this visit for sure: the menu opens again with the chance at 1.
+        Orvanta::gameConfig().menuAttentionButtonShowChance = 1.0f;
+        SkinAttentionButton::ResetRunState();
+        MenuScreen::CloseAll(true, false);
+        MenuScreen::Open(The::gameUI->mainMenu, false);
+        const auto& offer = SkinAttentionButton::attentionItem;
+        std::printf("velora: skin offer %s\n", !offer ? "none" : offer->gemPouch ? "gem pouch" : offer->name.c_str());
+        step = SCROLL_FRAMES + 1;
+        return;
+      }
+      The::gameUI->mainMenu->ShopButton();
+      ShopScreen* shop = MenuScreen::FindMenuScreen<ShopScreen>();
+      if (!shop) return;
+      if (view == "emotes") PressTab(*shop, ShopContent::CategoryType::Emote);
+      if (view == "vehicles" || view == "locked" || view == "tryon") PressTab(*shop, ShopContent::CategoryType::Vehicle);
+      if (view == "tryon" && shop->currentTab)
+        for (ShopItem* tile : shop->currentTab->generatedItems)
+          if (tile->skin && tile->skin->name == "Kart") tile->Click();
       return;
     }
-    PressTab(*shop, ShopContent::CategoryType::Vehicle);
-    ShopTab* tab = shop->currentTab;
+    // The list is laid out once its tab is shown: scroll it then.
+    if (++step <= SCROLL_FRAMES || view != "locked") return;
+    ShopScreen* shop = MenuScreen::FindMenuScreen<ShopScreen>();
+    ShopTab* tab = shop ? shop->currentTab : nullptr;
     if (!tab) return;
-    if (view == "locked") {
-      for (ShopItem* tile : tab->generatedItems)
-        if (tile->currentGraphicsType == ShopItem::GraphicsType::Buyable && tile->progressGraphics &&
-            tile->progressGraphics->activeSelf()) {
-          ScrollTo(*tab, *tile);
-          break;
-        }
-    } else if (view == "tryon") {
-      for (ShopItem* tile : tab->generatedItems)
-        if (tile->skin && tile->skin->name == "Kart") tile->Click();
-    }
+    for (ShopItem* tile : tab->generatedItems)
+      if (tile->progressGraphics && tile->progressGraphics->activeSelf()) {
+        std::printf("velora: locked tile %s\n", tile->skin ? tile->skin->name.c_str() : "");
+        ScrollTo(*tab, *tile);
+        break;
+      }
   });
   return true;
 }

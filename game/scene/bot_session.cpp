@@ -26,6 +26,8 @@ GameLogic::GameState State() {
 }
 bool InMainMenu() { return State() == GameLogic::GameState::MainMenu; }
 bool InRace() { return State() == GameLogic::GameState::Gameplay; }
+// Before the race: the main menu, and the shop the bot visits from it.
+bool BeforeRace() { return InMainMenu() || State() == GameLogic::GameState::Shop; }
 
 }  // namespace
 
@@ -158,7 +160,7 @@ BotSession::LevelResult BotSession::PlayLevel() {
   wasDead_ = false;
 
   // The bot taps the start area.
-  if (!RunWhile(InMainMenu, MENU_LIMIT_SECONDS) || !InRace()) return result;
+  if (!RunWhile(BeforeRace, MENU_LIMIT_SECONDS) || !InRace()) return result;
 
   const double start = Time::time();
   // Frame time bounds the race too, should game time stand still.

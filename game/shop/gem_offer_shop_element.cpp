@@ -6,6 +6,7 @@
 #include "engine/ui/ui_button.hpp"
 #include "engine/ui/ui_image.hpp"
 #include "engine/ui/ui_text.hpp"
+#include "game/economy/currency_ui.hpp"
 #include "game/economy/wallet.hpp"
 #include "game/screens/game_ui_links.hpp"
 #include "game/services/orvanta.hpp"
@@ -53,8 +54,13 @@ void GemOfferShopElement::GetGemsButton() {
 
 void GemOfferShopElement::GiveGems() {
   const int amount = ShopOfferRules::Amount(shopOfferType);
+  const Currency::CurrencyType type = ShopOfferRules::CurrencyOf(shopOfferType);
   GameUILinks::Current().ShowInteractivityBlocker(ShopOfferRules::BlockSeconds(amount), "", 0.0f);
-  Wallet::Pay(ShopOfferRules::CurrencyOf(shopOfferType), amount, false);
+  // Paid and saved now; the counters show each unit as its icon lands.
+  if (CurrencyUI* display = CurrencyUI::Current())
+    display->PlayCurrencyAnimation(type, amount, gemChestTransform, false, -20.0f, true);
+  else
+    Wallet::Pay(type, amount, false);
 }
 
 void GemOfferShopElement::CheckAd() {

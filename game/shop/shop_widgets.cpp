@@ -298,14 +298,14 @@ GemOfferShopElement& ShopWidgets::GemOffer(RectTransform& holder) {
   RectTransform& chest = W::Pinned(currency, "Chest", Vec2(0.0f, 0.5f), Vec2(200.0f, 200.0f), Vec2(60.0f, -10.0f));
   offer.gemChestTransform = &chest;
   offer.currencyChestIcon = &W::Icon(chest, "Image", "gem");
-  RectTransform& value = W::Pinned(currency, "Value", CENTER, Vec2(420.0f, 120.0f), Vec2(90.0f, 10.0f));
+  RectTransform& value = W::Pinned(currency, "Value", CENTER, Vec2(420.0f, 120.0f), Vec2(90.0f, 30.0f));
   offer.currencyIcon = &W::Icon(W::Pinned(value, "Icon", Vec2(0.0f, 0.5f), Vec2(88.0f, 88.0f)), "Image", "gem");
   offer.currencyValueText = &W::Label(W::Pinned(value, "Text", Vec2(0.0f, 0.5f), Vec2(320.0f, 120.0f), Vec2(100.0f, 0.0f)),
                                       "Text", "", theme.type.heading, TextAnchor::MiddleLeft);
   offer.currencyValueText->wrap = false;
   UiButton& watch = W::Button(currency, "WatchAdButton", W::Style::Rewarded, Orvanta::getLocalizedString("free"),
                               [&offer] { offer.GetGemsButton(); });
-  RectOf(watch).Pin(BOTTOM, Vec2(420.0f, 160.0f), Vec2(0.0f, 30.0f));
+  RectOf(watch).Pin(BOTTOM, Vec2(420.0f, 160.0f), Vec2(0.0f, 22.0f));
   W::Icon(W::Pinned(W::Face(watch), "Ad", Vec2(0.0f, 0.5f), Vec2(80.0f, 80.0f), Vec2(24.0f, 0.0f)), "Image", "play");
   offer.watchAdButton = &watch;
 

@@ -85,7 +85,7 @@ void Bot::Drive(InputState& input, float fixedDeltaTime) {
     hand_.Lift(input);
     return;
   }
-  const bool menu = state == GameLogic::GameState::MainMenu ||
+  const bool menu = state == GameLogic::GameState::MainMenu || state == GameLogic::GameState::Shop ||
                     (state == GameLogic::GameState::LevelComplete && levelCompleteTaps_);
   Vec2 target(0.0f);
   if (menu && frame_ >= lastTapFrame_ + MENU_TAP_PERIOD && tapTarget && tapTarget(target)) {
