@@ -80,6 +80,10 @@ const char* SAVE = R"({"saveVersion": "0.4",
 
 class ShopGameTest : public test::GameFixture {
  protected:
+  void TearDown() override {
+    ShopBot::visits = false;
+    GameFixture::TearDown();
+  }
   void SetUp() override {
     GameFixture::SetUp();
     GameLogic::SetLinks(nullptr);  // the game's own wiring
@@ -460,6 +464,7 @@ TEST_F(ShopGameTest, TheBotVisitsTheShopEveryFewLevelsAndBuysWhatItCanAfford) {
     "currency": [{"currencyType": 0, "amount": 1400}, {"currencyType": 1, "amount": 35}],
     "showedRateUs": true, "freshInstall": false})";
   InitServices();
+  ShopBot::visits = true;
   HeadlessPlatform platform(FRAME_TIME);
   BotSession session(*engine_, platform);
   Game::RegisterScenes(*engine_);

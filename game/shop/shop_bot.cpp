@@ -10,6 +10,7 @@
 #include "game/core/game_save_data.hpp"
 #include "game/core/the.hpp"
 #include "game/core/var.hpp"
+#include "game/economy/economy_bot.hpp"
 #include "game/economy/wallet.hpp"
 #include "game/racing/bot/bot.hpp"
 #include "game/screens/menu_screen.hpp"
@@ -95,7 +96,7 @@ void ShopBot::Install() {
 bool ShopBot::Target(Vec2& pixels) {
   GameLogic* logic = The::gameLogic;
   GameUI* ui = The::gameUI;
-  if (!logic || !ui) return false;
+  if (!logic || !ui || !visits || !EconomyBot::shops) return false;
   const int level = Var::gameSaveData().levelPack.overallLevel;
   const GameLogic::GameState state = logic->CurrentGameState();
 

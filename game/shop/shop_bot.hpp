@@ -18,6 +18,10 @@ class ShopBot {
   // Where to tap now (pixels): false when the shop wants nothing.
   static bool Target(Vec2& pixels);
   static void Reset();
+  // Whether the bot visits the shop at all: off unless a run asks for it, so that the runner's
+  // and the page's level lines, and the runs that keep a level as its save has it, stay as
+  // they were. (The economy's switch for shopping, EconomyBot::shops, turns it off too.)
+  static inline bool visits = false;
 
   struct Counts {
     int visits = 0;
