@@ -78,9 +78,9 @@ UpgradeButton& UpgradeButton::Build(RectTransform& parent, UpgradeType type, con
   RectTransform& face = ScreenWidgets::Face(button);
   upgrade.titleText = &ScreenWidgets::Label(face, "Title", "", 40.0f);
   RectOf(*upgrade.titleText).Pin(Vec2(0.5f, 1.0f), Vec2(290.0f, 64.0f), Vec2(0.0f, -14.0f));
-  RectOf(ScreenWidgets::Icon(face, "Icon", IconOf(type))).Pin(Vec2(0.5f, 1.0f), Vec2(96.0f), Vec2(0.0f, -84.0f));
+  RectOf(ScreenWidgets::Icon(face, "Icon", IconOf(type))).Pin(Vec2(0.5f, 1.0f), Vec2(84.0f), Vec2(0.0f, -78.0f));
   upgrade.percentageText = &ScreenWidgets::Label(face, "Percentage", "10%", 56.0f);
-  RectOf(*upgrade.percentageText).Pin(Vec2(0.5f, 0.0f), Vec2(290.0f, 70.0f), Vec2(0.0f, 92.0f));
+  RectOf(*upgrade.percentageText).Pin(Vec2(0.5f, 0.0f), Vec2(290.0f, 70.0f), Vec2(0.0f, 86.0f));
   RectTransform& normal = ScreenWidgets::Pinned(face, "NormalContent", Vec2(0.5f, 0.0f), Vec2(290.0f, 80.0f),
                                                 Vec2(0.0f, 12.0f));
   upgrade.normalContent = &normal.gameObject();
