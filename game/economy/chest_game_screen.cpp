@@ -46,7 +46,6 @@ template <class T>
 void Show(T* component, bool shown) {
   if (component) component->gameObject().SetActive(shown);
 }
-RectTransform& RectOf(Component& component) { return *component.gameObject().GetComponent<RectTransform>(); }
 void Trigger(UiAnimator* animator, int trigger) {
   if (animator) animator->animator().SetTrigger(trigger);
 }

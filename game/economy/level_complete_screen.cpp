@@ -49,7 +49,6 @@ void Show(T* component, bool shown) {
   if (component) component->gameObject().SetActive(shown);
 }
 
-RectTransform& RectOf(Component& component) { return *component.gameObject().GetComponent<RectTransform>(); }
 
 UiButton& PlacedButton(RectTransform& parent, const std::string& name, Style style, const std::string& label,
                        std::function<void()> onClick, const Vec2& size, float y) {

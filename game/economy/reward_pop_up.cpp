@@ -32,7 +32,6 @@ template <class T>
 void Show(T* component, bool shown) {
   if (component) component->gameObject().SetActive(shown);
 }
-RectTransform& RectOf(Component& component) { return *component.gameObject().GetComponent<RectTransform>(); }
 
 }  // namespace
 

@@ -42,7 +42,6 @@ void Trigger(UiAnimator* animator, int trigger) {
 void Show(GameObject* object, bool shown) {
   if (object) object->SetActive(shown);
 }
-RectTransform& RectOf(Component& component) { return *component.gameObject().GetComponent<RectTransform>(); }
 
 const char* IconOf(UpgradeButton::UpgradeType type) {
   switch (type) {

@@ -24,6 +24,10 @@ class UiButton;
 class UiImage;
 class UiText;
 
+// The layout rect of a UI object, or of the object a component sits on.
+inline RectTransform& RectOf(GameObject& object) { return *object.GetComponent<RectTransform>(); }
+inline RectTransform& RectOf(Component& component) { return RectOf(component.gameObject()); }
+
 class ScreenWidgets {
  public:
   enum class Style { Primary, Secondary, Rewarded, Warning, Disabled };

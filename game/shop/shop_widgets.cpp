@@ -31,7 +31,6 @@ const Vec2 TOP_CENTER(0.5f, 1.0f);
 const Vec2 CENTER(0.5f, 0.5f);
 const Vec2 BOTTOM(0.5f, 0.0f);
 
-RectTransform& RectOf(Component& c) { return *c.gameObject().GetComponent<RectTransform>(); }
 
 // An element of a list: anchored at the list's top centre, placed by its top-left corner.
 RectTransform& ListElement(RectTransform& holder, const std::string& name, const Vec2& size) {

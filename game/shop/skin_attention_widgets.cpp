@@ -18,7 +18,6 @@
 namespace velora {
 namespace {
 using W = ScreenWidgets;
-RectTransform& RectOf(Component& c) { return *c.gameObject().GetComponent<RectTransform>(); }
 }  // namespace
 
 SkinAttentionButton* SkinAttentionWidgets::Build(RectTransform& uiRoot) {

@@ -25,7 +25,6 @@ const Vec2 TOP(0.5f, 1.0f);
 const Vec2 TOP_RIGHT(1.0f, 1.0f);
 const Vec2 BOTTOM(0.5f, 0.0f);
 
-RectTransform& RectOf(Component& component) { return *component.gameObject().GetComponent<RectTransform>(); }
 
 UiText& LabelOf(UiButton& button) { return *W::Face(button).gameObject().GetComponentInChildren<UiText>(); }
 

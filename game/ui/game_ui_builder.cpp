@@ -40,7 +40,6 @@ const Vec2 CENTER(0.5f, 0.5f);
 const Vec2 BOTTOM(0.5f, 0.0f);
 constexpr float START_HINT_HEIGHT = 0.54f;  // of the screen, from the bottom
 
-RectTransform& RectOf(Component& component) { return *component.gameObject().GetComponent<RectTransform>(); }
 
 }  // namespace
 

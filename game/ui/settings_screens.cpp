@@ -32,8 +32,6 @@ const Vec2 TOP(0.5f, 1.0f);
 const Vec2 BOTTOM(0.5f, 0.0f);
 const Vec2 CENTER(0.5f, 0.5f);
 
-RectTransform& RectOf(Component& component) { return *component.gameObject().GetComponent<RectTransform>(); }
-RectTransform& RectOf(GameObject& object) { return *object.GetComponent<RectTransform>(); }
 
 // A label filled from the text table.
 UiText& Text(RectTransform& parent, const std::string& name, const char* key, float size, const Vec2& anchor,
