@@ -160,6 +160,28 @@ async function main() {
     const soundBefore = await page.evaluate(() => window.soundAtLoad.state);
     await page.touchscreen.tap(180, 390);
     check((await waitFor(page, (s) => s.state === 'Gameplay', 10)) !== null, 'a tap on the main menu starts the race');
+    // The game answers its back key with the exit dialog: in the race it stops the game, and a
+    // second back closes it and lets the race go on. First thing in the race, as the first level is
+    // short: done after the steering, a slow machine's race could already be over.
+    const backGesture = async () => {
+      const before = await status(page);
+      await page.evaluate(() => { window.veloraSameDocument = true; });
+      await page.goBack({ timeout: 2000 }).catch(() => {});
+      await page.waitForTimeout(500);
+      const after = await status(page);
+      const sameDocument = await page.evaluate(() => window.veloraSameDocument === true).catch(() => false);
+      const presses = after && before ? after.backPresses - before.backPresses : 'no status for a';
+      check(sameDocument && page.url().startsWith(origin) && after && after.shown > before.shown && presses === 1,
+            `the back gesture stays in the game and is its back key (${sameDocument ? presses : 'the page was left or reloaded, no'} press)`);
+      return after;
+    };
+    const paused = await backGesture();
+    check(paused && paused.screen === 'ExitGameScreen' && paused.timeScale === 0,
+          `the back key in the race opens the exit dialog and stops the game (${paused && paused.screen}, time scale ${paused && paused.timeScale})`);
+    const resumed = await backGesture();
+    check(resumed && resumed.screen !== 'ExitGameScreen' && resumed.timeScale === 1 && resumed.state === 'Gameplay',
+          `a second back closes the dialog and the race goes on (${resumed && resumed.screen}, time scale ${resumed && resumed.timeScale})`);
+
     // One finger steers: dragged right and then left, the player follows across the track.
     const cdp = await context.newCDPSession(page);
     const finger = (type, x) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y: 600 }] });
@@ -179,26 +201,6 @@ async function main() {
     console.log(`sound: ${audio.length} audio context(s), ${audio.join(', ')} (the one made at load: ${soundBefore} before the first touch)`);
     check(soundBefore === 'suspended' && audio.length > 0 && audio.every((state) => state === 'running'),
           'sound waits for the first touch, then every audio context of the page runs');
-    // Last, as the game answers its back key with the exit dialog: in the race it stops the
-    // game, and a second back closes it and lets the race go on.
-    const backGesture = async () => {
-      const before = await status(page);
-      await page.evaluate(() => { window.veloraSameDocument = true; });
-      await page.goBack({ timeout: 2000 }).catch(() => {});
-      await page.waitForTimeout(500);
-      const after = await status(page);
-      const sameDocument = await page.evaluate(() => window.veloraSameDocument === true).catch(() => false);
-      const presses = after && before ? after.backPresses - before.backPresses : 'no status for a';
-      check(sameDocument && page.url().startsWith(origin) && after && after.shown > before.shown && presses === 1,
-            `the back gesture stays in the game and is its back key (${sameDocument ? presses : 'the page was left or reloaded, no'} press)`);
-      return after;
-    };
-    const paused = await backGesture();
-    check(paused && paused.screen === 'ExitGameScreen' && paused.timeScale === 0,
-          `the back key in the race opens the exit dialog and stops the game (${paused && paused.screen}, time scale ${paused && paused.timeScale})`);
-    const resumed = await backGesture();
-    check(resumed && resumed.screen !== 'ExitGameScreen' && resumed.timeScale === 1 && resumed.state === 'Gameplay',
-          `a second back closes the dialog and the race goes on (${resumed && resumed.screen}, time scale ${resumed && resumed.timeScale})`);
 
     // 2. The bot plays two levels from a fresh start (a phone of its own, as the race above
     //    may have got somewhere); its lines are the headless runner's.
