@@ -35,16 +35,12 @@
 #include "game/ui/hud_ui.hpp"
 #include "game/ui/loading_ui.hpp"
 #include "game/ui/main_menu.hpp"
-#include "support/game_fixture.hpp"
+#include "support/screen_game_fixture.hpp"
 
 namespace velora {
 namespace {
 
 using GameState = GameLogic::GameState;
-constexpr int WIDTH = 540;
-constexpr int HEIGHT = 960;
-
-GameState State() { return The::gameLogic ? The::gameLogic->CurrentGameState() : GameState::None; }
 
 // A screen of a later system, with a button that goes back, registered under the UI root.
 void AddStandInScreen(const char* name) {
@@ -55,78 +51,19 @@ void AddStandInScreen(const char* name) {
   });
 }
 
-class ScreensGameTest : public test::GameFixture {
+class ScreensGameTest : public test::ScreenGameFixture {
  protected:
-  void SetUp() override {
-    GameFixture::SetUp();
-    GameLogic::SetLinks(nullptr);  // the game's own wiring
-    Input::State().SetScreenSize(WIDTH, HEIGHT);
-    engine_->AddFrameHook([this] { ui_.Update(engine_->scene(), Vec2(WIDTH, HEIGHT), Input::State()); });
-  }
   void TearDown() override {
     for (const char* name : {"ExitGameScreen", "OptionsScreen", "DuelsScreen", "RateUsScreen"})
       UiRootParts::Remove(std::string("test ") + name);
     GameFixture::TearDown();
   }
-
-  // One frame; `events` adds this frame's touches and keys, as a backend does.
-  void Frame(const std::function<void(InputState&)>& events = {}) {
-    InputState& input = Input::State();
-    input.BeginFrame();
-    if (events) events(input);
-    input.EndEvents(FRAME_TIME);
-    if (racing_ && State() == GameState::Gameplay) bot_.Drive(input, Time::fixedDeltaTime());
-    engine_->Frame(FRAME_TIME);
-  }
-  bool FramesUntil(const std::function<bool()>& condition, int limit) {
-    for (int i = 0; i < limit && !condition(); ++i) Frame();
-    return condition();
-  }
-  void Tap(const Vec2& pixels) {
-    Frame([&](InputState& in) {
-      in.PointerMove(pixels.x, pixels.y);
-      in.PointerDown();
-    });
-    Frame([](InputState& in) { in.PointerUp(); });
-  }
-  void PressBack() {
-    Frame([](InputState& in) { in.KeyDown(InputState::Key::Back); });
-    Frame([](InputState& in) { in.KeyUp(InputState::Key::Back); });
-  }
-  // The centre of a button of that name on the open UI, in pixels; false when none is
-  // reachable or drawn yet.
-  bool Find(const std::string& name, Vec2& pixels) const {
-    if (!The::gameUI) return false;
-    for (UiButton* button : The::gameUI->gameObject().GetComponentsInChildren<UiButton>()) {
-      if (button->gameObject().name != name || !UiSystem::Reachable(*button)) continue;
-      const RectTransform* rect = button->gameObject().GetComponent<RectTransform>();
-      if (rect->rect().empty()) continue;  // not laid out yet: not on screen
-      pixels = button->gameObject().GetComponentInParent<Canvas>()->CanvasToScreen(rect->rect().center());
-      return true;
-    }
-    return false;
-  }
-  bool TapButton(const std::string& name) {
-    Vec2 pixels;
-    if (!Find(name, pixels)) return false;
-    Tap(pixels);
-    return true;
-  }
   bool Boot() {
     InitServices();
-    Game::RegisterScenes(*engine_);
-    Game::Boot(*engine_);
-    return FramesUntil([] { return State() == GameState::MainMenu; }, 1200) && (Frame(), true);
-  }
-  void WriteSave(const std::string& json) const {
-    std::ofstream(Storage::DataPath("SaveData.json"), std::ios::binary | std::ios::trunc) << json;
+    return BootGame();
   }
   static MenuScreen* Screen(const char* name) { return MenuScreen::GetByName(name); }
   static bool Shown(const UiButton* button) { return button && button->gameObject().activeInHierarchy(); }
-
-  UiSystem ui_;
-  Bot bot_;
-  bool racing_ = false;
 };
 
 const char* PRACTICE_DONE = R"({"saveVersion": "0.4",

@@ -49,16 +49,12 @@
 #include "game/util/audio.hpp"
 #include "game/util/vibration.hpp"
 #include "game/world/world.hpp"
-#include "support/game_fixture.hpp"
+#include "support/screen_game_fixture.hpp"
 
 namespace velora {
 namespace {
 
 using GameState = GameLogic::GameState;
-constexpr int WIDTH = 540;
-constexpr int HEIGHT = 960;
-
-GameState State() { return The::gameLogic ? The::gameLogic->CurrentGameState() : GameState::None; }
 
 // Past the practice race and the rating prompt, on the level where the menu shows all it has.
 const char* SEEN_EVERYTHING = R"({"saveVersion": "0.4",
@@ -69,15 +65,12 @@ const char* RATING_DUE = R"({"saveVersion": "0.4",
   "levelPack": {"overallLevel": 3, "tutorialLevel": 3, "allTutorialsFinished": true, "basicLevel": 0},
   "freshInstall": false})";
 
-class SettingsScreensTest : public test::GameFixture {
+class SettingsScreensTest : public test::ScreenGameFixture {
  protected:
   void SetUp() override {
-    GameFixture::SetUp();
-    GameLogic::SetLinks(nullptr);  // the game's own wiring
+    ScreenGameFixture::SetUp();
     Device::ResetRecord();
     Application::ResetQuit();
-    Input::State().SetScreenSize(WIDTH, HEIGHT);
-    engine_->AddFrameHook([this] { ui_.Update(engine_->scene(), Vec2(WIDTH, HEIGHT), Input::State()); });
   }
   void TearDown() override {
     Time::SetTimeScale(1.0f);
@@ -86,53 +79,6 @@ class SettingsScreensTest : public test::GameFixture {
     GameFixture::TearDown();
   }
 
-  void Frame(const std::function<void(InputState&)>& events = {}) {
-    InputState& input = Input::State();
-    input.BeginFrame();
-    if (events) events(input);
-    input.EndEvents(FRAME_TIME);
-    if (racing_ && State() == GameState::Gameplay) bot_.Drive(input, Time::fixedDeltaTime());
-    engine_->Frame(FRAME_TIME);
-  }
-  bool FramesUntil(const std::function<bool()>& condition, int limit) {
-    for (int i = 0; i < limit && !condition(); ++i) Frame();
-    return condition();
-  }
-  void Frames(int count) {
-    for (int i = 0; i < count; ++i) Frame();
-  }
-  void Tap(const Vec2& pixels) {
-    Frame([&](InputState& in) {
-      in.PointerMove(pixels.x, pixels.y);
-      in.PointerDown();
-    });
-    Frame([](InputState& in) { in.PointerUp(); });
-  }
-  void PressBack() {
-    Frame([](InputState& in) { in.KeyDown(InputState::Key::Back); });
-    Frame([](InputState& in) { in.KeyUp(InputState::Key::Back); });
-  }
-  // The pixel centre of a reachable, laid-out object of that name with a RectTransform under
-  // the UI root (a button by default).
-  bool Find(const std::string& name, Vec2& pixels, bool buttonsOnly = true) const {
-    if (!The::gameUI) return false;
-    for (RectTransform* rect : The::gameUI->gameObject().GetComponentsInChildren<RectTransform>()) {
-      GameObject& object = rect->gameObject();
-      if (object.name != name || !object.activeInHierarchy() || rect->rect().empty()) continue;
-      const UiSelectable* pressable = object.GetComponent<UiButton>();
-      if (!pressable) pressable = object.GetComponent<UiInputField>();
-      if (buttonsOnly && (!pressable || !UiSystem::Reachable(*pressable))) continue;
-      pixels = object.GetComponentInParent<Canvas>()->CanvasToScreen(rect->rect().center());
-      return true;
-    }
-    return false;
-  }
-  bool TapButton(const std::string& name) {
-    Vec2 pixels;
-    if (!Find(name, pixels)) return false;
-    Tap(pixels);
-    return true;
-  }
   // Presses the slider at its left end, drags to `fraction` of its width and lets go.
   bool DragSlider(float fraction) {
     Vec2 unused;
@@ -153,13 +99,11 @@ class SettingsScreensTest : public test::GameFixture {
   }
   // The game from its loading scene on, with this save and these deployment settings.
   bool Boot(const char* save, const PublisherSettings& settings = {}, int rateUsStars = -1) {
-    std::ofstream(Storage::DataPath("SaveData.json"), std::ios::binary | std::ios::trunc) << save;
+    WriteSave(save);
     Orvanta::configure(settings, VELORA_CONTENT_DIR);
     Orvanta::init(OrvantaConfig{});
     if (rateUsStars >= 0) Orvanta::gameConfig().rate_us_stars = rateUsStars;
-    Game::RegisterScenes(*engine_);
-    Game::Boot(*engine_);
-    return FramesUntil([] { return State() == GameState::MainMenu; }, 1200) && (Frame(), true);
+    return BootGame();
   }
   // The level's scene loaded again (what "Next level" and the exit dialog's race exit do).
   bool Reload() {
@@ -176,10 +120,6 @@ class SettingsScreensTest : public test::GameFixture {
   }
   static OptionsScreen& Options() { return *MenuScreen::FindMenuScreen<OptionsScreen>(); }
   static MenuScreen& Screen(const char* name) { return *MenuScreen::GetByName(name); }
-
-  UiSystem ui_;
-  Bot bot_;
-  bool racing_ = false;
 };
 
 TEST_F(SettingsScreensTest, EveryOptionIsSavedAtOnceSurvivesARestartAndDrivesTheRace) {

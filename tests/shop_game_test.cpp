@@ -45,7 +45,7 @@
 #include "game/shop/shop_tab_button.hpp"
 #include "game/ui/game_ui.hpp"
 #include "game/world/game_camera.hpp"
-#include "support/game_fixture.hpp"
+#include "support/screen_game_fixture.hpp"
 #include "support/recording_render_device.hpp"
 
 namespace velora {
@@ -53,10 +53,6 @@ namespace {
 
 using GameState = GameLogic::GameState;
 using Category = ShopContent::CategoryType;
-constexpr int WIDTH = 540;
-constexpr int HEIGHT = 960;
-
-GameState State() { return The::gameLogic ? The::gameLogic->CurrentGameState() : GameState::None; }
 
 // Ads that end as the test says, counting what was asked.
 class ScriptedAds : public AdPresenter {
@@ -78,45 +74,15 @@ const char* SAVE = R"({"saveVersion": "0.4",
   "currency": [{"currencyType": 0, "amount": 650}, {"currencyType": 1, "amount": 45}],
   "showedRateUs": true, "freshInstall": false})";
 
-class ShopGameTest : public test::GameFixture {
+class ShopGameTest : public test::ScreenGameFixture {
  protected:
   void TearDown() override {
     ShopBot::visits = false;
     GameFixture::TearDown();
   }
   void SetUp() override {
-    GameFixture::SetUp();
-    GameLogic::SetLinks(nullptr);  // the game's own wiring
-    Input::State().SetScreenSize(WIDTH, HEIGHT);
+    ScreenGameFixture::SetUp();
     ui_.SetModelRenderer(&renderer_);
-    engine_->AddFrameHook([this] { ui_.Update(engine_->scene(), Vec2(WIDTH, HEIGHT), Input::State()); });
-  }
-
-  void Frame(const std::function<void(InputState&)>& events = {}) {
-    InputState& input = Input::State();
-    input.BeginFrame();
-    if (events) events(input);
-    input.EndEvents(FRAME_TIME);
-    engine_->Frame(FRAME_TIME);
-  }
-  bool FramesUntil(const std::function<bool()>& condition, int limit) {
-    for (int i = 0; i < limit && !condition(); ++i) Frame();
-    return condition();
-  }
-  void Tap(const Vec2& pixels) {
-    Frame([&](InputState& in) {
-      in.PointerMove(pixels.x, pixels.y);
-      in.PointerDown();
-    });
-    Frame([](InputState& in) { in.PointerUp(); });
-  }
-  // Taps the button where a thumb would: false when it is not on screen and reachable.
-  bool TapButton(const UiButton* button) {
-    if (!button || !UiSystem::Reachable(*button) || !button->gameObject().activeInHierarchy()) return false;
-    const RectTransform* rect = button->gameObject().GetComponent<RectTransform>();
-    if (!rect || rect->rect().empty()) return false;
-    Tap(button->gameObject().GetComponentInParent<Canvas>()->CanvasToScreen(rect->rect().center()));
-    return true;
   }
   bool TapNamed(const std::string& name) {
     if (!The::gameUI) return false;
@@ -125,14 +91,11 @@ class ShopGameTest : public test::GameFixture {
     return false;
   }
   void Boot(const std::string& save = SAVE) {
-    std::ofstream(Storage::DataPath("SaveData.json"), std::ios::binary | std::ios::trunc) << save;
+    WriteSave(save);
     InitServices();
     ads_ = std::make_shared<ScriptedAds>();
     Orvanta::setAdPresenter(ads_);
-    Game::RegisterScenes(*engine_);
-    Game::Boot(*engine_);
-    ASSERT_TRUE(FramesUntil([] { return State() == GameState::MainMenu; }, 1200));
-    Frame();
+    ASSERT_TRUE(BootGame());
   }
   ShopScreen& OpenShop() {
     EXPECT_TRUE(TapNamed("ShopButton")) << "the main menu's bag button";
@@ -183,7 +146,6 @@ class ShopGameTest : public test::GameFixture {
     return std::find(list.begin(), list.end(), name) != list.end();
   }
 
-  UiSystem ui_;
   test::RecordingRenderDevice device_;
   Renderer renderer_{device_};
   std::shared_ptr<ScriptedAds> ads_;
