@@ -17,7 +17,7 @@ shoot() {  # PANEL WIDTH HEIGHT
   mkdir -p "$folder"
   printf '%s\n' "$PRACTICE_DONE" >"$folder/SaveData.json"
   timeout 90 xvfb-run -a -s "-screen 0 1280x2400x24" "$APP" --mute --width "$width" --height "$height" \
-    --preview "$panel" --screenshot "$out" --menu --after 1.5 --data "$folder" | tee "$report"
+    --preview "$panel" --screenshot "$out" --opened --after 0.5 --data "$folder" | tee "$report"
   "$CHECK" "$out" --width "$width" --height "$height" --min-colors 8 --max-dominant 0.95
   if ! grep -Eq "velora: UI: [1-9][0-9]* quads" "$report"; then
     echo "picture_debug_screens $tag: the UI drew nothing" >&2
