@@ -55,7 +55,7 @@ class Field {
     Track& track = *ride_->track();
     pawns_.push_back(ride_->player());
     for (int i = 1; i < PAWNS; ++i)
-      if (Pawn* pawn = track.SpawnPawn(track.resources->templates.opponent, Vec3(0.0f)))
+      if (Pawn* pawn = AsPawn(track.SpawnPawn(track.resources->templates.opponent, Vec3(0.0f))))
         pawns_.push_back(pawn);
     ride_->Start();
     for (Pawn* pawn : pawns_) pawn->StartRacing();

@@ -21,9 +21,9 @@
 #include "game/racing/pawn_skeleton.hpp"
 #include "game/racing/physics_settings.hpp"
 #include "game/racing/ride_pawn.hpp"
-#include "game/scene/ride_session.hpp"
 #include "game/racing/skins/char_skin.hpp"
 #include "game/racing/skins/pawn_skin.hpp"
+#include "game/scene/ride_session.hpp"
 #include "game/track/resource_manager.hpp"
 #include "game/track/track.hpp"
 
@@ -48,7 +48,7 @@ class SkinnedField {
     Track& track = *ride_->track();
     pawns_.push_back(ride_->player());
     for (int i = 1; i < PAWNS; ++i)
-      if (Pawn* pawn = track.SpawnPawn(track.resources->templates.opponent, Vec3(0.0f))) pawns_.push_back(pawn);
+      if (Pawn* pawn = AsPawn(track.SpawnPawn(track.resources->templates.opponent, Vec3(0.0f)))) pawns_.push_back(pawn);
     ride_->Start();
     for (Pawn* pawn : pawns_) pawn->StartRacing();
     for (int i = 0; i < 30; ++i) ride_->Frame(Time::fixedDeltaTime());  // every pawn has started

@@ -22,21 +22,13 @@ namespace fs = std::filesystem;
 // Upward includes that are being broken (file, then the folder it reaches up to). Nothing may
 // join this list; an entry whose include has gone must leave it.
 const std::set<std::string> KNOWN_UPWARD = {
-    "game/items/item.cpp -> racing",
-    "game/items/magnet_power_up.cpp -> racing",
-    "game/items/melee_ring.cpp -> racing",
-    "game/items/power_up.cpp -> racing",
-    "game/items/prop.cpp -> racing",
-    "game/items/weapon.cpp -> racing",
     "game/track/finish_track_piece.cpp -> items",
     "game/track/track.cpp -> items",
-    "game/track/track.cpp -> racing",
     "game/track/track_content.cpp -> items",
     "game/track/track_content.cpp -> racing",
     "game/track/track_content.hpp -> items",
     "game/track/track_level.cpp -> racing",
     "game/track/track_piece.cpp -> items",
-    "game/track/track_piece.cpp -> racing",
     "game/track/track_piece_content.cpp -> items",
 };
 

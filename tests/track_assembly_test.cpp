@@ -8,18 +8,18 @@
 
 #include "engine/core/log.hpp"
 #include "engine/scene/game_object.hpp"
+#include "game/core/game_initializer.hpp"
+#include "game/core/game_logic.hpp"
 #include "game/items/item.hpp"
+#include "game/racing/opponent.hpp"
 #include "game/services/orvanta.hpp"
 #include "game/track/finish_track_piece.hpp"
 #include "game/track/path_node.hpp"
-#include "game/core/game_initializer.hpp"
-#include "game/core/game_logic.hpp"
-#include "game/racing/opponent.hpp"
-#include "support/game_fixture.hpp"
 #include "game/track/resource_manager.hpp"
 #include "game/track/start_track_piece.hpp"
 #include "game/track/track.hpp"
 #include "game/track/track_piece_skin.hpp"
+#include "support/game_fixture.hpp"
 #include "support/track_fixture.hpp"
 
 using namespace velora;
@@ -244,7 +244,7 @@ TEST(TrackAssembly, OpponentsStandHiddenOnEverySecondPieceAndFourStartBehindTheP
   TrackFixture f;
   f.GeneratedLevel(4);
   const Track& track = *f.Build().track;
-  const Pawn* player = track.player;
+  const Pawn* player = AsPawn(track.player);
   ASSERT_NE(player, nullptr);
   EXPECT_FLOAT_EQ(player->position.z, track.startPiece->startPathNode->position);
   ASSERT_EQ(f.links.race.opponents.size(), f.links.race.hiddenOpponents.size() + 4);
@@ -255,13 +255,14 @@ TEST(TrackAssembly, OpponentsStandHiddenOnEverySecondPieceAndFourStartBehindTheP
   EXPECT_EQ(pieces.front(), 2);
   for (size_t i = 1; i < pieces.size(); ++i) EXPECT_EQ(pieces[i] - pieces[i - 1], 2);
   EXPECT_LT(pieces.back(), static_cast<int>(track.allTrackPieces.size()) - 8);  // the padding stays free
-  for (const Pawn* hidden : f.links.race.hiddenOpponents) {
+  for (const PawnView* view : f.links.race.hiddenOpponents) {
+    const Pawn* hidden = AsPawn(view);
     EXPECT_FALSE(hidden->gameObject().activeSelf());
     EXPECT_FALSE(hidden->pawnName.empty());
   }
   const float offsets[] = {20, 30, 40, 50};
   for (int i = 0; i < 4; ++i) {
-    const Pawn* starter = f.links.race.opponents[f.links.race.hiddenOpponents.size() + static_cast<size_t>(i)];
+    const Pawn* starter = AsPawn(f.links.race.opponents[f.links.race.hiddenOpponents.size() + static_cast<size_t>(i)]);
     EXPECT_FLOAT_EQ(starter->position.z, player->position.z + offsets[i]);
     // Starting opponents ramp their drag up from nothing.
     const Opponent* opponent = dynamic_cast<const Opponent*>(starter);
@@ -270,7 +271,7 @@ TEST(TrackAssembly, OpponentsStandHiddenOnEverySecondPieceAndFourStartBehindTheP
   }
   EXPECT_EQ(player->racePosition, static_cast<int>(f.links.race.pawns.size()));
   // Waking one removes it from the hidden list.
-  Pawn* first = f.links.race.hiddenOpponents.front();
+  Pawn* first = AsPawn(f.links.race.hiddenOpponents.front());
   // A woken opponent starts at once when a race runs.
   test::FakeGameLogicLinks logicLinks;
   GameLogic::SetLinks(&logicLinks);

@@ -16,9 +16,9 @@
 #include "game/items/item_effects.hpp"
 #include "game/items/magnet_power_up.hpp"
 #include "game/items/pickup_feedback.hpp"
-#include "game/racing/pawn.hpp"
 #include "game/services/orvanta.hpp"
 #include "game/track/finish_track_piece.hpp"
+#include "game/track/pawn_view.hpp"
 #include "game/track/track.hpp"
 
 namespace velora {
@@ -27,7 +27,7 @@ namespace {
 const Quat IDENTITY{1.0f, 0.0f, 0.0f, 0.0f};
 
 // The magnet a pawn holds, while it is active; none otherwise.
-MagnetPowerUp* ActiveMagnetOf(const Pawn& pawn) {
+MagnetPowerUp* ActiveMagnetOf(const PawnView& pawn) {
   if (!pawn.powerUpActive || !pawn.powerUp) return nullptr;
   return pawn.powerUp->type == PowerUp::PowerUpType::Magnet ? static_cast<MagnetPowerUp*>(pawn.powerUp) : nullptr;
 }
@@ -47,14 +47,14 @@ void Item::SetTrigger(const char* trigger) {
   if (animator) animator->animator().SetTrigger(trigger);
 }
 
-void Item::Collect(Pawn& pawn) {
+void Item::Collect(PawnView& pawn) {
   if (!canCollect || collected) return;
   collected = true;
   SetTrigger(COLLECT_TRIGGER);
   StartSequence(CollectSequence(pawn));
 }
 
-Sequence Item::CollectSequence(Pawn& pawn) {
+Sequence Item::CollectSequence(PawnView& pawn) {
   Transform& self = transform();
   const Vec3 start = self.position();
   float t = 0.0f;
@@ -120,7 +120,7 @@ Sequence Coin::SpinSequence() {
   }
 }
 
-void Coin::Collect(Pawn& pawn) {
+void Coin::Collect(PawnView& pawn) {
   if (collected) return;
   collected = true;
   if (pawn.IsPlayer()) {
@@ -145,7 +145,7 @@ void Coin::DistanceCollect(MagnetPowerUp& magnet) {
 
 Sequence Coin::PullSequence(MagnetPowerUp& magnet) {
   // The magnet may go during the pull: its owner is asked each frame, never the magnet itself.
-  Pawn* const owner = magnet.ownerPawn;
+  PawnView* const owner = magnet.ownerPawn;
   const auto pulling = [owner, &magnet]() { return owner && ActiveMagnetOf(*owner) == &magnet; };
   Transform& self = transform();
   const Vec3 start = self.position();
@@ -161,7 +161,7 @@ Sequence Coin::PullSequence(MagnetPowerUp& magnet) {
 
 // --- KeyPickup ---
 
-void KeyPickup::Collect(Pawn& pawn) {
+void KeyPickup::Collect(PawnView& pawn) {
   if (!pawn.IsPlayer() || !canCollect || collected) return;
   int keysCollected = 1;
   if (GameLogic* logic = The::gameLogic) keysCollected = ++logic->keysCollected;
@@ -180,7 +180,7 @@ void KeyPickup::Collect(Pawn& pawn) {
   }
 }
 
-Sequence KeyPickup::CollectSequence(Pawn& /*pawn*/) {
+Sequence KeyPickup::CollectSequence(PawnView& /*pawn*/) {
   const Vec3 from = transform().position();
   co_await WaitFrame{};
   if (playKeyAddAnimation) playKeyAddAnimation(from, Var::gameSaveData().keyCount - 1);
@@ -189,7 +189,7 @@ Sequence KeyPickup::CollectSequence(Pawn& /*pawn*/) {
 
 // --- Power-up boxes ---
 
-void PowerupItem::Collect(Pawn& pawn) {
+void PowerupItem::Collect(PawnView& pawn) {
   Item::Collect(pawn);
   int collectedInRace = 1;
   if (GameLogic* logic = The::gameLogic) collectedInRace = ++logic->powerUpsCollected;
@@ -204,7 +204,7 @@ void Magnet::Awake() {
   if (animator) animator->animator().Play(IDLE_STATE, bobPhases.Value01());
 }
 
-void Magnet::Collect(Pawn& pawn) {
+void Magnet::Collect(PawnView& pawn) {
   if (!canCollect || collected) return;
   PowerupItem::Collect(pawn);
   if (!pawn.IsPlayer()) return;
@@ -213,7 +213,7 @@ void Magnet::Collect(Pawn& pawn) {
   pawn.SetMagnet(magnetPowerUp);
 }
 
-void WeaponItem::Collect(Pawn& pawn) {
+void WeaponItem::Collect(PawnView& pawn) {
   if (!canCollect || collected) return;
   PowerupItem::Collect(pawn);
   PickupFeedback::PlaySound(PickupFeedback::COLLECT_SWORDS, transform().position());

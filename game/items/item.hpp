@@ -15,7 +15,7 @@ namespace velora {
 class AnimatorComponent;
 class Collider;
 class MagnetPowerUp;
-class Pawn;
+class PawnView;
 class TrackPiece;
 class Transform;
 
@@ -39,7 +39,7 @@ class Item : public ComponentOf<Item> {
 
   // Marks the item collected and starts its collect sequence; nothing when it was told to
   // disappear or is already collected.
-  virtual void Collect(Pawn& pawn);
+  virtual void Collect(PawnView& pawn);
   // Stops the item from being collected and switches it off: at once when it is already off,
   // after `disappearDuration` when it is on. Nothing when it was told before.
   virtual void Disappear();
@@ -49,7 +49,7 @@ class Item : public ComponentOf<Item> {
  protected:
   void Awake() override;
   // After collection: flies in an arc to just above the pawn, shrinking, then switches off.
-  virtual Sequence CollectSequence(Pawn& pawn);
+  virtual Sequence CollectSequence(PawnView& pawn);
   void SetTrigger(const char* trigger);
 
  private:
@@ -71,7 +71,7 @@ class Coin : public ComponentOf<Coin, Item> {
 
   // Pays the pawn the coin bonus upgrade's value and switches the coin off at once; a coin
   // pays once, even when something switches it on again. The player hears and feels it.
-  void Collect(Pawn& pawn) override;
+  void Collect(PawnView& pawn) override;
   // The magnet's pull: the coin's volume goes off and it flies to the magnet's centre in
   // about 0.2 s, collected on arrival. Should the magnet end on the way, the coin stays
   // where it stopped, never to be collected.
@@ -103,12 +103,12 @@ class KeyPickup : public ComponentOf<KeyPickup, Item> {
   // The player only: one more chest key (at most three held), counted for the race; then the
   // other keys the race no longer wants disappear, and the finish piece's coins are switched
   // off when this key is one of its own, on otherwise.
-  void Collect(Pawn& pawn) override;
+  void Collect(PawnView& pawn) override;
 
  protected:
   void LateUpdate() override { LookAtCamera(); }
   // No fly-in: the keys display takes over the key's flight.
-  Sequence CollectSequence(Pawn& pawn) override;
+  Sequence CollectSequence(PawnView& pawn) override;
 };
 
 class PowerupItem : public ComponentOf<PowerupItem, Item> {
@@ -122,7 +122,7 @@ class PowerupItem : public ComponentOf<PowerupItem, Item> {
 
   // Counts the power-up for the race; the one that reaches the race's cap takes every other
   // uncollected box off the track, but for those on its own piece.
-  void Collect(Pawn& pawn) override;
+  void Collect(PawnView& pawn) override;
 
  protected:
   void LateUpdate() override { LookAtCamera(); }
@@ -137,7 +137,7 @@ class Magnet : public ComponentOf<Magnet, PowerupItem> {
   Magnet() { type = PowerUpType::Magnet; }
   Magnet(const Magnet& other) : ComponentOf<Magnet, PowerupItem>(other), magnetPowerUp(other.magnetPowerUp) {}
 
-  void Collect(Pawn& pawn) override;
+  void Collect(PawnView& pawn) override;
 
  protected:
   // Boxes side by side bob out of step.
@@ -151,7 +151,7 @@ class WeaponItem : public ComponentOf<WeaponItem, PowerupItem> {
   WeaponItem() { type = PowerUpType::Weapon; }
   WeaponItem(const WeaponItem& other) : ComponentOf<WeaponItem, PowerupItem>(other), weaponSystem(other.weaponSystem) {}
 
-  void Collect(Pawn& pawn) override;
+  void Collect(PawnView& pawn) override;
 };
 
 }  // namespace velora

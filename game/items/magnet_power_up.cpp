@@ -8,8 +8,8 @@
 #include "engine/scene/scene_search.hpp"
 #include "engine/scene/transform.hpp"
 #include "game/items/item.hpp"
-#include "game/racing/pawn.hpp"
 #include "game/services/orvanta.hpp"
+#include "game/track/pawn_view.hpp"
 #include "game/track/track_piece.hpp"
 
 namespace velora {
@@ -39,7 +39,7 @@ void MagnetPowerUp::Awake() {
   if (!centerPoint) centerPoint = pivotTransform ? pivotTransform : &transform();
 }
 
-void MagnetPowerUp::Setup(Pawn& owner) {
+void MagnetPowerUp::Setup(PawnView& owner) {
   PowerUp::Setup(owner);
   if (graphicsHolder) graphicsHolder->SetActive(true);
   if (animator) animator->animator().SetTrigger(APPEAR_TRIGGER);
@@ -60,7 +60,7 @@ void MagnetPowerUp::Disappear() {
 
 void MagnetPowerUp::LateUpdate() {
   if (!ownerPawn || !pivotTransform) return;
-  const Pawn& owner = *ownerPawn;
+  const PawnView& owner = *ownerPawn;
   Coin* nearest = nullptr;
   if (HasCoins(owner.currentTrackPiece) || HasCoins(owner.nextTrackPiece)) nearest = CollectNearestCoins();
   if (nearest) {
@@ -78,7 +78,7 @@ void MagnetPowerUp::LateUpdate() {
 
 Coin* MagnetPowerUp::CollectNearestCoins() {
   if (!ownerPawn) return nullptr;
-  const Pawn& owner = *ownerPawn;
+  const PawnView& owner = *ownerPawn;
   const Vec3 forward = PathForward(owner);
   const Vec3 reachPoint = PathPosition(owner) + forward * Orvanta::gameConfig().magnetRange;
   const Vec3 pivot = pivotTransform ? pivotTransform->position() : transform().position();

@@ -33,7 +33,7 @@ class MagnetPowerUp : public ComponentOf<MagnetPowerUp, PowerUp> {
   MagnetPowerUp() { type = PowerUpType::Magnet; }
   MagnetPowerUp(const MagnetPowerUp& other);
 
-  void Setup(Pawn& owner) override;
+  void Setup(PawnView& owner) override;
   void Disappear() override;
   // Starts the pull of every coin in reach and answers the nearest coin in sight, or none.
   Coin* CollectNearestCoins();

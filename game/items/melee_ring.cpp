@@ -11,9 +11,8 @@
 #include "game/items/pickup_feedback.hpp"
 #include "game/items/prop.hpp"
 #include "game/items/weapon.hpp"
-#include "game/racing/pawn.hpp"
 #include "game/services/orvanta.hpp"
-#include "game/racing/skins/pawn_skin.hpp"
+#include "game/track/pawn_view.hpp"
 
 namespace velora {
 
@@ -45,7 +44,7 @@ float MeleeRing::SwordYaw(int i, int n) {
   return 180.0f - theta * math::RAD2DEG;
 }
 
-void MeleeRing::Setup(Pawn& owner) {
+void MeleeRing::Setup(PawnView& owner) {
   PowerUp::Setup(owner);
   ClearWeapons();
   amount = SwordCount();
@@ -129,9 +128,9 @@ void MeleeRing::Arrange() {
 
 void MeleeRing::LateUpdate() {
   if (!ownerPawn) return;
-  const Pawn& owner = *ownerPawn;
+  const PawnView& owner = *ownerPawn;
   spinRot = SPIN_RATE * static_cast<float>(Time::time());
-  const Transform* center = owner.vehicleSkin && owner.vehicleSkin->centerPivot ? owner.vehicleSkin->centerPivot : &owner.transform();
+  const Transform* center = &owner.CenterPivot();
   transform().SetPosition(center->position());
   transform().SetRotation(PathRotation(owner) * math::Euler(owner.pitch, 0.0f, 0.0f) * math::Euler(0.0f, spinRot, 0.0f));
 }
@@ -144,7 +143,7 @@ void MeleeRing::OnTriggerEnter(Collider& other) {
     weapons.front()->HitProp(*prop);
     return;
   }
-  Pawn* pawn = other.gameObject().GetComponent<Pawn>();
+  PawnView* pawn = other.gameObject().GetComponent<PawnView>();
   if (pawn && pawn != ownerPawn) weapons.front()->HitPawn(*pawn);
 }
 

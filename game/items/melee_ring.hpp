@@ -23,7 +23,7 @@ class MeleeRing : public ComponentOf<MeleeRing, WeaponSystem> {
   MeleeRing() = default;
   MeleeRing(const MeleeRing& other) : ComponentOf<MeleeRing, WeaponSystem>(other), sword(other.sword) {}
 
-  void Setup(Pawn& owner) override;
+  void Setup(PawnView& owner) override;
   void Disappear() override;
   void RemoveWeapon(Weapon& weapon) override;
   void ClearWeapons() override;

@@ -7,7 +7,7 @@
 
 namespace velora {
 
-class Pawn;
+class PawnView;
 
 class PowerUp : public ComponentOf<PowerUp> {
  public:
@@ -15,18 +15,18 @@ class PowerUp : public ComponentOf<PowerUp> {
   enum class PowerUpType { Generic = 0, Weapon = 1, Magnet = 2 };
 
   PowerUpType type = PowerUpType::Generic;
-  Pawn* ownerPawn = nullptr;
+  PawnView* ownerPawn = nullptr;
 
   // Called once by the pawn that took the power-up, right after it was made.
-  virtual void Setup(Pawn& owner);
+  virtual void Setup(PawnView& owner);
   // The power-up's own way of going: nothing for the base.
   virtual void Disappear() {}
 
   // The owner's path frame: its rotation times the pawn's own turn in it, and the frame's
   // position and forward (what follows the track, not the vehicle's heading).
-  static Quat PathRotation(const Pawn& pawn);
-  static Vec3 PathPosition(const Pawn& pawn);
-  static Vec3 PathForward(const Pawn& pawn);
+  static Quat PathRotation(const PawnView& pawn);
+  static Vec3 PathPosition(const PawnView& pawn);
+  static Vec3 PathForward(const PawnView& pawn);
 };
 
 }  // namespace velora

@@ -15,8 +15,8 @@
 #include "game/core/var.hpp"
 #include "game/items/prop_skin.hpp"
 #include "game/items/surface.hpp"
-#include "game/racing/pawn.hpp"
 #include "game/track/environment.hpp"
+#include "game/track/pawn_view.hpp"
 #include "game/track/resource_manager.hpp"
 #include "game/track/track.hpp"
 #include "game/track/track_piece.hpp"
@@ -110,7 +110,7 @@ void Prop::Impact() {
   if (skin) skin->Impact();
 }
 
-void Prop::Break(const Vec3& force, Pawn* pawn) {
+void Prop::Break(const Vec3& force, PawnView* pawn) {
   if (!breakable || broken) return;
   broken = true;
   if (skin) skin->Break(force);
@@ -129,9 +129,9 @@ void Prop::OnContactBegin(Rigidbody* otherBody, float impulse) {
   if (!(grabbed && throwed)) return;
   if (otherBody) {
     GameObject* other = &otherBody->gameObject();
-    if (Pawn* pawn = other->GetComponent<Pawn>()) {
+    if (PawnView* pawn = other->GetComponent<PawnView>()) {
       if (pawn->IsPlayer()) return;  // the thrower is not hurt
-      pawn->Death(body ? body->velocity() : Vec3(0.0f), Pawn::DeathType::Explosion);
+      pawn->Death(body ? body->velocity() : Vec3(0.0f), PawnView::DeathType::Explosion);
     } else if (Prop* prop = other->GetComponent<Prop>()) {
       prop->Break(0.5f * (body ? body->velocity() : Vec3(0.0f)), nullptr);
     }

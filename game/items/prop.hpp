@@ -16,7 +16,7 @@ namespace velora {
 
 class Animator;
 class AudioGroup;
-class Pawn;
+class PawnView;
 class Rigidbody;
 class PropSkin;
 class Transform;
@@ -55,7 +55,7 @@ class Prop : public ComponentOf<Prop, TrackElement> {
   void SetupPalette(const MaterialPtr& mat);
   // Smashes the prop once: the model breaks apart with `force`, the prop switches off. `pawn` is
   // the breaker, or none.
-  void Break(const Vec3& force, Pawn* pawn);
+  void Break(const Vec3& force, PawnView* pawn);
   // The model's impact sound and effect.
   void Impact();
   // The model's own impact sound group, or none (a model without one, or no model).

@@ -9,8 +9,7 @@
 #include "game/items/pickup_feedback.hpp"
 #include "game/items/prop.hpp"
 #include "game/items/weapon_system.hpp"
-#include "game/racing/pawn.hpp"
-#include "game/racing/player.hpp"
+#include "game/track/pawn_view.hpp"
 
 namespace velora {
 
@@ -50,23 +49,23 @@ void Weapon::Appear() {
 
 void Weapon::HitProp(Prop& prop) {
   if (!prop.breakable) return;
-  Pawn* owner = ownerPawn;
+  PawnView* owner = ownerPawn;
   if (owner && owner->IsPlayer()) {
     Shake(PROP_SHAKE);
-    static_cast<Player*>(owner)->AddCombo(1);
+    owner->AddCombo(1);
     Kill();
   }
   prop.Break(owner ? owner->worldSpaceVelocity : Vec3(0.0f), owner);
 }
 
-void MeleeWeapon::HitPawn(Pawn& pawn) {
+void MeleeWeapon::HitPawn(PawnView& pawn) {
   if (!active || !pawn.driving || pawn.dead) return;
-  Pawn* owner = ownerPawn;
-  if (owner && owner->IsPlayer()) static_cast<Player*>(owner)->AddCombo(1);
+  PawnView* owner = ownerPawn;
+  if (owner && owner->IsPlayer()) owner->AddCombo(1);
   if (ownerSystem) ownerSystem->PlaySound(PickupFeedback::SWORD_SWING, transform().position());
   Shake(PAWN_SHAKE);
   const Vec3 ownerVelocity = owner ? owner->worldSpaceVelocity : Vec3(0.0f);
-  pawn.Death(ownerVelocity * KNOCK_OUT_OWNER_SPEED_SHARE + KNOCK_OUT_LIFT, Pawn::DeathType::Explosion);
+  pawn.Death(ownerVelocity * KNOCK_OUT_OWNER_SPEED_SHARE + KNOCK_OUT_LIFT, PawnView::DeathType::Explosion);
   Kill();
 }
 

@@ -7,7 +7,7 @@ namespace velora {
 
 class AnimatorComponent;
 class GameObject;
-class Pawn;
+class PawnView;
 class Prop;
 class WeaponSystem;
 
@@ -19,14 +19,14 @@ class Weapon : public ComponentOf<Weapon> {
   // Found in the weapon's tree when unset: the "Graphics" child and its animator.
   GameObject* graphicsHolder = nullptr;
   AnimatorComponent* animator = nullptr;
-  Pawn* ownerPawn = nullptr;
+  PawnView* ownerPawn = nullptr;
   WeaponSystem* ownerSystem = nullptr;
   bool active = true;
 
   Weapon() = default;
   Weapon(const Weapon& other) : ComponentOf<Weapon>(other), active(other.active) {}
 
-  virtual void HitPawn(Pawn& /*pawn*/) {}
+  virtual void HitPawn(PawnView& /*pawn*/) {}
   // Only while active: switches the weapon off and takes it out of its system.
   virtual void Kill();
 
@@ -43,7 +43,7 @@ class Weapon : public ComponentOf<Weapon> {
 class MeleeWeapon : public ComponentOf<MeleeWeapon, Weapon> {
  public:
   // A driving, living pawn is knocked out (an explosion death) and the sword is spent.
-  void HitPawn(Pawn& pawn) override;
+  void HitPawn(PawnView& pawn) override;
 };
 
 // A weapon kind with nothing of its own beyond the base.

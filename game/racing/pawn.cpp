@@ -16,10 +16,10 @@
 #include "game/racing/pawn_skeleton.hpp"
 #include "game/racing/physics_settings.hpp"
 #include "game/racing/rider_parameters.hpp"
-#include "game/racing/wheel.hpp"
-#include "game/services/orvanta.hpp"
 #include "game/racing/skins/char_skin.hpp"
 #include "game/racing/skins/pawn_skin.hpp"
+#include "game/racing/wheel.hpp"
+#include "game/services/orvanta.hpp"
 #include "game/track/path_node.hpp"
 #include "game/track/track.hpp"
 #include "game/track/track_piece.hpp"
@@ -27,7 +27,7 @@
 namespace velora {
 
 Pawn::Pawn(const Pawn& other)
-    : ComponentOf<Pawn>(other),
+    : ComponentOf<Pawn, PawnView>(other),
       driveTuning(other.driveTuning),
       accelerationSpeed(other.accelerationSpeed),
       wallHitRayCount(other.wallHitRayCount),

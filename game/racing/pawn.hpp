@@ -25,6 +25,7 @@
 #include "engine/scene/component.hpp"
 #include "engine/sequence/sequence.hpp"
 #include "game/track/center_line.hpp"
+#include "game/track/pawn_view.hpp"
 #include "game/track/track_piece_content_types.hpp"
 
 namespace velora {
@@ -49,10 +50,9 @@ class Rigidbody;
 struct RaycastHit;
 struct TeamSkin;
 
-class Pawn : public ComponentOf<Pawn> {
+class Pawn : public ComponentOf<Pawn, PawnView> {
  public:
   enum class PhysicsMode { Normal = 1, HalfPipe = 2 };
-  enum class DeathType { None = 0, Explosion = 1, BruhGrab = 2, Fallout = 3, WallSplat = 4 };
   using SegmentType = TrackPieceContentTypes::TrackPieceSegmentType;
 
   // The pipe's cross-section.
@@ -89,12 +89,10 @@ class Pawn : public ComponentOf<Pawn> {
   Transform* graphicsHolder = nullptr;
   PawnEffects* effects = nullptr;
 
-  // Where the pawn races: set by whoever spawns it, before SetPositionOnTrack.
-  Track* track = nullptr;
+  // Where the pawn races (track, set by whoever spawns it, before SetPositionOnTrack), its
+  // place on the path and the power-up it holds are PawnView's.
 
   // Path-space motion state.
-  Vec3 position{0.0f};
-  Vec3 velocity{0.0f};
   bool grounded = false;
   PhysicsMode physicsMode = PhysicsMode::HalfPipe;
   SegmentType currentGroundSegmentType = SegmentType::Normal;
@@ -103,30 +101,22 @@ class Pawn : public ComponentOf<Pawn> {
   float turnAmount = 0.0f;
   bool accelerating = false;
   bool skidding = false;
-  bool driving = false;
   bool charsAttached = true;
-  bool dead = false;
   bool flipping = false;
   bool inLiquid = false;
   bool speedBoost = false;
   bool groundSpeedBoost = false;
   bool raceFinished = false;
   bool beingGrabbed = false;
-  float addedDownhillMaxSpeed = 0.0f;
   float addedTempMaxSpeed = 0.0f;
   Vec3 cameraTargetPosition{0.0f};
   Quat forwardRotation{1.0f, 0.0f, 0.0f, 0.0f};
   Vec3 pathLocalPosition{0.0f};
-  Quat pathLocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
   Vec3 pathLocalFloorPosition{0.0f};
-  Transform* pathSpace = nullptr;
   Vec3 localSideRampPosition{0.0f};
   Quat localSideRampRotation{1.0f, 0.0f, 0.0f, 0.0f};
   TrackPiece* previousTrackPiece = nullptr;
-  TrackPiece* currentTrackPiece = nullptr;
-  TrackPiece* nextTrackPiece = nullptr;
   float raceProgress = 0.0f;
-  int racePosition = 0;
   float coins = 0.0f;
   PawnSkin* vehicleSkin = nullptr;
   std::vector<CharSkin*> charSkins;
@@ -135,11 +125,9 @@ class Pawn : public ComponentOf<Pawn> {
   bool floorObjectFound = false;
   Surface* floorObject = nullptr;
   bool fallenFromFloorObject = false;
-  Vec3 worldSpaceVelocity{0.0f};
   Vec3 localVelocity{0.0f};
   float baseMaxSpeed = 0.0f;
   float roll = 0.0f;
-  float pitch = 0.0f;
   float lean = 0.0f;
   PathNode* previousPathNode = nullptr;
   PathNode* nextPathNode = nullptr;
@@ -171,9 +159,6 @@ class Pawn : public ComponentOf<Pawn> {
   SequenceHandle rewardDisableSequence;
   SequenceHandle parkingSequence;
   Vec3 parkingTarget{0.0f};
-  // The one power-up held (a child of the graphics holder), and whether it counts as active.
-  PowerUp* powerUp = nullptr;
-  bool powerUpActive = false;
   int lastEmoteId = 0;
 
   Pawn() = default;
@@ -191,14 +176,14 @@ class Pawn : public ComponentOf<Pawn> {
   virtual void StopAccelerating();
   virtual void BoostForward(float boostPower);
   virtual void RespawnReappear();
-  virtual void Death(const Vec3& ragdollVelocity, DeathType type);
+  void Death(const Vec3& ragdollVelocity, DeathType type) override;
   virtual void Land(PhysicsMode newPhysicsMode);
   virtual void LeaveGround(PhysicsMode newPhysicsMode);
   virtual void EnterLiquid(Liquid* liquid);
   virtual void LeaveLiquid();
   virtual void LandingFeedback(const Vec3& point, const Quat& rotation);
   // Drops the held power-up unless it is a magnet (pawn_power_up.cpp).
-  virtual void RemoveWeapon();
+  void RemoveWeapon() override;
   // --- Skins (pawn_skins.cpp). ---
   // Replaces the vehicle by a copy of `newSkin` (a template or a worn skin) on the graphics
   // holder, with the default rider on every seat; none takes the vehicle off.
@@ -214,7 +199,7 @@ class Pawn : public ComponentOf<Pawn> {
   // The leader's crown, kept by the race logic: made hidden at creation, shown with "Enable";
   // "Disable" hides it 0.25 s later (pawn_race.cpp).
   virtual void GenerateRewardObject();
-  virtual void ToggleRewardObject(bool toggle);
+  void ToggleRewardObject(bool toggle) override;
   virtual void CrossFinishline();
   virtual void OnPathNodeEnter(PathNode* node);
   virtual void OnPawnCollisionStay(Pawn* pawn);
@@ -222,27 +207,27 @@ class Pawn : public ComponentOf<Pawn> {
   virtual void EnableSpeedBoost(Surface* surface, bool enableGroundSpeedBoost);
   virtual void DisableSpeedBoost();
   virtual void SetRacePosition(int newPos, bool force);
-  virtual void SetPawnName(const std::string& newName);
+  void SetPawnName(const std::string& newName) override;
   virtual float GetBaseAcceleration() const;
   virtual float GetBaseMaxSpeed() const;
-  virtual void AddCoins(float amount);
+  void AddCoins(float amount) override;
   virtual void Respawn();
   // The player answers true; its respawn time and its prop breaks differ.
-  virtual bool IsPlayer() const { return false; }
+  bool IsPlayer() const override { return false; }
   // Opponents answer true: the track lists and names them.
-  virtual bool IsOpponent() const { return false; }
+  bool IsOpponent() const override { return false; }
   // The opponents' choice of forward drag, set by the track as it places them.
-  virtual void SetZDamping(bool /*setWithLerp*/) {}
+  void SetZDamping(bool /*setWithLerp*/) override {}
   // A flip of the airborne vehicle completed; the player pays its reward here.
   virtual void OnFlipCompleted() {}
 
   // --- Power-ups (pawn_power_up.cpp): one at a time. ---
   // Destroys the power-up held, if any, and takes a copy of the template at the graphics
   // holder, as its child.
-  void SetMagnet(const Template& magnetTemplate);
-  void SetWeapon(const Template& weaponTemplate);
+  void SetMagnet(const Template& magnetTemplate) override;
+  void SetWeapon(const Template& weaponTemplate) override;
   // Drops the held power-up unless it is a weapon system.
-  void RemoveMagnet();
+  void RemoveMagnet() override;
 
   // --- Race (pawn_race.cpp). ---
   bool rewardObjectShown() const;
@@ -254,26 +239,23 @@ class Pawn : public ComponentOf<Pawn> {
   void Lose();
   // A random name from the registry's list, sometimes with a number.
   static std::string GenerateRandomPawnName();
-  // Makes, all at once and at load, the frames of the sequences every one of `pawns` may start
-  // in the fixed step (respawn, crown hiding, parking) and lets them go unstarted: the kept
-  // frames then serve the race however many riders die or finish together.
-  static void MakeSequenceFramesReady(const std::vector<Pawn*>& pawns);
 
   // --- Motion (path space, modes, jumps). ---
-  void SetPositionOnTrack(const Vec3& newPosition);
-  void StartRacing(float delay);
+  void SetPositionOnTrack(const Vec3& newPosition) override;
+  void StartRacing(float delay) override;
   void StopRacing();
   void StartMoving();
   void Jump(float jumpPower, PhysicsMode newPhysicsMode);
   void JumpFromRamp();
   void SwitchPhysicsMode(PhysicsMode newPhysicsMode);
   void SwitchCheapMode(bool toggle);
-  void RefreshRaceProgress();
+  void RefreshRaceProgress() override;
   float GetHeightOnSideRampAt(float positionX) const;
   // The point on the wall and its angle for the pawn's own position.x (the argument is unused,
   // kept for the callers' sake); also sets sideRampYT.
   std::pair<Vec2, float> GetAngledSideRampValuesAt(float positionX);
   static Surface* GetSurfaceComponent(const Collider* surfaceCollider);
+  const Transform& CenterPivot() const override;
 
   // --- Speed. ---
   float GetMaxSpeed() const;
@@ -330,6 +312,8 @@ class Pawn : public ComponentOf<Pawn> {
   Sequence RespawnSequence();
   Sequence HideRewardObjectAfter(float delay);
   Sequence ParkingSequence();
+  // The respawn, the crown's hiding and the parking: what a pawn may start in the fixed step.
+  void AddUnstartedSequences(std::vector<Sequence>& into) override;
   void TakePowerUp(const Template& powerUpTemplate);
   void DropPowerUp();
 
@@ -350,5 +334,10 @@ class Pawn : public ComponentOf<Pawn> {
   Quat previousNodeRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   Quat nextNodeRotation_{1.0f, 0.0f, 0.0f, 0.0f};
 };
+
+// The pawn behind a view that the track or an item hands back: Pawn is PawnView's one
+// implementation.
+inline Pawn* AsPawn(PawnView* view) { return static_cast<Pawn*>(view); }
+inline const Pawn* AsPawn(const PawnView* view) { return static_cast<const Pawn*>(view); }
 
 }  // namespace velora

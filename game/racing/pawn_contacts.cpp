@@ -143,7 +143,7 @@ void Pawn::PawnContacts() {
   if (!currentTrackPiece) return;
   auto& pawns = currentTrackPiece->pawns;
   for (size_t i = 0; i < pawns.size(); ++i) {
-    Pawn* other = pawns[i];
+    Pawn* other = AsPawn(pawns[i]);
     if (!other || other == this || other->dead || !other->gameObject().activeInHierarchy()) continue;
     const Vec3 d = position - other->position;
     if (glm::dot(d, d) < RADIUS * RADIUS) {

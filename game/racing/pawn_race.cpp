@@ -85,16 +85,10 @@ void Pawn::CrownStartingLeader() {
 
 bool Pawn::rewardObjectShown() const { return rewardObject && rewardObject->activeSelf(); }
 
-void Pawn::MakeSequenceFramesReady(const std::vector<Pawn*>& pawns) {
-  std::vector<Sequence> frames;
-  frames.reserve(3 * pawns.size());
-  for (Pawn* pawn : pawns) {
-    if (!pawn) continue;
-    // A sequence runs nothing until it is started: making and dropping one only makes its frame.
-    frames.push_back(pawn->RespawnSequence());
-    frames.push_back(pawn->HideRewardObjectAfter(0.0f));
-    frames.push_back(pawn->ParkingSequence());
-  }
+void Pawn::AddUnstartedSequences(std::vector<Sequence>& into) {
+  into.push_back(RespawnSequence());
+  into.push_back(HideRewardObjectAfter(0.0f));
+  into.push_back(ParkingSequence());
 }
 
 Sequence Pawn::HideRewardObjectAfter(float delay) {

@@ -7,9 +7,9 @@
 #include "game/racing/pawn.hpp"
 #include "game/racing/pawn_effects.hpp"
 #include "game/racing/rider_parameters.hpp"
-#include "game/services/orvanta.hpp"
 #include "game/racing/skins/char_skin.hpp"
 #include "game/racing/skins/pawn_skin.hpp"
+#include "game/services/orvanta.hpp"
 
 namespace velora {
 
@@ -112,6 +112,10 @@ void Pawn::RefreshCharSkinAnimators() {
     Win();
   else
     Lose();
+}
+
+const Transform& Pawn::CenterPivot() const {
+  return vehicleSkin && vehicleSkin->centerPivot ? *vehicleSkin->centerPivot : transform();
 }
 
 }  // namespace velora

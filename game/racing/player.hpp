@@ -65,7 +65,7 @@ class Player : public ComponentOf<Player, Pawn> {
   void StartBoost();
 
   void CollectCoins(int amount);
-  void AddCombo(int amount);
+  void AddCombo(int amount) override;
   void ToggleComboMode(bool toggle);
   void BonusCounterUpdate(float addAmount);
   // The nearest active, living opponent more than 0.2 ahead; none when there is none.

@@ -23,12 +23,13 @@ void RaceLogic::OnDestroy() { The::Unregister(The::raceLogic, this); }
 void RaceLogic::Setup() { placeStrings = RaceLogicRules::PlaceStrings(static_cast<int>(pawns.size())); }
 
 void RaceLogic::TakeRoster(const RaceRoster& roster) {
-  pawns = roster.pawns;
+  pawns.clear();
+  for (PawnView* pawn : roster.pawns) pawns.push_back(AsPawn(pawn));
   opponents.clear();
   hiddenOpponents.clear();
-  for (Pawn* pawn : roster.opponents)
+  for (PawnView* pawn : roster.opponents)
     if (Opponent* opponent = dynamic_cast<Opponent*>(pawn)) opponents.push_back(opponent);
-  for (Pawn* pawn : roster.hiddenOpponents)
+  for (PawnView* pawn : roster.hiddenOpponents)
     if (Opponent* opponent = dynamic_cast<Opponent*>(pawn)) hiddenOpponents.push_back(opponent);
   Setup();
 }

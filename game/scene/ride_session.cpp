@@ -32,7 +32,7 @@ RideSession::RideSession(Engine& engine, int level)
 
 RideSession::~RideSession() = default;
 
-Pawn* RideSession::player() const { return level_.track ? level_.track->player : nullptr; }
+Pawn* RideSession::player() const { return level_.track ? AsPawn(level_.track->player) : nullptr; }
 
 void RideSession::Start() {
   // The pieces wait switched off for the player's culling; this ride shows the whole track.

@@ -11,11 +11,11 @@
 #include "engine/scene/transform.hpp"
 #include "game/core/the.hpp"
 #include "game/racing/pawn.hpp"
+#include "game/racing/skins/char_skin.hpp"
+#include "game/racing/skins/pawn_skin.hpp"
 #include "game/scene/game.hpp"
 #include "game/scene/game_scene_links.hpp"
 #include "game/shop/shop_screen.hpp"
-#include "game/racing/skins/char_skin.hpp"
-#include "game/racing/skins/pawn_skin.hpp"
 #include "game/track/track.hpp"
 #include "game/world/background_props.hpp"
 #include "game/world/camera_settings.hpp"
@@ -41,7 +41,7 @@ float SeatHeight(const CharSkin& rider, const PawnSkin* vehicle) {
 bool ReadPlacedPlayer(CameraPlayerView& out) {
   const Track* track = The::world ? The::world->track : nullptr;
   if (!track || !track->player) return false;
-  const Pawn& pawn = *track->player;
+  const Pawn& pawn = *AsPawn(track->player);
   out.trackPosition = pawn.position.z;
   out.forwardSpeed = pawn.velocity.z;
   out.baseMaxSpeed = pawn.baseMaxSpeed;

@@ -24,7 +24,7 @@ void FinishTrackPiece::LateSetup() {
   SetCoinsActiveStatus(false);
 }
 
-void FinishTrackPiece::PathNodeTriggered(PathNode& /*node*/, Pawn* pawn) {
+void FinishTrackPiece::PathNodeTriggered(PathNode& /*node*/, PawnView* pawn) {
   if (pawn && confettiEffect) confettiEffect->SetActive(true);
 }
 

@@ -13,7 +13,7 @@ class FinishTrackPiece : public ComponentOf<FinishTrackPiece, TrackPiece> {
 
   void Bind() override;
   void LateSetup() override;
-  void PathNodeTriggered(PathNode& node, Pawn* pawn) override;
+  void PathNodeTriggered(PathNode& node, PawnView* pawn) override;
   void SetCoinsActiveStatus(bool newValue);
 
  protected:

@@ -12,10 +12,10 @@
 #include "engine/scene/scene_search.hpp"
 #include "game/items/item.hpp"
 #include "game/items/prop.hpp"
-#include "game/racing/pawn.hpp"
 #include "game/services/orvanta.hpp"
 #include "game/track/finish_track_piece.hpp"
 #include "game/track/path_node.hpp"
+#include "game/track/pawn_view.hpp"
 #include "game/track/resource_manager.hpp"
 #include "game/track/start_track_piece.hpp"
 #include "game/track/track_constants.hpp"
@@ -325,10 +325,10 @@ void Track::BuildPath() {
   for (const PathNode* node : pathNodes) nodePoses_.push_back({node->WorldPosition(), node->WorldRotation()});
 }
 
-Pawn* Track::SpawnPawn(const Template& pawn, const Vec3& position) {
+PawnView* Track::SpawnPawn(const Template& pawn, const Vec3& position) {
   if (!pawn.valid()) return nullptr;
   GameObject& object = scene().Instantiate(pawn);
-  Pawn* entrant = object.GetComponent<Pawn>();
+  PawnView* entrant = object.GetComponent<PawnView>();
   if (!entrant) {
     Log::Error("The pawn template " + pawn.name() + " has no racer");
     scene().DestroyImmediate(&object);
@@ -340,7 +340,7 @@ Pawn* Track::SpawnPawn(const Template& pawn, const Vec3& position) {
   // Any piece may come to hold every racer; room made now keeps the fixed step from allocating.
   for (TrackPiece* piece : allTrackPieces)
     if (piece) piece->pawns.reserve(links->race.pawns.size());
-  Pawn::MakeSequenceFramesReady(links->race.pawns);
+  PawnView::MakeSequenceFramesReady(links->race.pawns);
   if (entrant->IsOpponent()) {
     links->race.opponents.push_back(entrant);
     std::string name = "Big Chungus";
@@ -367,7 +367,7 @@ void Track::PlacePawns() {
       if (i >= count - padding || links->gameLogic.tutorial) continue;
       if (gap < 1) {
         const Vec3 offset(Draws().Range(-16.0f, 16.0f), 0.0f, 20.0f);
-        if (Pawn* hidden = allTrackPieces[static_cast<size_t>(i)]->AddHiddenOpponent(offset)) {
+        if (PawnView* hidden = allTrackPieces[static_cast<size_t>(i)]->AddHiddenOpponent(offset)) {
           links->race.hiddenOpponents.push_back(hidden);
           gap = config.opponentSpawnGap;
         }
@@ -378,7 +378,7 @@ void Track::PlacePawns() {
     const Vec3 starts[4] = {{-10.0f, 0.0f, p + 20.0f}, {10.0f, 0.0f, p + 30.0f}, {-10.0f, 0.0f, p + 40.0f},
                             {10.0f, 0.0f, p + 50.0f}};
     for (const Vec3& position : starts)
-      if (Pawn* opponent = SpawnPawn(resources->templates.opponent, position)) {
+      if (PawnView* opponent = SpawnPawn(resources->templates.opponent, position)) {
         opponent->RefreshRaceProgress();
         opponent->SetZDamping(true);
       }
@@ -403,7 +403,7 @@ Track::PathPoint Track::GetPointAtPosition(float position) const {
           math::Slerp(nodePoses_[index].rotation, nodePoses_[index + 1].rotation, t)};
 }
 
-void Track::ShowHiddenOpponent(Pawn& opponent) {
+void Track::ShowHiddenOpponent(PawnView& opponent) {
   opponent.gameObject().SetActive(true);
   opponent.StartRacing(0.0f);
   if (player) {
@@ -412,7 +412,7 @@ void Track::ShowHiddenOpponent(Pawn& opponent) {
   }
   if (opponent.racePosition == 1) opponent.ToggleRewardObject(true);
   if (links) {
-    std::vector<Pawn*>& hidden = links->race.hiddenOpponents;
+    std::vector<PawnView*>& hidden = links->race.hiddenOpponents;
     hidden.erase(std::remove(hidden.begin(), hidden.end(), &opponent), hidden.end());
   }
 }

@@ -19,7 +19,7 @@ class Obstacle;
 class PathNode;
 class PowerupItem;
 class Prop;
-class Pawn;
+class PawnView;
 class ResourceManager;
 class StartTrackPiece;
 class Template;
@@ -52,7 +52,7 @@ class Track : public ComponentOf<Track> {
   bool canSpawnPowerUp = true;
   int lastPieceWithPowerUp = 0;
   TrackPiece* previousTrackPiece = nullptr;
-  Pawn* player = nullptr;  // the player placed on this track
+  PawnView* player = nullptr;  // the player placed on this track
   Transform* trackPieceHolder = nullptr;
   Transform* contentHolder = nullptr;
   Transform* pawnSpaceHolder = nullptr;
@@ -72,7 +72,7 @@ class Track : public ComponentOf<Track> {
   bool FlipGeometryNeeded(TrackShapeType pieceShape);
   static bool CheckTurnShapeGeometry(TrackShapeType trackShape);
   static bool IsMirrorableShape(TrackShapeType trackShape);
-  Pawn* SpawnPawn(const Template& pawn, const Vec3& position);
+  PawnView* SpawnPawn(const Template& pawn, const Vec3& position);
 
   struct PathPoint {
     Vec3 position{0.0f};
@@ -81,7 +81,7 @@ class Track : public ComponentOf<Track> {
   // A point on the path; before the first node, the first node's point.
   PathPoint GetPointAtPosition(float position) const;
 
-  void ShowHiddenOpponent(Pawn& opponent);
+  void ShowHiddenOpponent(PawnView& opponent);
   void HideAllKeys();
   void HideFinishKeys();
   void HideAllPowerUps(const TrackPiece* exceptionPiece);

@@ -14,7 +14,7 @@
 
 namespace velora {
 
-class Pawn;
+class PawnView;
 class Transform;
 
 // The save's level counters as a level starts.
@@ -47,9 +47,9 @@ struct GameLogicFlags {
 
 // The race logic's lists.
 struct RaceRoster {
-  std::vector<Pawn*> pawns;
-  std::vector<Pawn*> opponents;
-  std::vector<Pawn*> hiddenOpponents;
+  std::vector<PawnView*> pawns;
+  std::vector<PawnView*> opponents;
+  std::vector<PawnView*> hiddenOpponents;
 };
 
 struct TrackLinks {
@@ -65,7 +65,7 @@ struct TrackLinks {
   const Environment::EnvironmentVariation* currentVariation = nullptr;
   Transform* environmentObjectHolder = nullptr;  // the world's decoration holder
   RaceRoster race;
-  std::function<void(Pawn& player)> snapCamera;  // camera target snaps to the player
+  std::function<void(PawnView& player)> snapCamera;  // camera target snaps to the player
   std::function<void()> raceReady;                      // race logic and HUD set-up
 
   std::vector<std::string>& RandomizedContentSets() {

@@ -12,9 +12,9 @@
 #include "game/items/object_spawner.hpp"
 #include "game/items/prop.hpp"
 #include "game/items/spawn_random_objects.hpp"
-#include "game/racing/pawn.hpp"
 #include "game/track/material_replacement.hpp"
 #include "game/track/path_node.hpp"
+#include "game/track/pawn_view.hpp"
 #include "game/track/resource_manager.hpp"
 #include "game/track/track.hpp"
 #include "game/track/track_links.hpp"
@@ -231,12 +231,12 @@ void TrackPiece::LateSetup() {
   for (ObstacleAnimator* animator : trackPieceContent->obstacleAnimators) animator->Setup(*this);
 }
 
-void TrackPiece::PathNodeTriggered(PathNode& /*node*/, Pawn* /*pawn*/) {}
+void TrackPiece::PathNodeTriggered(PathNode& /*node*/, PawnView* /*pawn*/) {}
 
-Pawn* TrackPiece::AddHiddenOpponent(const Vec3& position) {
+PawnView* TrackPiece::AddHiddenOpponent(const Vec3& position) {
   VELORA_ASSERT(track && track->resources);  // only the track that built the piece places its opponents
   if (!track || !track->resources || pathNodes.empty()) return nullptr;
-  Pawn* opponent =
+  PawnView* opponent =
       track->SpawnPawn(track->resources->templates.opponent, Vec3(position.x, position.y, position.z + pathNodes.front()->position));
   if (!opponent) return nullptr;
   hiddenOpponent = opponent;

@@ -13,7 +13,7 @@ namespace velora {
 
 class Coin;
 class PathNode;
-class Pawn;
+class PawnView;
 class Track;
 class TrackPieceSkin;
 class Transform;
@@ -35,7 +35,7 @@ class TrackPiece : public ComponentOf<TrackPiece>, public TrackPieceTypes {
   float length = 0.0f;
   SceneRef<TrackPiece> previousTrackPiece;
   SceneRef<TrackPiece> nextTrackPiece;
-  SceneRef<Pawn> hiddenOpponent;
+  SceneRef<PawnView> hiddenOpponent;
   bool canRespawnOn = true;
   bool geometryFlipped = false;
   bool isFinish = false;
@@ -45,7 +45,7 @@ class TrackPiece : public ComponentOf<TrackPiece>, public TrackPieceTypes {
   SceneRef<Transform> spawnedContentTransform;
   TrackPiecePhysics physics;
   SceneRefList<Coin> coins;
-  SceneRefList<Pawn> pawns;  // kept by the pawns
+  SceneRefList<PawnView> pawns;  // kept by the pawns
   SceneRef<Track> track;            // the track that created the piece
 
   // Binds to this instance's objects "EndPoint", "ObstacleSpawnPoint" and its path nodes.
@@ -64,9 +64,9 @@ class TrackPiece : public ComponentOf<TrackPiece>, public TrackPieceTypes {
   void RefreshTrackpieceLanes(const LaneLayout& floor, const LaneLayout& roof);
   // Once the path positions are known: node owners, start/end/length, content owners, coins.
   virtual void LateSetup();
-  virtual void PathNodeTriggered(PathNode& node, Pawn* pawn);
+  virtual void PathNodeTriggered(PathNode& node, PawnView* pawn);
   // Places a hidden opponent at the local track offset (x, y, z from the piece's first node).
-  Pawn* AddHiddenOpponent(const Vec3& position);
+  PawnView* AddHiddenOpponent(const Vec3& position);
   // The piece, its decoration and (unless another owner piece is on) its content.
   void SetActive(bool active);
 

@@ -50,7 +50,7 @@ void World::Start() {
 // The crossing itself, not the level complete state: on a bonus level that state comes only
 // after the rider's coins are counted. A finished pawn's place is frozen at its crossing.
 void World::Update() {
-  if (finishSeen_ || !track || !track->player || !track->player->raceFinished) return;
+  if (finishSeen_ || !track || !track->player || !AsPawn(track->player)->raceFinished) return;
   finishSeen_ = true;
   const bool first = track->type == Track::TrackType::Bonus || track->player->racePosition == 1;
   if (first) SlowMotion(finishSlowMotionDuration, finishSlowMotionScale);
@@ -106,7 +106,7 @@ void World::FillTrackLinks() {
   trackLinks_.currentEnvironment = currentEnvironment;
   trackLinks_.currentVariation = currentVariation;
   trackLinks_.environmentObjectHolder = environmentObjectHolder;
-  trackLinks_.snapCamera = [](Pawn& player) {
+  trackLinks_.snapCamera = [](PawnView& player) {
     if (The::camera) The::camera->SnapTargetPosition(player.transform().position());
   };
   if (The::resources) The::resources->links = &trackLinks_;
