@@ -10,7 +10,7 @@ namespace {
 // One frame as a backend runs it, with the hand acting in the input window.
 struct Frames {
   InputState input;
-  BotHand hand;
+  BotHand hand{0.08f, 0.75f};  // the shipped margin and rest height
   Frames() { input.SetScreenSize(540, 960); }
   template <class Act>
   void Frame(Act act) {

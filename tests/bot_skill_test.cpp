@@ -9,6 +9,7 @@
 #include "engine/core/random.hpp"
 #include "engine/platform/headless/headless_platform.hpp"
 #include "game/racing/bot/bot_skill.hpp"
+#include "game/racing/bot/bot_tuning.hpp"
 #include "game/scene/bot_session.hpp"
 #include "game/scene/game.hpp"
 #include "support/game_fixture.hpp"
@@ -31,10 +32,11 @@ TEST(BotSkillTest, NamesAndLimitsOfEachSkill) {
   }
   EXPECT_FALSE(BotSkill::FromName("expert").has_value());
   EXPECT_FALSE(BotSkill::FromName("Casual").has_value());
-  // The perfect bot has no limits; a casual one more of each than a good one.
-  const BotSkill perfect = BotSkill::For(BotSkill::Level::Perfect);
-  const BotSkill good = BotSkill::For(BotSkill::Level::Good);
-  const BotSkill casual = BotSkill::For(BotSkill::Level::Casual);
+  // The perfect bot has no limits; with the shipped tuning a casual one more of each than a good one.
+  const BotTuning tuning = BotTuning::Shipped();
+  const BotSkill perfect = tuning.Skill(BotSkill::Level::Perfect);
+  const BotSkill good = tuning.Skill(BotSkill::Level::Good);
+  const BotSkill casual = tuning.Skill(BotSkill::Level::Casual);
   EXPECT_TRUE(perfect.perfect());
   EXPECT_EQ(perfect.reactionSeconds + perfect.aimError + perfect.lateJumpSeconds + perfect.missedJumpChance +
                 perfect.missedSwerveChance,
@@ -60,7 +62,7 @@ class BotSkillRunTest : public GameFixture {
     Random::Global().Seed(seed);
     HeadlessPlatform platform(FRAME_TIME);
     BotSession session(*engine_, platform);
-    session.bot().SetSkill(BotSkill::For(skill), seed);
+    session.bot().SetSkill(skill, seed);
     Game::RegisterScenes(*engine_);
     Game::Boot(*engine_);
     std::vector<std::string> lines;

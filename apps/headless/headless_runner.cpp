@@ -145,7 +145,7 @@ int HeadlessRunner::Run(const std::vector<std::string>& arguments) {
               VeloraInitializer::badDevice ? "on" : "off");
   // The boot keeps the fixed frame time; the races run with the given ones.
   platform.SetFrameTimes(frameTimes);
-  if (levels > 0) return LevelRunner::Play(engine, platform, levels, BotSkill::For(*skillLevel), seed);
+  if (levels > 0) return LevelRunner::Play(engine, platform, levels, *skillLevel, seed);
   return 0;
 }
 

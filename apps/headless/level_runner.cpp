@@ -6,10 +6,12 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <memory>
 
 #include "engine/core/time.hpp"
 #include "engine/platform/headless/headless_platform.hpp"
 #include "engine/platform/process_memory.hpp"
+#include "engine/storage/content_node.hpp"
 #include "engine/scene/engine.hpp"
 
 namespace velora {
@@ -34,7 +36,7 @@ std::string LevelRunner::ProgressBar(int64_t done, int64_t total, int width) {
   return bar + count;
 }
 
-std::string LevelRunner::Summary(const std::vector<BotSession::LevelResult>& results, const BotSkill& skill) {
+std::string LevelRunner::Summary(const std::vector<BotSession::LevelResult>& results, BotSkill::Level skill) {
   int won = 0, ranked = 0, rankedWon = 0, deaths = 0;
   bool stuck = false;
   double raceTime = 0.0;
@@ -61,17 +63,25 @@ std::string LevelRunner::Summary(const std::vector<BotSession::LevelResult>& res
                 "won %d of %zu levels (%.0f %%; ranked races %d of %d), %.2f deaths per level, race time %.1f s "
                 "simulated (per level min %.1f, median %.1f, max %.1f s), bot %s%s",
                 won, n, share, rankedWon, ranked, n > 0 ? deaths / static_cast<double>(n) : 0.0, raceTime,
-                n > 0 ? times.front() : 0.0, median, n > 0 ? times.back() : 0.0, BotSkill::Name(skill.level),
+                n > 0 ? times.front() : 0.0, median, n > 0 ? times.back() : 0.0, BotSkill::Name(skill),
                 stuck ? ", some races stuck" : "");
   return text;
 }
 
-int LevelRunner::Play(Engine& engine, HeadlessPlatform& platform, int64_t levels, const BotSkill& skill,
+int LevelRunner::Play(Engine& engine, HeadlessPlatform& platform, int64_t levels, BotSkill::Level skill,
                       uint32_t seed) {
   platform.SetFrameLimit(0);
   const bool bar = isatty(STDERR_FILENO) != 0;
 
-  BotSession session(engine, platform);
+  // The bot's tuning is content: a bad file ends the run with its message, not a crash.
+  std::unique_ptr<BotSession> made;
+  try {
+    made = std::make_unique<BotSession>(engine, platform);
+  } catch (const ContentError& error) {
+    std::fprintf(stderr, "velora_headless: %s\n", error.what());
+    return 1;
+  }
+  BotSession& session = *made;
   session.bot().SetSkill(skill, seed);
   std::vector<BotSession::LevelResult> results;
   int stuck = 0;

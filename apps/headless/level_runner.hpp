@@ -19,11 +19,11 @@ class LevelRunner {
   // Plays `levels` levels from the main menu the engine stands in, the bot playing with
   // `skill` (its errors drawn from `seed`). Returns the exit code: 0 when every race reached
   // the finish line, 1 when one got stuck or the game stopped.
-  static int Play(Engine& engine, HeadlessPlatform& platform, int64_t levels, const BotSkill& skill, uint32_t seed);
+  static int Play(Engine& engine, HeadlessPlatform& platform, int64_t levels, BotSkill::Level skill, uint32_t seed);
 
   // "summary: bot casual, won 24 of 30 levels (80 %), 0.63 deaths per level, race time
   // min/median/max 6.6/29.8/41.2 s, 812.5 s simulated, ..." from the levels' results.
-  static std::string Summary(const std::vector<BotSession::LevelResult>& results, const BotSkill& skill);
+  static std::string Summary(const std::vector<BotSession::LevelResult>& results, BotSkill::Level skill);
 
   // "[#####-----]  5/10" scaled to `width` marks.
   static std::string ProgressBar(int64_t done, int64_t total, int width);

@@ -38,6 +38,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -60,6 +61,7 @@
 #include "engine/render/screen_capture.hpp"
 #include "engine/scene/engine.hpp"
 #include "engine/storage/content_folder.hpp"
+#include "engine/storage/content_node.hpp"
 #include "engine/storage/data_folder_option.hpp"
 #include "engine/storage/storage.hpp"
 #include "engine/ui/gl/ui_gl_renderer.hpp"
@@ -106,9 +108,17 @@ constexpr int MENU_SETTLE_FRAMES = 10;
 
 // The bot plays level after level through the game's own level cycle, as in the headless
 // runner, and reports each level the same way. `keepRunning` is asked after every frame.
-int PlayWithBot(Engine& engine, Platform& platform, int64_t levels, float resultViewSeconds, const BotSkill& skill,
+int PlayWithBot(Engine& engine, Platform& platform, int64_t levels, float resultViewSeconds, BotSkill::Level skill,
                 uint32_t seed, const std::function<bool()>& keepRunning) {
-  BotSession session(engine, platform);
+  // The bot's tuning is content: a bad file ends the run with its message, not a crash.
+  std::unique_ptr<BotSession> made;
+  try {
+    made = std::make_unique<BotSession>(engine, platform);
+  } catch (const ContentError& error) {
+    std::fprintf(stderr, "velora: %s\n", error.what());
+    return 1;
+  }
+  BotSession& session = *made;
   // The bot's errors start from the game's seed, as in the headless runner.
   session.bot().SetSkill(skill, seed);
   session.SetFrameObserver(keepRunning);
@@ -502,7 +512,7 @@ int main(int argc, char** argv) {
     // A picture counted from the finish is taken before the bot presses on (game time runs no
     // faster than real time, and slower in the finish's slow motion).
     const float resultView = fromFinish ? static_cast<float>(after) + 1.0f : BotSession::RESULT_VIEW_SECONDS;
-    const int code = PlayWithBot(engine, platform, commandLine.GetInt("levels", 0), resultView, BotSkill::For(*botSkill),
+    const int code = PlayWithBot(engine, platform, commandLine.GetInt("levels", 0), resultView, *botSkill,
                                  seed, keepRunning);
     if (code != 0) return code;
   } else {

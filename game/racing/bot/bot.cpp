@@ -38,21 +38,27 @@ constexpr float OUTER_END = OpenFloor::OUTER_END;
 
 }  // namespace
 
-const std::vector<float>& Bot::Candidates() {
-  // The outer lanes run up the lower walls to x = 31.9.
-  static const std::vector<float> candidates{0.0f,   -4.0f, 4.0f,   -7.0f, 7.0f, -9.0f, 9.0f,   -11.0f, 11.0f, -13.0f, 13.0f,
-                                             -17.0f, 17.0f, -22.0f, 22.0f, -25.0f, 25.0f, -28.0f, 28.0f};
-  return candidates;
-}
+// The lines remembered must cover the longest reaction time the tuning allows, in game frames.
+static_assert(96 / 60.0f > BotTuning::MAX_REACTION_SECONDS);
 
-float Bot::ChooseX(float x, const std::vector<Span>& blocked, float centre, bool edges) {
+Bot::Bot() : Bot(BotTuning::Shipped()) {}
+
+Bot::Bot(const BotTuning& tuning)
+    : tuning_(tuning),
+      hand_(tuning.hand.edgeMargin, tuning.hand.restHeight),
+      checkSpans_(tuning.floor.checks.size()),
+      pastRampSpans_(tuning.floor.checks.size()) {}
+
+float Bot::ChooseX(float x, const std::vector<Span>& blocked, float centre, bool edges) const {
+  const std::vector<float>& candidates = tuning_.lines.candidates;
+  const float gap = tuning_.lines.edgeGap;
   float best = x;
   float bestCost = 1e9f;
-  const size_t fixed = Candidates().size();
+  const size_t fixed = candidates.size();
   for (size_t i = 0; i < fixed + (edges ? 2 * blocked.size() : 0); ++i) {
     // Past the fixed lanes: just beside each blocked span, to squeeze by toward `centre`.
-    const float c = i < fixed ? Candidates()[i]
-                              : (i - fixed) % 2 ? blocked[(i - fixed) / 2].to + EDGE_GAP : blocked[(i - fixed) / 2].from - EDGE_GAP;
+    const float c = i < fixed ? candidates[i]
+                              : (i - fixed) % 2 ? blocked[(i - fixed) / 2].to + gap : blocked[(i - fixed) / 2].from - gap;
     bool free = true;
     for (const Span& s : blocked)
       if (c > s.from && c < s.to) {
@@ -61,7 +67,7 @@ float Bot::ChooseX(float x, const std::vector<Span>& blocked, float centre, bool
       }
     if (!free) continue;
     // Stay near the middle, and do not swing across the track for nothing.
-    const float cost = std::fabs(c - centre) + 0.6f * std::fabs(c - x);
+    const float cost = tuning_.lines.centreWeight * std::fabs(c - centre) + tuning_.lines.swingWeight * std::fabs(c - x);
     if (cost < bestCost) {
       bestCost = cost;
       best = c;
@@ -88,7 +94,7 @@ void Bot::Drive(InputState& input, float fixedDeltaTime) {
   const bool menu = state == GameLogic::GameState::MainMenu || state == GameLogic::GameState::Shop ||
                     (state == GameLogic::GameState::LevelComplete && levelCompleteTaps_);
   Vec2 target(0.0f);
-  if (menu && frame_ >= lastTapFrame_ + MENU_TAP_PERIOD && tapTarget && tapTarget(target)) {
+  if (menu && frame_ >= lastTapFrame_ + static_cast<uint64_t>(tuning_.menuTapPeriod) && tapTarget && tapTarget(target)) {
     if (hand_.Tap(input, target)) {
       lastTapFrame_ = frame_;
       ++taps_;
@@ -107,12 +113,12 @@ void Bot::Race(InputState& input, Player& player, float dt) {
     const float seen = GroundTarget(player);
     const Line line = Ridden({seen, urgency_});
     targetX_ = line.x;
-    heading = line.urgency * STEER_GAIN * (targetX_ - player.position.x) -
-              std::sqrt(line.urgency) * STEER_DAMPING * player.velocity.x;
+    heading = line.urgency * tuning_.steering.gain * (targetX_ - player.position.x) -
+              std::sqrt(line.urgency) * tuning_.steering.damping * player.velocity.x;
   } else if (player.physicsMode == Pawn::PhysicsMode::Normal) {
     // Off a ramp or a ledge the heading still pushes the vehicle sideways: aim for a floor.
     targetX_ = Ridden({LandingTarget(player), 1.0f}).x;
-    heading = AIR_GAIN * (targetX_ - player.position.x) - AIR_DAMPING * player.velocity.x;
+    heading = tuning_.steering.airGain * (targetX_ - player.position.x) - tuning_.steering.airDamping * player.velocity.x;
   } else {
     return;  // a side jump along the pipe: the wall brings the vehicle back
   }
@@ -127,8 +133,8 @@ void Bot::Race(InputState& input, Player& player, float dt) {
   hand_.Swipe(input, swipe * width);
 }
 
-void Bot::SetSkill(const BotSkill& skill, uint32_t seed) {
-  skill_ = skill;
+void Bot::SetSkill(BotSkill::Level level, uint32_t seed) {
+  skill_ = tuning_.Skill(level);
   // Apart from the game's own generator, which the run's seed also starts.
   skillRandom_.Seed(seed ^ 0x5B07u);
   seenCount_ = seenNext_ = 0;
@@ -204,19 +210,20 @@ float Bot::GroundTarget(const Player& player) {
     // A ramp that cannot be lined up for in the distance left (or only round something in the
     // way) is left alone when the piece has floor to ride past it.
     const float dx = std::fabs(rampX - player.position.x);
-    const bool reachable = dx <= RAMP_ON_LINE || rampDistance >= RAMP_LINE_UP_DISTANCE + RAMP_LINE_UP_PER_UNIT * dx;
+    const bool reachable = dx <= tuning_.ramps.onLine ||
+                           rampDistance >= tuning_.ramps.lineUpDistance + tuning_.ramps.lineUpPerUnit * dx;
     if ((free && reachable) || !HasFloorLane(*rampPiece)) {
       // Late for the line-up: steer harder, as the distance left asks.
       const float seconds = rampDistance / std::fmax(player.velocity.z, 1.0f);
-      urgency_ = math::Clamp(RAMP_LINE_UP_SECONDS / std::fmax(seconds, 0.05f), 1.0f, MAX_URGENCY);
+      urgency_ = math::Clamp(tuning_.ramps.lineUpSeconds / std::fmax(seconds, 0.05f), 1.0f, tuning_.ramps.maxUrgency);
       return free ? rampX : ChooseX(player.position.x, spans_, rampX, true);
     }
     spans_.clear();
   }
-  float lookAhead = std::fmax(MIN_LOOK_AHEAD, LOOK_AHEAD_TIME * player.velocity.z);
+  float lookAhead = std::fmax(tuning_.lookAhead.min, tuning_.lookAhead.seconds * player.velocity.z);
   // Going for something: what stands beyond it is for after.
   seeking_ = SeekTarget(player, seekX_, seekDistance_);
-  if (seeking_) lookAhead = std::fmin(lookAhead, seekDistance_ + SEEK_RUN_OUT);
+  if (seeking_) lookAhead = std::fmin(lookAhead, seekDistance_ + tuning_.seek.runOut);
   BlockedSpans(player, spans_, lookAhead, true);
   return ChooseGroundX(player, spans_);
 }
@@ -225,27 +232,29 @@ float Bot::ChooseGroundX(const Player& player, const std::vector<Span>& blocked)
   const float x = player.position.x;
   float best = x;
   float bestCost = 1e9f;
-  for (size_t k = 0; k < FLOOR_CHECK_COUNT; ++k) checkSpans_[k].known = pastRampSpans_[k].known = false;
+  const std::vector<float>& checks = tuning_.floor.checks;
+  for (size_t k = 0; k < checks.size(); ++k) checkSpans_[k].known = pastRampSpans_[k].known = false;
   const float baseSpeed = Orvanta::gameConfig().pawnSpeedBase;
   const float reach = baseSpeed > 0.0f ? std::fmax(player.GetBaseMaxSpeed() / baseSpeed, 1.0f) : 1.0f;
-  for (const float c : Candidates()) {
+  for (const float c : tuning_.lines.candidates) {
     bool free = true;
     for (const Span& s : blocked) free = free && !(c > s.from && c < s.to);
     if (!free) continue;
-    float cost = std::fabs(c) + 0.6f * std::fabs(c - x);
-    if (seeking_) cost += SEEK_PULL * std::fabs(c - seekX_);
+    float cost = tuning_.lines.centreWeight * std::fabs(c) + tuning_.lines.swingWeight * std::fabs(c - x);
+    if (seeking_) cost += tuning_.seek.pull * std::fabs(c - seekX_);
     // Floor all along the line: over a void only the platforms carry the vehicle. A ramp on
     // the line throws it into the air, to be steered down onto floor from there: a way, when
     // there is no better one.
-    for (size_t k = 0; k < FLOOR_CHECK_COUNT; ++k) {
-      const float d = FLOOR_CHECKS[k] * reach;
-      const Floor floor = FloorAtOnce(player, checkSpans_[k], d, c, FLOOR_MARGIN, true, OUTER_END);
+    const float margin = tuning_.floor.margin;
+    for (size_t k = 0; k < checks.size(); ++k) {
+      const float d = checks[k] * reach;
+      const Floor floor = FloorAtOnce(player, checkSpans_[k], d, c, margin, true, OUTER_END);
       if (floor == Floor::Ramp) {
-        if (FloorAtOnce(player, pastRampSpans_[k], d + RAMP_RUN, c, FLOOR_MARGIN, false, OUTER_END) == Floor::None)
-          cost += RAMP_FLIGHT_COST;
+        if (FloorAtOnce(player, pastRampSpans_[k], d + tuning_.ramps.run, c, margin, false, OUTER_END) == Floor::None)
+          cost += tuning_.ramps.flightCost;
         break;
       }
-      if (floor == Floor::None) cost += MISSING_FLOOR_COST;
+      if (floor == Floor::None) cost += tuning_.floor.missingCost;
     }
     if (cost < bestCost) {
       bestCost = cost;
@@ -258,11 +267,11 @@ float Bot::ChooseGroundX(const Player& player, const std::vector<Span>& blocked)
 bool Bot::SeekTarget(const Player& player, float& seekX, float& distance) const {
   if (!player.track || !player.pathSpace) return false;
   const Transform& space = *player.pathSpace;
-  float nearest = SEEK_AHEAD_MAX;
+  float nearest = tuning_.seek.aheadMax;
   bool found = false;
   const auto consider = [&](const Vec3& world) {
     const Vec3 local = space.InverseTransformPoint(world);
-    if (local.z < SEEK_AHEAD_MIN || local.z >= nearest) return;
+    if (local.z < tuning_.seek.aheadMin || local.z >= nearest) return;
     nearest = local.z;
     seekX = local.x;
     distance = local.z;
@@ -293,21 +302,22 @@ float Bot::LandingTarget(const Player& player) {
   const float vz = std::fmax(player.velocity.z, 0.0f);
   float best = x;
   float bestCost = 1e9f;
-  for (float c = -LANDING_X_LIMIT; c <= LANDING_X_LIMIT; c += LANDING_X_STEP) {
+  const BotTuning::Landing& l = tuning_.landing;
+  for (float c = -l.xLimit; c <= l.xLimit; c += l.xStep) {
     // The flight meets the pipe sooner where its floor curves up into the wall.
     const float drop = y - player.GetHeightOnSideRampAt(c);
     const float root = vy * vy + 2.0f * g * drop;
     if (root < 0.0f) continue;
     const float t = std::fmax((vy + std::sqrt(root)) / g, 0.0f);
     // Where the vehicle drifts by itself, and how far the heading can push it aside by then.
-    const float settle = (1.0f - std::exp(-AIR_DRAG * t)) / AIR_DRAG;
+    const float settle = (1.0f - std::exp(-l.airDrag * t)) / l.airDrag;
     const float drift = x + player.velocity.x * settle;
-    const float reach = AIR_REACH * AIR_SIDE_SPEED * (t - settle);
-    float cost = std::fabs(c - drift) + 0.1f * std::fabs(c);
-    if (std::fabs(c - drift) > reach) cost += 100.0f;
+    const float reach = l.airReach * l.airSideSpeed * (t - settle);
+    float cost = std::fabs(c - drift) + l.centreWeight * std::fabs(c);
+    if (std::fabs(c - drift) > reach) cost += l.outOfReachCost;
     // Down on floor, with some floor after it to roll on.
-    if (!FloorUnder(player, vz * t, c, LANDING_MARGIN)) continue;
-    if (!FloorUnder(player, vz * t + LANDING_RUN_OUT, c, 0.5f * LANDING_MARGIN)) cost += 20.0f;
+    if (!FloorUnder(player, vz * t, c, l.margin)) continue;
+    if (!FloorUnder(player, vz * t + l.runOut, c, 0.5f * l.margin)) cost += l.runOutCost;
     if (cost < bestCost) {
       bestCost = cost;
       best = c;
@@ -360,8 +370,8 @@ bool Bot::EdgeAhead(const Player& player) {
   if (player.groundSurface && player.groundSurface->isJumpRamp) return false;  // the ramp throws it
   // Floor just past the lead counts as well: pieces and what lies on them meet only to a unit
   // or so as the rider measures them, and a gap worth a jump is wider.
-  const float lead = std::fmax(player.velocity.z, 0.0f) * JUMP_LEAD_SECONDS;
-  for (const float ahead : {lead, lead + EDGE_TOLERANCE}) {
+  const float lead = std::fmax(player.velocity.z, 0.0f) * tuning_.jumps.leadSeconds;
+  for (const float ahead : {lead, lead + tuning_.jumps.edgeTolerance}) {
     safe_.clear();
     SafeSpansAt(player, ahead, safe_, true, OUTER_END);
     for (const Span& s : safe_)
@@ -443,7 +453,7 @@ bool Bot::HasFloorLane(const TrackPiece& piece) {
 bool Bot::RampAhead(const Player& player, float& rampX, float& distance, const TrackPiece*& rampPiece) {
   const Transform* space = player.pathSpace;
   if (!space) return false;
-  const float ahead = std::fmax(MIN_LOOK_AHEAD, LOOK_AHEAD_TIME * player.velocity.z);
+  const float ahead = std::fmax(tuning_.lookAhead.min, tuning_.lookAhead.seconds * player.velocity.z);
   for (const TrackPiece* piece : {player.currentTrackPiece, player.nextTrackPiece}) {
     if (!piece) continue;
     const std::vector<FloorSurface>& surfaces = FloorSurfaces(*piece);
@@ -484,17 +494,17 @@ void Bot::BlockedSpans(const Player& player, std::vector<Span>& out, float ahead
       const Vec3 local = space->InverseTransformDirection(o.position() - space->position());
       const float along = local.z;
       if (along < -2.0f || along > ahead) continue;
-      if (local.y > 8.0f) continue;  // overhead: the rider passes under it
-      const float halfWidth = 0.5f * std::fabs(o.lossyScale().x) + PAWN_CLEARANCE;
+      if (local.y > tuning_.lines.overheadHeight) continue;  // the rider passes under it
+      const float halfWidth = 0.5f * std::fabs(o.lossyScale().x) + tuning_.lines.pawnClearance;
       out.push_back({local.x - halfWidth, local.x + halfWidth});
     }
   }
 }
 
-bool Bot::Smashes(const Player& player, const Obstacle& obstacle) {
+bool Bot::Smashes(const Player& player, const Obstacle& obstacle) const {
   const Prop* prop = obstacle.gameObject().GetComponent<Prop>();
   return prop && prop->breakable && !prop->broken && prop->pawnBlocker && prop->body && prop->body->isKinematic() &&
-         player.velocity.z > PlayerRules::PROP_BREAK_SPEED + SMASH_SPEED_MARGIN;
+         player.velocity.z > PlayerRules::PROP_BREAK_SPEED + tuning_.smashSpeedMargin;
 }
 
 void Bot::AddHoleSpans(const TrackPiece& piece, std::vector<Span>& out) const {
@@ -505,7 +515,7 @@ void Bot::AddHoleSpans(const TrackPiece& piece, std::vector<Span>& out) const {
   bool allHole = true;
   for (const Segment s : floor) allHole = allHole && s == Segment::Hole;
   if (allHole) return;
-  const float m = PAWN_CLEARANCE;
+  const float m = tuning_.lines.pawnClearance;
   if (floor[2] == Segment::Hole) out.push_back({-FLOOR_HALF - m, FLOOR_HALF + m});
   if (floor[1] == Segment::Hole) out.push_back({-INNER_END - m, -FLOOR_HALF + m});
   if (floor[3] == Segment::Hole) out.push_back({FLOOR_HALF - m, INNER_END + m});

@@ -16,6 +16,7 @@
 #include "engine/input/input_state.hpp"
 #include "game/racing/bot/bot_hand.hpp"
 #include "game/racing/bot/bot_skill.hpp"
+#include "game/racing/bot/bot_tuning.hpp"
 #include "game/racing/open_floor.hpp"
 #include "game/racing/pawn.hpp"
 
@@ -30,48 +31,9 @@ class Transform;
 
 class Bot {
  public:
-  static constexpr int MENU_TAP_PERIOD = 30;     // frames between taps on a screen
-  static constexpr float STEER_GAIN = 2.0f;       // heading per unit of lateral error
-  static constexpr float STEER_DAMPING = 0.25f;   // heading per unit of lateral speed
-  static constexpr float MIN_LOOK_AHEAD = 45.0f;  // track units
-  static constexpr float LOOK_AHEAD_TIME = 1.5f;  // seconds of forward speed: swerve early, and less
-  static constexpr float PAWN_CLEARANCE = 2.5f;   // half the vehicle and a margin
-  // In the air the heading pushes the vehicle sideways more slowly than on the ground.
-  static constexpr float AIR_GAIN = 1.5f;
-  static constexpr float AIR_DAMPING = 0.4f;
-  static constexpr float LANDING_MARGIN = 3.0f;     // from the edge of the floor landed on
-  static constexpr float LANDING_RUN_OUT = 10.0f;   // floor wanted after the landing point
-  static constexpr float LANDING_X_LIMIT = 21.5f;   // candidates across (the flight stops at 21.8)
-  static constexpr float LANDING_X_STEP = 0.5f;
-  // Airborne the sideways speed settles toward AIR_SIDE_SPEED·sin(heading) at AIR_DRAG per second;
-  // AIR_REACH is the share of the full push the bot counts on.
-  static constexpr float AIR_SIDE_SPEED = 100.0f;
-  static constexpr float AIR_DRAG = 3.0f;
-  static constexpr float AIR_REACH = 0.5f;
-  // Lining up for a ramp: on its line within this, or far enough ahead for the sideways move.
-  static constexpr float RAMP_ON_LINE = 2.0f;
-  static constexpr float RAMP_LINE_UP_DISTANCE = 25.0f;  // track units
-  static constexpr float RAMP_LINE_UP_PER_UNIT = 4.0f;   // track units ahead per unit sideways
-  // Closer to a ramp than this many seconds the steering gain grows (up to MAX_URGENCY times).
-  static constexpr float RAMP_LINE_UP_SECONDS = 0.8f;
-  static constexpr float MAX_URGENCY = 4.0f;
-  static constexpr float EDGE_GAP = 0.2f;  // beside a blocked span
-  static constexpr float JUMP_LEAD_SECONDS = 0.05f;  // before the floor ends under the vehicle
-  static constexpr float EDGE_TOLERANCE = 3.0f;      // track units
-  // On the ground: how far ahead a line must have floor under it, and how far inside its edges.
-  // The distances are for the base speed; a vehicle the speed upgrade made faster looks as
-  // far ahead in time, or it reaches a hole before it has steered round it.
-  static constexpr float FLOOR_CHECKS[4] = {4.0f, 15.0f, 30.0f, 45.0f};
-  static constexpr float FLOOR_MARGIN = 1.0f;
-  static constexpr float MISSING_FLOOR_COST = 100.0f;  // per check without floor
-  static constexpr float RAMP_FLIGHT_COST = 50.0f;     // a ramp with no floor seen past it
-  static constexpr float RAMP_RUN = 30.0f;             // how far past a ramp's start to look
-  static constexpr float SMASH_SPEED_MARGIN = 10.0f;   // over the smashing speed, to drive through
-  // Power-ups: a box ahead (or, with the sword ring out, a rival ahead) draws the line to it.
-  static constexpr float SEEK_AHEAD_MIN = 3.0f;   // track units
-  static constexpr float SEEK_AHEAD_MAX = 70.0f;
-  static constexpr float SEEK_PULL = 1.5f;        // cost per unit of lateral distance from it
-  static constexpr float SEEK_RUN_OUT = 25.0f;    // obstacles seen past it, to get out after
+  // With the shipped tuning (content/bot/bot.json); ContentError when it cannot be read.
+  Bot();
+  explicit Bot(const BotTuning& tuning);
 
   // Where to tap on the open screen to go on (pixels); false when there is nothing to tap.
   // The UI fills it; without it the bot taps nothing outside the race.
@@ -80,9 +42,11 @@ class Bot {
 
   // One frame, between the platform's input and the engine's frame.
   void Drive(InputState& input, float fixedDeltaTime);
-  // How well it plays from now on; `seed` starts its own generator for the skill's errors.
-  void SetSkill(const BotSkill& skill, uint32_t seed);
+  // How well it plays from now on (the tuning's limits of that skill); `seed` starts its own
+  // generator for the skill's errors.
+  void SetSkill(BotSkill::Level level, uint32_t seed);
   const BotSkill& skill() const { return skill_; }
+  const BotTuning& tuning() const { return tuning_; }
   // Whether the bot taps on at the level complete state (the session holds it back while the
   // result is looked at).
   void SetLevelCompleteTaps(bool allowed) { levelCompleteTaps_ = allowed; }
@@ -92,8 +56,6 @@ class Bot {
   int taps() const { return taps_; }
   BotHand& hand() { return hand_; }
 
-  // Candidate lateral positions: the middle of the floor, the lanes beside it, the walls.
-  static const std::vector<float>& Candidates();
   // The lateral position a rider at `x` should take given the blocked spans across the
   // track: the free candidate nearest to `centre` (the middle, or a ramp's lane) and to `x`;
   // `x` when nothing is free.
@@ -103,7 +65,7 @@ class Bot {
     bool ramp = false;  // floor that throws the vehicle into the air
   };
   // With `edges` the places just beside each blocked span are candidates too.
-  static float ChooseX(float x, const std::vector<Span>& blocked, float centre = 0.0f, bool edges = false);
+  float ChooseX(float x, const std::vector<Span>& blocked, float centre = 0.0f, bool edges = false) const;
 
  private:
   void Race(InputState& input, Player& player, float dt);
@@ -170,7 +132,7 @@ class Bot {
   void BlockedSpans(const Player& player, std::vector<Span>& out, float ahead, bool holes) const;
   void AddHoleSpans(const TrackPiece& piece, std::vector<Span>& out) const;
   // A breakable prop that blocks and the vehicle is fast enough to smash, with a margin.
-  static bool Smashes(const Player& player, const Obstacle& obstacle);
+  bool Smashes(const Player& player, const Obstacle& obstacle) const;
 
   // A line to ride: where across, and how hard to steer for it.
   struct Line {
@@ -183,6 +145,7 @@ class Bot {
   // Jumps at an edge ahead: at once for a perfect bot, late or never for a person.
   void JumpAtEdges(InputState& input, const Player& player);
 
+  BotTuning tuning_;
   BotSkill skill_;
   Random skillRandom_;
   struct Seen {
@@ -217,10 +180,9 @@ class Bot {
   std::vector<Surface*> surfaceSearch_;
   unsigned nextSlot_ = 0;
   uint64_t fills_ = 0;
-  // ChooseGroundX's readings: at each floor check, and past a ramp found there.
-  static constexpr size_t FLOOR_CHECK_COUNT = sizeof(FLOOR_CHECKS) / sizeof(FLOOR_CHECKS[0]);
-  SpansAhead checkSpans_[FLOOR_CHECK_COUNT];
-  SpansAhead pastRampSpans_[FLOOR_CHECK_COUNT];
+  // ChooseGroundX's readings: at each of the tuning's floor checks, and past a ramp found there.
+  std::vector<SpansAhead> checkSpans_;
+  std::vector<SpansAhead> pastRampSpans_;
 };
 
 }  // namespace velora

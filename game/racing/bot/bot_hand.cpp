@@ -3,7 +3,7 @@
 namespace velora {
 
 Vec2 BotHand::RestPoint(const InputState& input) const {
-  return Vec2(0.5f * static_cast<float>(input.screenWidth()), REST_HEIGHT * static_cast<float>(input.screenHeight()));
+  return Vec2(0.5f * static_cast<float>(input.screenWidth()), restHeight_ * static_cast<float>(input.screenHeight()));
 }
 
 void BotHand::BeginFrame(InputState& input) {
@@ -50,7 +50,7 @@ void BotHand::Swipe(InputState& input, float pixels) {
   const float width = static_cast<float>(input.screenWidth());
   const Vec2 at = input.pointerPosition();
   const float x = at.x + pixels;
-  if (x < EDGE_MARGIN * width || x > (1.0f - EDGE_MARGIN) * width) {
+  if (x < edgeMargin_ * width || x > (1.0f - edgeMargin_) * width) {
     input.PointerUp();
     held_ = false;
     regrip_ = true;

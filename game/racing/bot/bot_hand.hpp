@@ -16,8 +16,9 @@ namespace velora {
 class BotHand {
  public:
   using Key = InputState::Key;
-  static constexpr float EDGE_MARGIN = 0.08f;   // of the screen width
-  static constexpr float REST_HEIGHT = 0.75f;   // of the screen height: the lower thumb area
+  // `edgeMargin` of the screen width: a swipe past it re-grips; `restHeight` of the screen
+  // height: where the thumb comes down (the lower thumb area).
+  BotHand(float edgeMargin, float restHeight) : edgeMargin_(edgeMargin), restHeight_(restHeight) {}
 
   // Puts the finger down at the rest point (the screen's lower middle) unless it is down.
   void Hold(InputState& input);
@@ -40,6 +41,8 @@ class BotHand {
   Vec2 RestPoint(const InputState& input) const;
 
  private:
+  float edgeMargin_;
+  float restHeight_;
   bool held_ = false;
   bool regrip_ = false;      // lifted at the edge: comes down at the rest point next frame
   bool tapPending_ = false;  // a tap's finger comes up next frame
