@@ -44,6 +44,10 @@
 #include "game/shop/shop_tab.hpp"
 #include "game/shop/shop_tab_button.hpp"
 #include "game/ui/game_ui.hpp"
+#include "game/track/resource_manager.hpp"
+#include "game/util/audio_group.hpp"
+#include "game/util/game_sound.hpp"
+#include "game/util/object_pooling.hpp"
 #include "game/world/game_camera.hpp"
 #include "support/screen_game_fixture.hpp"
 #include "support/recording_render_device.hpp"
@@ -416,6 +420,65 @@ TEST_F(ShopGameTest, TheFreeCurrencyOfferRotatesItsFacesAndPaysOnlyForAWatchedAd
     ASSERT_TRUE(TapButton(shop.backButton));
     ASSERT_TRUE(FramesUntil([] { return State() == GameState::MainMenu; }, 60));
     FramesUntil([] { return false; }, 20);
+  }
+}
+
+// Whether a clip of the game's click group is sounding now, in the scene's own sound pool.
+bool ClickSounding() {
+  if (!The::resources || !The::resources->sounds.click || !ObjectPooling::instance) return false;
+  const AudioGroup& click = *The::resources->sounds.click;
+  for (GameSound* sound : ObjectPooling::instance->audioParent->gameObject().GetComponentsInChildren<GameSound>(true))
+    for (const AudioClip* clip : click.clipList)
+      if (clip && sound->source.clip() == clip && sound->source.IsSounding()) return true;
+  return false;
+}
+
+TEST_F(ShopGameTest, PressingTheCurrentTabsButtonDoesNothingNotEvenTheClick) {
+  Boot();
+  ShopScreen& shop = OpenShop();
+  ASSERT_EQ(shop.currentTab->categoryType, Category::CharSkin);
+  for (const ShopTabButton* b : shop.shopTabButtons)
+    EXPECT_FALSE(b->comingSoonAnimator->gameObject().activeSelf()) << "the shipped tabs are all open: no badge";
+  const auto tabButton = [&shop](Category category) {
+    for (ShopTabButton* b : shop.shopTabButtons)
+      if (b->category == category) return b;
+    return static_cast<ShopTabButton*>(nullptr);
+  };
+  const auto quiet = [this] { return FramesUntil([] { return !ClickSounding(); }, 120); };
+
+  struct Case {
+    Category press;
+    bool clicks;
+    Category after;
+  };
+  // The other tab clicks and switches (so the sound is there to hear); its own button again
+  // does neither, and the tiles do not appear a second time.
+  const Case cases[] = {{Category::CharSkin, false, Category::CharSkin},
+                        {Category::Vehicle, true, Category::Vehicle},
+                        {Category::Vehicle, false, Category::Vehicle},
+                        {Category::Emote, true, Category::Emote},
+                        {Category::Emote, false, Category::Emote}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(ShopContent::CategoryName(c.press));
+    const ShopTab& tab = *shop.currentTab;
+    FramesUntil([&tab] {  // the tiles have all appeared
+      for (const ShopItem* tile : tab.generatedItems)
+        if (!tile->gameObject().activeSelf()) return false;
+      return true;
+    }, 120);
+    ASSERT_TRUE(quiet()) << "the last click is over";
+    const ShopTab* before = shop.currentTab;
+    std::vector<const ShopItem*> shown;
+    for (const ShopItem* tile : before->generatedItems)
+      if (tile->gameObject().activeSelf()) shown.push_back(tile);
+    ASSERT_TRUE(TapButton(tabButton(c.press)->button));
+    EXPECT_EQ(ClickSounding(), c.clicks);
+    EXPECT_EQ(shop.currentTab->categoryType, c.after);
+    if (!c.clicks) {
+      EXPECT_EQ(shop.currentTab, before);
+      for (const ShopItem* tile : shown) EXPECT_TRUE(tile->gameObject().activeSelf()) << "no second appearing";
+      EXPECT_TRUE(tabButton(c.press)->activeContent->activeSelf());
+    }
   }
 }
 

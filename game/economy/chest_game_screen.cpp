@@ -39,17 +39,6 @@ using Prize = ChestGame::ChestPrizeType;
 constexpr const char* MORE_KEYS_PLACE = "ad_rewarded_chest_game_keys";
 constexpr const char* CONTINUE_PLACE = "ad_interstitial_level_completed_continue";
 
-void Show(GameObject* object, bool shown) {
-  if (object) object->SetActive(shown);
-}
-template <class T>
-void Show(T* component, bool shown) {
-  if (component) component->gameObject().SetActive(shown);
-}
-void Trigger(UiAnimator* animator, int trigger) {
-  if (animator) animator->animator().SetTrigger(trigger);
-}
-
 UiButton& PlacedButton(RectTransform& parent, const std::string& name, Style style, const std::string& label,
                        std::function<void()> onClick, const Vec2& size, float y) {
   UiButton& button = ScreenWidgets::Button(parent, name, style, label, std::move(onClick));

@@ -26,10 +26,6 @@ KeysUI* current = nullptr;
 
 float Smooth(float t) { return t * t * (3.0f - 2.0f * t); }
 
-void Trigger(UiAnimator* animator, int trigger) {
-  if (animator) animator->animator().SetTrigger(trigger);
-}
-
 }  // namespace
 
 const int KeyIndicator::ACTIVE_TRIGGER = Animator::StringToHash("Active");

@@ -41,15 +41,6 @@ constexpr const char* BONUS_PLACE = "ad_rewarded_collect_more_bonus_level";
 constexpr const char* DOUBLE_XP_PLACE = "ad_rewarded_collect_double_xp";
 constexpr const char* REWARD_PLACE = "ad_rewarded_xp_reward_unlock";
 
-void Show(GameObject* object, bool shown) {
-  if (object) object->SetActive(shown);
-}
-template <class T>
-void Show(T* component, bool shown) {
-  if (component) component->gameObject().SetActive(shown);
-}
-
-
 UiButton& PlacedButton(RectTransform& parent, const std::string& name, Style style, const std::string& label,
                        std::function<void()> onClick, const Vec2& size, float y) {
   UiButton& button = ScreenWidgets::Button(parent, name, style, label, std::move(onClick));

@@ -23,18 +23,6 @@
 #include "game/services/orvanta.hpp"
 
 namespace velora {
-namespace {
-
-void Show(GameObject* object, bool shown) {
-  if (object) object->SetActive(shown);
-}
-template <class T>
-void Show(T* component, bool shown) {
-  if (component) component->gameObject().SetActive(shown);
-}
-
-}  // namespace
-
 RewardPopUp& RewardPopUp::Build(RectTransform& uiRoot) {
   RewardPopUp& popUp = ScreenWidgets::CreateScreen<RewardPopUp>(uiRoot, NAME);
   RectTransform& root = RectOf(popUp);

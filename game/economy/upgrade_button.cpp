@@ -36,13 +36,6 @@ std::vector<UpgradeButton*> Buttons() {
   return The::gameLogic->scene().FindObjectsOfType<UpgradeButton>(false);
 }
 
-void Trigger(UiAnimator* animator, int trigger) {
-  if (animator) animator->animator().SetTrigger(trigger);
-}
-void Show(GameObject* object, bool shown) {
-  if (object) object->SetActive(shown);
-}
-
 const char* IconOf(UpgradeButton::UpgradeType type) {
   switch (type) {
     case UpgradeButton::UpgradeType::CoinBonus: return "coin";

@@ -28,6 +28,19 @@ class UiText;
 inline RectTransform& RectOf(GameObject& object) { return *object.GetComponent<RectTransform>(); }
 inline RectTransform& RectOf(Component& component) { return RectOf(component.gameObject()); }
 
+// Switches a widget on or off; one the layout left out (null) is left alone.
+inline void Show(GameObject* object, bool shown) {
+  if (object) object->SetActive(shown);
+}
+template <class T>
+inline void Show(T* component, bool shown) {
+  if (component) component->gameObject().SetActive(shown);
+}
+// Fires an animator trigger; nothing for a widget without an animator.
+inline void Trigger(UiAnimator* animator, int trigger) {
+  if (animator) animator->animator().SetTrigger(trigger);
+}
+
 class ScreenWidgets {
  public:
   enum class Style { Primary, Secondary, Rewarded, Warning, Disabled };

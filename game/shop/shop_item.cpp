@@ -20,6 +20,7 @@
 #include "game/racing/skins/char_skin.hpp"
 #include "game/racing/skins/pawn_skin.hpp"
 #include "game/screens/game_ui_links.hpp"
+#include "game/screens/screen_widgets.hpp"
 #include "game/services/orvanta.hpp"
 #include "game/shop/shop_purchase.hpp"
 #include "game/shop/shop_tab.hpp"
@@ -28,13 +29,6 @@
 
 namespace velora {
 namespace {
-
-void Show(GameObject* object, bool shown) {
-  if (object) object->SetActive(shown);
-}
-void Show(UiButton* button, bool shown) {
-  if (button) button->gameObject().SetActive(shown);
-}
 
 void PlaySound(const AudioGroup* Sounds::*group) {
   if (The::resources) Audio::PlayClip(The::resources->sounds.*group);

@@ -16,15 +16,12 @@
 #include "game/core/var.hpp"
 #include "game/screens/game_ui_links.hpp"
 #include "game/screens/main_menu_offers.hpp"
+#include "game/screens/screen_widgets.hpp"
 #include "game/services/orvanta.hpp"
 #include "game/ui/game_ui.hpp"
 
 namespace velora {
 namespace {
-
-void ShowButton(UiButton* button, bool shown) {
-  if (button) button->gameObject().SetActive(shown);
-}
 
 // The menu's own shuffles draw apart from the game's generator, so the order of its buttons
 // never changes how a race plays out.
@@ -65,8 +62,8 @@ void MainMenu::Open(bool useAnimation, bool setPreviousMenu) {
   ui.HideProgressBar();
 
   // A button whose screen this build lacks stays hidden rather than dead.
-  ShowButton(settingsButton, practiceDone && MenuScreen::GetByName(GameUI::OPTIONS_SCREEN));
-  ShowButton(shopButton, practiceDone && !bonus && MenuScreen::GetByName(GameUI::SHOP_SCREEN));
+  Show(settingsButton, practiceDone && MenuScreen::GetByName(GameUI::OPTIONS_SCREEN));
+  Show(shopButton, practiceDone && !bonus && MenuScreen::GetByName(GameUI::SHOP_SCREEN));
 
   const bool skinOffer = skinAttentionButton && skinAttentionButton->Setup();
   if (skinOffer) {
@@ -85,7 +82,7 @@ void MainMenu::Open(bool useAnimation, bool setPreviousMenu) {
 
   const bool advancedShown = Advanced() && !bonus;
   if (advancedContent) advancedContent->SetActive(advancedShown);
-  ShowButton(duelButton, advancedShown && MenuScreen::GetByName(GameUI::DUELS_SCREEN));
+  Show(duelButton, advancedShown && MenuScreen::GetByName(GameUI::DUELS_SCREEN));
 
   if (GameLogic::levelsCompletedInSession < HINT_SESSION_LEVELS || bonus)
     ShowTutorial();
