@@ -13,7 +13,7 @@ class Spinner : public ComponentOf<Spinner> {
 
  protected:
   void Update() override { angle += 90.0f * Time::deltaTime(); }
-  void FixedUpdate() override { transform().localPosition.z += 0.01f; }
+  void FixedUpdate() override { transform().SetLocalPosition(transform().localPosition + Vec3(0.0f, 0.0f, 0.01f)); }
 };
 
 class Pulser : public ComponentOf<Pulser> {

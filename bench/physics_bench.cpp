@@ -162,21 +162,21 @@ void BM_SceneStep500StaticColliders(benchmark::State& state) {
   Random random(14);
   for (int p = 0; p < 50; ++p) {
     GameObject& piece = scene.CreateGameObject("piece");
-    piece.transform().localPosition = {0, 0, 20.0f * static_cast<float>(p)};
+    piece.transform().SetLocalPosition({0, 0, 20.0f * static_cast<float>(p)});
     GameObject& props = scene.CreateGameObject("props", &piece.transform());
     for (int i = 0; i < 10; ++i) {
       GameObject& wall = scene.CreateGameObject("wall", &props.transform());
-      wall.transform().localPosition = {random.Range(-8.0f, 8.0f), random.Range(0.0f, 4.0f), random.Range(0.0f, 20.0f)};
+      wall.transform().SetLocalPosition({random.Range(-8.0f, 8.0f), random.Range(0.0f, 4.0f), random.Range(0.0f, 20.0f)});
       wall.AddComponent<BoxCollider>(Vec3(random.Range(0.5f, 3.0f)));
     }
   }
   GameObject& floor = scene.CreateGameObject("floor");
-  floor.transform().localPosition = {0, -0.5f, 0};
+  floor.transform().SetLocalPosition({0, -0.5f, 0});
   floor.AddComponent<BoxCollider>(Vec3(60, 1, 60));
   std::vector<Rigidbody*> props;
   for (int i = 0; i < 40; ++i) {
     GameObject& prop = scene.CreateGameObject("prop");
-    prop.transform().localPosition = {random.Range(-8.0f, 8.0f), random.Range(1.0f, 8.0f), random.Range(-8.0f, 8.0f)};
+    prop.transform().SetLocalPosition({random.Range(-8.0f, 8.0f), random.Range(1.0f, 8.0f), random.Range(-8.0f, 8.0f)});
     props.push_back(&prop.AddComponent<Rigidbody>());
     prop.AddComponent<SphereCollider>(random.Range(0.3f, 0.8f));
   }
@@ -189,7 +189,7 @@ void BM_SceneStep500StaticColliders(benchmark::State& state) {
   int frame = 0;
   auto stepOnce = [&] {
     const float t = static_cast<float>(frame++) * dt;
-    pawn.transform().localPosition = {10.0f * std::sin(t * 0.7f), 0.5f, 10.0f * std::cos(t * 0.5f)};
+    pawn.transform().SetLocalPosition({10.0f * std::sin(t * 0.7f), 0.5f, 10.0f * std::cos(t * 0.5f)});
     if (frame % 90 == 0)
       for (Rigidbody* p : props) p->AddForce({0, 6, 0}, PhysicsBody::ForceMode::VelocityChange);
     physics.Step(dt);

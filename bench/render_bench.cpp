@@ -37,7 +37,7 @@ void BuildTrackScenery(Engine& engine, bool batched) {
   for (auto& m : materials) m = std::make_shared<Material>("m", "Scenery");
   for (int i = 0; i < BOXES; ++i) {
     GameObject& o = engine.scene().CreateGameObject("Box", &world.transform());
-    o.transform().localPosition = Vec3(static_cast<float>(i % 9 - 4) * 3.0f, 0.0f, static_cast<float>(i / 9) * 4.0f);
+    o.transform().SetLocalPosition(Vec3(static_cast<float>(i % 9 - 4) * 3.0f, 0.0f, static_cast<float>(i / 9) * 4.0f));
     auto& r = o.AddComponent<MeshRenderer>();
     r.mesh = box;
     r.sharedMaterial = materials[i % 4];

@@ -52,9 +52,9 @@ struct AnimatorComponentTest : ::testing::Test {
   // An object under a parent at (0, 0, 50), so that the pose is seen to be local.
   AnimatorComponent& Animated(AnimatorComponent::UpdateMode mode, GameObject** object = nullptr) {
     GameObject& parent = engine.scene().CreateGameObject("holder");
-    parent.transform().localPosition = Vec3(0, 0, 50);
+    parent.transform().SetLocalPosition(Vec3(0, 0, 50));
     GameObject& o = engine.scene().CreateGameObject("wall", &parent.transform());
-    o.transform().localScale = Vec3(4, 6, 2);
+    o.transform().SetLocalScale(Vec3(4, 6, 2));
     if (object) *object = &o;
     return o.AddComponent<AnimatorComponent>(GoController(), mode);
   }
@@ -72,8 +72,8 @@ struct AnimatorComponentTest : ::testing::Test {
 TEST_F(AnimatorComponentTest, TheClipsPoseIsPutOnTheLocalTransformAsTimeGoesOn) {
   GameObject* wall = nullptr;
   AnimatorComponent& a = Animated(AnimatorComponent::UpdateMode::Normal, &wall);
-  wall->transform().localPosition = Vec3(3, 3, 3);  // the authored place, which the clip overrides
-  wall->transform().localRotation = math::Euler(0, 0, 30);
+  wall->transform().SetLocalPosition(Vec3(3, 3, 3));  // the authored place, which the clip overrides
+  wall->transform().SetLocalRotation(math::Euler(0, 0, 30));
   Run(0.5f);
   EXPECT_NEAR(glm::length(wall->transform().localPosition), 0.0f, 1e-5f) << "waiting at the clip's place";
   a.animator().SetTrigger("Go");
@@ -152,7 +152,7 @@ TEST_F(AnimatorComponentTest, InstancesRunTheirOwnMachinesAndKeepThemWhileSwitch
   EXPECT_NEAR(first.transform().localPosition.x, 7.5f, 1e-3f) << "and goes on from there";
   // Without a controller nothing plays and nothing is moved.
   GameObject& bare = engine.scene().CreateGameObject("bare");
-  bare.transform().localPosition = Vec3(1, 2, 3);
+  bare.transform().SetLocalPosition(Vec3(1, 2, 3));
   bare.AddComponent<AnimatorComponent>();
   Run(0.5f);
   EXPECT_EQ(bare.transform().localPosition, Vec3(1, 2, 3));
@@ -240,9 +240,9 @@ TEST_F(AnimatorComponentTest, BoneCurvesPoseTheRigAndTimedTransitionsBlendThem) 
 
   GameObject& root = engine.scene().CreateGameObject("rider");
   GameObject& hips = engine.scene().CreateGameObject("hips", &root.transform());
-  hips.transform().localPosition = Vec3(0, 1, 0);  // the authored pose
+  hips.transform().SetLocalPosition(Vec3(0, 1, 0));  // the authored pose
   GameObject& arm = engine.scene().CreateGameObject("arm", &hips.transform());
-  arm.transform().localPosition = Vec3(0.5f, 1, 0);
+  arm.transform().SetLocalPosition(Vec3(0.5f, 1, 0));
   AnimatorComponent& animator = root.AddComponent<AnimatorComponent>(controller);
   Run(0.1f);
   EXPECT_EQ(hips.transform().localPosition, Vec3(0, 1, 0)) << "no keys in Down: the authored pose";

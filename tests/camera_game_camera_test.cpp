@@ -177,7 +177,7 @@ TEST_F(GameCameraTest, OnFloorObjectPitchComesFromThePlayersTilt) {
 
 TEST_F(GameCameraTest, FollowsThePlayerAndComposesThePose) {
   GameObject& background = engine.scene().CreateGameObject("Background");
-  background.transform().localPosition = Vec3(7.0f, 8.0f, 0.0f);
+  background.transform().SetLocalPosition(Vec3(7.0f, 8.0f, 0.0f));
   target.background = &background.transform();
   target.view.pathSpacePosition = Vec3(0.0f, 0.0f, 100.0f);
   target.view.pathLocalPosition = Vec3(4.0f, 2.0f, 0.0f);
@@ -347,7 +347,7 @@ TEST_F(GameCameraTest, TransitionsRunOnRealTimeWhilePaused) {
 
 TEST_F(GameCameraTest, AnchorReplacesThePlayerAsTarget) {
   GameObject& anchor = engine.scene().CreateGameObject("Anchor");
-  anchor.transform().localPosition = Vec3(20.0f, 5.0f, -3.0f);
+  anchor.transform().SetLocalPosition(Vec3(20.0f, 5.0f, -3.0f));
   camera->cameraOrientations[static_cast<size_t>(GameState::Shop)].transform = &anchor.transform();
   target.view.pathSpacePosition = Vec3(0.0f, 0.0f, 100.0f);
   camera->GameStateChanged(GameState::Shop);

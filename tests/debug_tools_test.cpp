@@ -514,7 +514,7 @@ TEST(MoveObjectTool, MovesEachObjectAlongItsOwnAxes) {
   Scene scene;
   GameObject& a = scene.CreateGameObject("A");
   GameObject& b = scene.CreateGameObject("B");
-  a.transform().localPosition = Vec3(1.0f, 0.0f, 0.0f);
+  a.transform().SetLocalPosition(Vec3(1.0f, 0.0f, 0.0f));
   b.transform().SetEulerAngles(Vec3(0.0f, 90.0f, 0.0f));  // its forward is the world's +x
   GameObject& tool = scene.CreateGameObject("Tool");
   MoveObjectTool& move = tool.AddComponent<MoveObjectTool>();

@@ -45,7 +45,7 @@ struct CollisionTest : ::testing::Test {
     std::vector<CharSkin*> riders;
     for (int i = 0; i < count; ++i) {
       GameObject& seat = stage.engine.scene().CreateGameObject("Seat", &holder.transform());
-      seat.transform().localPosition = Vec3(0, 1, static_cast<float>(i) - 1.0f);
+      seat.transform().SetLocalPosition(Vec3(0, 1, static_cast<float>(i) - 1.0f));
       GameObject& riderObject = stage.engine.scene().CreateGameObject("Rider", &seat.transform());
       CharSkin& rider = riderObject.AddComponent<CharSkin>();
       rider.body = &riderObject.AddComponent<Rigidbody>();
@@ -104,7 +104,7 @@ TEST_F(CollisionTest, ObstaclesBounceMirroredWithTheirScale) {
     local.BuildStraightTrack(3);
     Prop& wall = local.AddWall(60, Vec3(0, 3, 0), Vec3(30, 6, 2), false);
     GameObject& object = wall.gameObject();
-    object.transform().localScale = Vec3(mirror, 1, 1);
+    object.transform().SetLocalScale(Vec3(mirror, 1, 1));
     Obstacle& obstacle = object.AddComponent<Obstacle>();
     obstacle.addedBounceVelocity = Vec3(7, 0, -10);
     // The obstacle is the surface found first on the object.

@@ -148,7 +148,7 @@ TEST_F(PawnEffectsTest, SkidSmokeIsLeftOutInLowGraphicsModeAndFarFromTheCamera) 
                         Case{"beyond 300", false, Vec3(0, 0, 310), false}}) {
     SCOPED_TRACE(c.what);
     VeloraInitializer::badDevice = c.lowGraphics;
-    effects_->transform().localPosition = c.at;
+    effects_->transform().SetLocalPosition(c.at);
     effects_->ToggleSkidEffect(true);
     EXPECT_EQ(skid_->isPlaying(), c.plays);
     effects_->ToggleSkidEffect(false);

@@ -230,7 +230,7 @@ TEST_F(PawnSkinsTest, AGooglyEyePushedPastItsRimIsPutBackAndBouncesWithFortyPerc
   eye.gravityMultiplier = 0.0f;
   eye.lastPosition = spaceObject.transform().position();  // the head stands still
   eye.velocity = Vec3(10.0f, 0.0f, 0.0f);
-  pupil.transform().localPosition = Vec3(0.35f, 0.0f, 0.05f);
+  pupil.transform().SetLocalPosition(Vec3(0.35f, 0.0f, 0.05f));
   eye.Step(0.01f, Vec3(0.0f));  // 0.35 + 0.1 lands past the 0.4 rim
   EXPECT_NEAR(pupil.transform().localPosition.x, 0.4f, 1e-5f);
   EXPECT_NEAR(pupil.transform().localPosition.y, 0.0f, 1e-5f);
@@ -239,7 +239,7 @@ TEST_F(PawnSkinsTest, AGooglyEyePushedPastItsRimIsPutBackAndBouncesWithFortyPerc
   // Gravity pulls it down within the plane; the plane's depth axis never moves it.
   eye.gravityMultiplier = 1.0f;
   eye.velocity = Vec3(0.0f);
-  pupil.transform().localPosition = Vec3(0.0f, 0.0f, 0.05f);
+  pupil.transform().SetLocalPosition(Vec3(0.0f, 0.0f, 0.05f));
   eye.Step(0.1f, Vec3(0.0f, -30.0f, -30.0f));
   EXPECT_LT(pupil.transform().localPosition.y, 0.0f);
   EXPECT_FLOAT_EQ(eye.velocity.z, 0.0f);

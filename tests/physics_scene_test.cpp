@@ -59,7 +59,9 @@ class Slider : public ComponentOf<Slider> {
   float speed = 5.0f;
 
  protected:
-  void FixedUpdate() override { transform().localPosition.x += speed * Time::fixedDeltaTime(); }
+  void FixedUpdate() override {
+    transform().SetLocalPosition(transform().localPosition + Vec3(speed * Time::fixedDeltaTime(), 0.0f, 0.0f));
+  }
 };
 
 struct PhysicsSceneTest : ::testing::Test {
@@ -74,13 +76,13 @@ struct PhysicsSceneTest : ::testing::Test {
   GameObject& Floor(int layer = 0) {
     GameObject& floor = engine.scene().CreateGameObject("floor");
     floor.layer = layer;
-    floor.transform().localPosition = {0, -0.5f, 0};
+    floor.transform().SetLocalPosition({0, -0.5f, 0});
     floor.AddComponent<BoxCollider>(Vec3(40, 1, 40));
     return floor;
   }
   GameObject& Ball(const Vec3& at, float radius = 0.5f) {
     GameObject& ball = engine.scene().CreateGameObject("ball");
-    ball.transform().localPosition = at;
+    ball.transform().SetLocalPosition(at);
     ball.AddComponent<Rigidbody>();
     ball.AddComponent<SphereCollider>(radius);
     return ball;
@@ -128,7 +130,7 @@ TEST_F(PhysicsSceneTest, DynamicBodyFallsWritesItsTransformAndReportsTheLanding)
 
 TEST_F(PhysicsSceneTest, KinematicPawnMovedByItsTransformTriggersPickUps) {
   GameObject& pawn = engine.scene().CreateGameObject("pawn");
-  pawn.transform().localPosition = {-5, 0.5f, 0};
+  pawn.transform().SetLocalPosition({-5, 0.5f, 0});
   Rigidbody& body = pawn.AddComponent<Rigidbody>();
   body.SetKinematic(true);
   body.SetUseGravity(false);
@@ -137,7 +139,7 @@ TEST_F(PhysicsSceneTest, KinematicPawnMovedByItsTransformTriggersPickUps) {
   Reporter& pawnLog = pawn.AddComponent<Reporter>();
 
   GameObject& coin = engine.scene().CreateGameObject("coin");
-  coin.transform().localPosition = {0, 0.5f, 0};
+  coin.transform().SetLocalPosition({0, 0.5f, 0});
   SphereCollider& coinCollider = coin.AddComponent<SphereCollider>(0.5f);
   coinCollider.SetTrigger(true);
   Reporter& coinLog = coin.AddComponent<Reporter>();
@@ -173,12 +175,13 @@ TEST_F(PhysicsSceneTest, KinematicPushesWhatItSlidesIntoButARespawnJumpLaunchesN
     prop.AddComponent<Rigidbody>();
     prop.AddComponent<SphereCollider>(0.5f);
     GameObject& pusher = local.scene().CreateGameObject("pusher");
-    pusher.transform().localPosition = {c.startX, 0, 0};
+    pusher.transform().SetLocalPosition({c.startX, 0, 0});
     pusher.AddComponent<Rigidbody>().SetKinematic(true);
     pusher.AddComponent<BoxCollider>(Vec3(1));
     local.Frame(STEP);
     for (int i = 1; i <= c.steps; ++i) {
-      pusher.transform().localPosition.x = c.startX + (-0.9f - c.startX) * static_cast<float>(i) / c.steps;
+      const Vec3 at = pusher.transform().localPosition;
+      pusher.transform().SetLocalPosition(Vec3(c.startX + (-0.9f - c.startX) * static_cast<float>(i) / c.steps, at.y, at.z));
       local.Frame(STEP);
     }
     const float speed = glm::length(prop.GetComponent<Rigidbody>()->velocity());
@@ -190,13 +193,13 @@ TEST_F(PhysicsSceneTest, KinematicPushesWhatItSlidesIntoButARespawnJumpLaunchesN
 TEST_F(PhysicsSceneTest, ChildCollidersBuildTheBodyAboveAndReportToIt) {
   Floor();
   GameObject& crate = engine.scene().CreateGameObject("crate");
-  crate.transform().localPosition = {0, 3, 0};
-  crate.transform().localRotation = math::Euler(0, 90, 0);
+  crate.transform().SetLocalPosition({0, 3, 0});
+  crate.transform().SetLocalRotation(math::Euler(0, 90, 0));
   // Collider first, body second: the body adopts it.
   BoxCollider& core = crate.AddComponent<BoxCollider>(Vec3(1));
   Rigidbody& body = crate.AddComponent<Rigidbody>();
   GameObject& leg = engine.scene().CreateGameObject("leg", &crate.transform());
-  leg.transform().localPosition = {0, -1, 2};
+  leg.transform().SetLocalPosition({0, -1, 2});
   BoxCollider& legCollider = leg.AddComponent<BoxCollider>(Vec3(1));
   Reporter& crateLog = crate.AddComponent<Reporter>();
   Reporter& legLog = leg.AddComponent<Reporter>();
@@ -258,8 +261,8 @@ TEST_F(PhysicsSceneTest, StaticCollidersFollowTheirTransformAndLayer) {
   GameObject& piece = engine.scene().CreateGameObject("piece");
   BoxCollider& box = piece.AddComponent<BoxCollider>(Vec3(1));
   // Placed after creation, as a track piece is.
-  piece.transform().localPosition = {0, 0, 10};
-  piece.transform().localScale = Vec3(2);
+  piece.transform().SetLocalPosition({0, 0, 10});
+  piece.transform().SetLocalScale(Vec3(2));
   piece.layer = 4;
   Run(STEP);
   RaycastHit hit;
@@ -274,7 +277,7 @@ TEST_F(PhysicsSceneTest, StaticCollidersFollowTheirTransformAndLayer) {
 
   GameObject& parent = engine.scene().CreateGameObject("holder");
   piece.transform().SetParent(&parent.transform(), false);
-  parent.transform().localPosition = {0, 0, 5};
+  parent.transform().SetLocalPosition({0, 0, 5});
   Run(STEP);
   ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 50));
   EXPECT_NEAR(hit.distance, 12.0f, 1e-3);
@@ -284,7 +287,7 @@ TEST_F(PhysicsSceneTest, SwitchedOffCollidersCatchUpWhenSwitchedOnAndMovesBetwee
   GameObject& holder = engine.scene().CreateGameObject("holder");
   GameObject& wall = engine.scene().CreateGameObject("wall", &holder.transform());
   BoxCollider& box = wall.AddComponent<BoxCollider>(Vec3(1));
-  wall.transform().localPosition = {0, 0, 10};
+  wall.transform().SetLocalPosition({0, 0, 10});
   Run(STEP);
   RaycastHit hit;
   ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 50, LayerMatrix::Bit(0)));
@@ -292,7 +295,7 @@ TEST_F(PhysicsSceneTest, SwitchedOffCollidersCatchUpWhenSwitchedOnAndMovesBetwee
 
   // Moved and put on another layer while switched off: found there once it is back.
   wall.SetActive(false);
-  holder.transform().localPosition = {0, 0, 5};
+  holder.transform().SetLocalPosition({0, 0, 5});
   wall.layer = 6;
   Run(STEP);
   EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 50));
@@ -305,11 +308,11 @@ TEST_F(PhysicsSceneTest, SwitchedOffCollidersCatchUpWhenSwitchedOnAndMovesBetwee
 
   // Moved, re-placed in between (a centre change), and moved back before the step: the step
   // puts it back where its transform says.
-  holder.transform().localPosition = {0, 0, 20};
+  holder.transform().SetLocalPosition({0, 0, 20});
   box.SetCenter({0, 0, 0});
   ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 50));
   EXPECT_NEAR(hit.distance, 29.5f, 1e-3);
-  holder.transform().localPosition = {0, 0, 5};
+  holder.transform().SetLocalPosition({0, 0, 5});
   Run(STEP);
   ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 50));
   EXPECT_NEAR(hit.distance, 14.5f, 1e-3);
@@ -322,13 +325,13 @@ TEST_F(PhysicsSceneTest, SwitchedOffBodyStopsAndResumesFromItsTransform) {
   const float stopped = ball.transform().position().y;
   Run(0.5f);
   EXPECT_FLOAT_EQ(ball.transform().position().y, stopped);
-  ball.transform().localPosition = {3, 20, 0};
+  ball.transform().SetLocalPosition({3, 20, 0});
   ball.SetActive(true);
   Run(STEP);
   EXPECT_NEAR(ball.transform().position().x, 3.0f, 1e-4);
   EXPECT_GT(ball.transform().position().y, 19.0f);
   // Moving a dynamic body's transform from code teleports it.
-  ball.transform().localPosition = {-3, 30, 0};
+  ball.transform().SetLocalPosition({-3, 30, 0});
   Run(STEP);
   EXPECT_NEAR(ball.transform().position().x, -3.0f, 1e-4);
   EXPECT_GT(ball.transform().position().y, 29.0f);
@@ -360,10 +363,10 @@ TEST_F(PhysicsSceneTest, TemplatesCloneSettingsNotBodies) {
 
 TEST_F(PhysicsSceneTest, OverlapSphereHandsOutComponents) {
   GameObject& near = engine.scene().CreateGameObject("near");
-  near.transform().localPosition = {1, 0, 0};
+  near.transform().SetLocalPosition({1, 0, 0});
   Collider& nearCollider = near.AddComponent<SphereCollider>(0.5f);
   GameObject& far = engine.scene().CreateGameObject("far");
-  far.transform().localPosition = {20, 0, 0};
+  far.transform().SetLocalPosition({20, 0, 0});
   far.AddComponent<SphereCollider>(0.5f);
   const auto floorMesh = TriangleMeshData::Create({{-5, -1, -5}, {-5, -1, 5}, {5, -1, 5}, {5, -1, -5}}, {0, 1, 2, 0, 2, 3});
   GameObject& ground = engine.scene().CreateGameObject("ground");

@@ -131,7 +131,7 @@ TEST_F(PropsTest, RandomizerPicksFollowTheGameSeed) {
 
 TEST_F(PropsTest, RotationModes) {
   GameObject& parent = engine.scene().CreateGameObject("parent");
-  parent.transform().localRotation = math::Euler(0, 90, 0);
+  parent.transform().SetLocalRotation(math::Euler(0, 90, 0));
   auto make = [&](bool isStatic, bool independent) -> GameObject& {
     GameObject& o = engine.scene().CreateGameObject("spinner", &parent.transform());
     ObjectRotation& rot = o.AddComponent<ObjectRotation>();
@@ -159,7 +159,7 @@ TEST_F(PropsTest, DebrisPiecesBobAroundTheirStartWithinTheirHeight) {
   std::vector<Transform*> pieces;
   for (int i = 0; i < 4; ++i) {
     GameObject& p = engine.scene().CreateGameObject("piece", &cluster.transform());
-    p.transform().localPosition = Vec3(10.0f * static_cast<float>(i), 5.0f, 2.0f);
+    p.transform().SetLocalPosition(Vec3(10.0f * static_cast<float>(i), 5.0f, 2.0f));
     pieces.push_back(&p.transform());
   }
   StageDebrisClusterAnimator& animator = cluster.AddComponent<StageDebrisClusterAnimator>();
@@ -529,7 +529,7 @@ TEST_F(PropStage, ASmashedPropsPiecesFlyApartThenFadeTogether) {
   const Vec3 offsets[] = {{-1, 0, 0}, {1, 0, 0}, {0, 1, 0}};
   for (const Vec3& at : offsets) {
     GameObject& piece = stage.engine.scene().CreateGameObject("Piece", &object.transform());
-    piece.transform().localPosition = Vec3(0, 10, 40) + at;
+    piece.transform().SetLocalPosition(Vec3(0, 10, 40) + at);
     piece.AddComponent<Rigidbody>().SetUseGravity(false);
     piece.AddComponent<BoxCollider>(Vec3(0.5f));
     piece.AddComponent<MeshRenderer>().sharedMaterial = shared;
@@ -652,7 +652,7 @@ TEST_F(PropStage, APropWearsTheEnvironmentsModelForItsTypeElseTheRegistrysDefaul
   auto model = [](const char* name) {
     return Template::Build(name, [](GameObject& root) {
       root.AddComponent<PropSkin>();
-      root.transform().localScale = Vec3(3.0f);  // the copy gets unit scale under its holder
+      root.transform().SetLocalScale(Vec3(3.0f));  // the copy gets unit scale under its holder
     });
   };
   static const Template crate = model("CrateModel");

@@ -382,7 +382,7 @@ TEST_F(RenderTest, BatchedGeometryKeepsItsWorldPlacementUnderAMovedRoot) {
   root.transform().SetRotation(math::Euler(0, 30, 0));
   MeshRenderer& r = AddBox({1, 0, 20}, MakeMaterial("m"), true, &root.transform());
   r.transform().SetRotation(math::Euler(10, 20, 30));
-  r.transform().localScale = Vec3(1, 2, 1);
+  r.transform().SetLocalScale(Vec3(1, 2, 1));
   const Mat4 sourceToWorld = r.transform().localToWorldMatrix();
   StaticBatching::Combine(root);
   const StaticBatch* batch = engine.scene().FindObjectOfType<StaticBatch>();
@@ -405,7 +405,7 @@ TEST_F(RenderTest, BatchGeometryIsWhereItsPartsStoodWhenBatchedThoughMergedAtFir
   ASSERT_NE(batch, nullptr);
   // Moved before anything asked for the geometry, and the batch copied: both still show the
   // part where it stood when it was batched.
-  r.transform().localPosition += Vec3(0, 50, 0);
+  r.transform().SetLocalPosition(r.transform().localPosition + Vec3(0, 50, 0));
   const StaticBatch* copy = engine.scene().Instantiate(batch->gameObject()).GetComponent<StaticBatch>();
   ASSERT_NE(copy, nullptr);
   for (const StaticBatch* b : {batch, copy}) {
@@ -539,7 +539,7 @@ int WindingAgainstNormals(const Mesh& mesh, uint32_t start, uint32_t count) {
 
 TEST_F(RenderTest, DrawsOfMirroredObjectsAreFlaggedSoTheDeviceCullsTheOtherSide) {
   GameObject& flippedParent = engine.scene().CreateGameObject("Flipped");
-  flippedParent.transform().localScale = Vec3(-1, 1, 1);
+  flippedParent.transform().SetLocalScale(Vec3(-1, 1, 1));
   struct Case {
     const char* name;
     Vec3 scale;
@@ -557,7 +557,7 @@ TEST_F(RenderTest, DrawsOfMirroredObjectsAreFlaggedSoTheDeviceCullsTheOtherSide)
   std::vector<MeshPtr> meshes;
   for (const Case& c : cases) {
     MeshRenderer& r = AddBox({0, 0, 20}, MakeMaterial(c.name), false, c.parent);
-    r.transform().localScale = c.scale;
+    r.transform().SetLocalScale(c.scale);
     r.mesh = MeshPrimitives::Box(Vec3(2.0f));  // its own, to find its draw
     meshes.push_back(r.mesh);
   }
@@ -576,8 +576,8 @@ TEST_F(RenderTest, BatchedMirroredPartsAreRewoundToFaceOutwardAsTheirRenderersDi
   MaterialPtr m = MakeMaterial("m");
   ASSERT_EQ(WindingAgainstNormals(*box, 0, static_cast<uint32_t>(box->indices.size())), 1);
   AddBox({-4, 0, 20}, m, true, &root.transform());
-  AddBox({0, 0, 20}, m, true, &root.transform()).transform().localScale = Vec3(-1, 1, 1);
-  AddBox({4, 0, 20}, m, true, &root.transform()).transform().localScale = Vec3(-1, 1, -2);
+  AddBox({0, 0, 20}, m, true, &root.transform()).transform().SetLocalScale(Vec3(-1, 1, 1));
+  AddBox({4, 0, 20}, m, true, &root.transform()).transform().SetLocalScale(Vec3(-1, 1, -2));
   StaticBatching::Combine(root);
   const StaticBatch* batch = engine.scene().FindObjectOfType<StaticBatch>();
   ASSERT_NE(batch, nullptr);
@@ -589,7 +589,7 @@ TEST_F(RenderTest, BatchedMirroredPartsAreRewoundToFaceOutwardAsTheirRenderersDi
   Render();
   ASSERT_EQ(device.draws.size(), 1u);
   EXPECT_FALSE(device.draws[0].mirrored);
-  root.transform().localScale = Vec3(1, -1, 1);  // upside down, still in view
+  root.transform().SetLocalScale(Vec3(1, -1, 1));  // upside down, still in view
   Render();
   ASSERT_EQ(device.draws.size(), 1u);
   EXPECT_TRUE(device.draws[0].mirrored);

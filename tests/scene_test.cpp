@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -237,7 +240,7 @@ TEST_F(SceneTest, TemplatesCloneTreesUnderAParentOrAtAPlacement) {
   });
   EXPECT_TRUE(journal.empty()) << "the prototype receives no hooks";
   GameObject& holder = engine.scene().CreateGameObject("holder");
-  holder.transform().localPosition = Vec3(10, 0, 0);
+  holder.transform().SetLocalPosition(Vec3(10, 0, 0));
   GameObject& a = engine.scene().Instantiate(coin, &holder.transform());
   GameObject& b = engine.scene().Instantiate(coin, Vec3(1, 2, 3), math::Euler(0, 90, 0));
   EXPECT_EQ(Count("coin.Awake"), 2);
@@ -291,10 +294,10 @@ TEST_F(SceneTest, AsyncLoadHoldsActivationBack) {
 
 TEST_F(SceneTest, TransformsComposeThroughParents) {
   GameObject& parent = engine.scene().CreateGameObject("parent");
-  parent.transform().localPosition = Vec3(0, 0, 5);
-  parent.transform().localRotation = math::Euler(0, 90, 0);
+  parent.transform().SetLocalPosition(Vec3(0, 0, 5));
+  parent.transform().SetLocalRotation(math::Euler(0, 90, 0));
   GameObject& child = engine.scene().CreateGameObject("child", &parent.transform());
-  child.transform().localPosition = Vec3(0, 0, 1);
+  child.transform().SetLocalPosition(Vec3(0, 0, 1));
   EXPECT_NEAR(child.transform().position().x, 1, 1e-5);
   EXPECT_NEAR(child.transform().position().z, 5, 1e-5);
   child.transform().SetParent(nullptr);
@@ -307,9 +310,9 @@ TEST_F(SceneTest, SettingARotationAnswersTheWorldRotationToTheBit) {
   // What SetRotationAndGet answers is what rotation() reads after SetRotation, under turned
   // parents and at the root.
   GameObject& root = engine.scene().CreateGameObject("root");
-  root.transform().localRotation = math::Euler(10, 33, -7);
+  root.transform().SetLocalRotation(math::Euler(10, 33, -7));
   GameObject& middle = engine.scene().CreateGameObject("middle", &root.transform());
-  middle.transform().localRotation = math::Euler(-48, 5, 61);
+  middle.transform().SetLocalRotation(math::Euler(-48, 5, 61));
   GameObject& leaf = engine.scene().CreateGameObject("leaf", &middle.transform());
   GameObject& plain = engine.scene().CreateGameObject("plain", &middle.transform());
   for (Transform* t : {&leaf.transform(), &root.transform()})
@@ -322,6 +325,10 @@ TEST_F(SceneTest, SettingARotationAnswersTheWorldRotationToTheBit) {
       EXPECT_EQ(set, same.localRotation) << degrees.x;
       for (int i = 0; i < 4; ++i) EXPECT_EQ(answered[i], same.rotation()[i]) << degrees.x << " part " << i;
     }
+}
+
+void Nudge(GameObject& object, const Vec3& by) {
+  object.transform().SetLocalPosition(object.transform().localPosition + by);
 }
 
 TEST_F(SceneTest, PoseStampChangesWithAnyValueOnTheWayToTheRoot) {
@@ -337,18 +344,18 @@ TEST_F(SceneTest, PoseStampChangesWithAnyValueOnTheWayToTheRoot) {
   };
   const Case cases[] = {
       {"nothing", [] {}, false},
-      {"a sibling moves", [&] { sibling.transform().localPosition.x += 1.0f; }, false},
-      {"an unrelated object moves", [&] { elsewhere.transform().localPosition.y += 1.0f; }, false},
-      {"a value is written back unchanged", [&] { leaf.transform().localScale = Vec3(leaf.transform().localScale); }, false},
-      {"its own position", [&] { leaf.transform().localPosition.z += 0.5f; }, true},
-      {"its own rotation", [&] { leaf.transform().localRotation = math::Euler(0, 10, 0); }, true},
-      {"its own scale", [&] { leaf.transform().localScale = Vec3(-1, 1, 1); }, true},
-      {"the parent's rotation", [&] { middle.transform().localRotation = math::Euler(5, 0, 0); }, true},
-      {"the root's scale", [&] { root.transform().localScale = Vec3(2.0f); }, true},
-      {"the root's position, by a tiny step", [&] { root.transform().localPosition.x += 1e-3f; }, true},
+      {"a sibling moves", [&] { Nudge(sibling, Vec3(1.0f, 0, 0)); }, false},
+      {"an unrelated object moves", [&] { Nudge(elsewhere, Vec3(0, 1.0f, 0)); }, false},
+      {"a value is written back unchanged", [&] { leaf.transform().SetLocalScale(Vec3(leaf.transform().localScale)); }, false},
+      {"its own position", [&] { Nudge(leaf, Vec3(0, 0, 0.5f)); }, true},
+      {"its own rotation", [&] { leaf.transform().SetLocalRotation(math::Euler(0, 10, 0)); }, true},
+      {"its own scale", [&] { leaf.transform().SetLocalScale(Vec3(-1, 1, 1)); }, true},
+      {"the parent's rotation", [&] { middle.transform().SetLocalRotation(math::Euler(5, 0, 0)); }, true},
+      {"the root's scale", [&] { root.transform().SetLocalScale(Vec3(2.0f)); }, true},
+      {"the root's position, by a tiny step", [&] { Nudge(root, Vec3(1e-3f, 0, 0)); }, true},
       {"a new parent", [&] { leaf.transform().SetParent(&elsewhere.transform(), false); }, true},
-      {"the new parent moves", [&] { elsewhere.transform().localPosition.y += 1.0f; }, true},
-      {"the old parent moves", [&] { middle.transform().localPosition.y += 1.0f; }, false},
+      {"the new parent moves", [&] { Nudge(elsewhere, Vec3(0, 1.0f, 0)); }, true},
+      {"the old parent moves", [&] { Nudge(middle, Vec3(0, 1.0f, 0)); }, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -358,14 +365,85 @@ TEST_F(SceneTest, PoseStampChangesWithAnyValueOnTheWayToTheRoot) {
     EXPECT_EQ(leaf.transform().PoseStamp() != before, c.changes);
   }
 
-  // Within a round each transform is looked at once; the change shows in the next round.
+  // A move right after a stamp was read shows in the very next one.
   const uint64_t before = leaf.transform().PoseStamp();
-  Transform::BeginPoseRound();
-  EXPECT_EQ(leaf.transform().PoseStamp(), before);
-  elsewhere.transform().localPosition.z += 1.0f;
-  EXPECT_EQ(leaf.transform().PoseStamp(), before);
-  Transform::EndPoseRound();
+  Nudge(elsewhere, Vec3(0, 0, 1.0f));
   EXPECT_NE(leaf.transform().PoseStamp(), before);
+}
+
+// The world placement composed afresh from the local values up the chain, as the kept one must read.
+Mat4 ComposedFromTheRoot(const Transform& t) {
+  const Mat4 local = glm::translate(Mat4(1.0f), t.localPosition) * glm::mat4_cast(t.localRotation) *
+                     glm::scale(Mat4(1.0f), t.localScale);
+  return t.parent() ? ComposedFromTheRoot(*t.parent()) * local : local;
+}
+
+TEST_F(SceneTest, KeptWorldValuesFollowEveryChangeOnTheWayToTheRoot) {
+  GameObject& root = engine.scene().CreateGameObject("root");
+  GameObject& middle = engine.scene().CreateGameObject("middle", &root.transform());
+  GameObject& leaf = engine.scene().CreateGameObject("leaf", &middle.transform());
+  GameObject& elsewhere = engine.scene().CreateGameObject("elsewhere");
+  root.transform().SetLocalPosition(Vec3(4, -2, 9));
+  root.transform().SetLocalRotation(math::Euler(10, 33, -7));
+  middle.transform().SetLocalPosition(Vec3(0, 1, 2));
+  middle.transform().SetLocalScale(Vec3(2, 1, 0.5f));  // not uniform: a point must go through the full matrix
+  leaf.transform().SetLocalPosition(Vec3(1, 0, -1));
+  elsewhere.transform().SetLocalPosition(Vec3(-30, 0, 0));
+  struct Case {
+    const char* what;
+    std::function<void()> edit;
+  };
+  const Case cases[] = {
+      {"as built", [] {}},
+      {"the root moves", [&] { root.transform().SetLocalPosition(Vec3(5, -2, 9)); }},
+      {"the root turns", [&] { root.transform().SetLocalRotation(math::Euler(-40, 12, 70)); }},
+      {"the root grows", [&] { root.transform().SetLocalScale(Vec3(3)); }},
+      {"the middle turns", [&] { middle.transform().Rotate(Vec3(0, 45, 0)); }},
+      {"the middle is stretched", [&] { middle.transform().SetLocalScale(Vec3(1, 4, 1)); }},
+      {"the leaf is placed in the world", [&] { leaf.transform().SetPositionAndRotation(Vec3(7, 7, 7), math::Euler(0, 90, 0)); }},
+      {"the leaf's euler angles", [&] { leaf.transform().SetLocalEulerAngles(Vec3(5, 6, 7)); }},
+      {"the middle's position and rotation at once",
+       [&] { middle.transform().SetLocalPositionAndRotation(Vec3(1, 1, 1), math::Euler(20, 0, 0)); }},
+      {"the leaf goes elsewhere, keeping its place", [&] { leaf.transform().SetParent(&elsewhere.transform()); }},
+      {"its new parent moves", [&] { elsewhere.transform().SetLocalPosition(Vec3(-31, 2, 0)); }},
+      {"its old parent moves", [&] { middle.transform().SetLocalPosition(Vec3(0, -5, 0)); }},
+      {"it comes back, keeping its local values", [&] { leaf.transform().SetParent(&middle.transform(), false); }},
+      {"the root turns again", [&] { root.transform().SetLocalRotation(math::Euler(0, -90, 0)); }},
+      {"the root is flattened", [&] { root.transform().SetLocalScale(Vec3(1, 0, 1)); }},
+  };
+  const Vec3 point(0.5f, -1.5f, 2.0f);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Read everything first, so every value is kept before the edit.
+    (void)leaf.transform().localToWorldMatrix();
+    (void)leaf.transform().worldToLocalMatrix();
+    (void)middle.transform().rotation();
+    c.edit();
+    const Transform& t = leaf.transform();
+    const Mat4 expected = ComposedFromTheRoot(t);
+    const Mat4 kept = t.localToWorldMatrix();
+    for (int col = 0; col < 4; ++col)
+      for (int row = 0; row < 4; ++row) EXPECT_NEAR(kept[col][row], expected[col][row], 1e-4f) << col << "," << row;
+    const Vec3 position = t.position();
+    const Vec3 transformed = t.TransformPoint(point);
+    const Vec3 expectedPoint = Vec3(expected * Vec4(point, 1.0f));
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_NEAR(position[i], expected[3][i], 1e-4f) << i;
+      EXPECT_NEAR(transformed[i], expectedPoint[i], 1e-4f) << i;
+    }
+    Quat expectedRotation = t.localRotation;
+    Vec3 expectedScale = t.localScale;
+    for (const Transform* p = t.parent(); p; p = p->parent()) {
+      expectedRotation = p->localRotation * expectedRotation;
+      expectedScale = p->localScale * expectedScale;
+    }
+    EXPECT_NEAR(std::abs(glm::dot(t.rotation(), glm::normalize(expectedRotation))), 1.0f, 1e-5f);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(t.lossyScale()[i], expectedScale[i], 1e-5f) << i;
+    if (expectedScale.x * expectedScale.y * expectedScale.z != 0.0f) {
+      const Vec3 back = t.InverseTransformPoint(transformed);
+      for (int i = 0; i < 3; ++i) EXPECT_NEAR(back[i], point[i], 1e-3f) << i;
+    }
+  }
 }
 
 #include "engine/render/camera.hpp"
@@ -378,7 +456,7 @@ TEST_F(SceneTest, CameraSeesPlusXOnTheRight) {
   EXPECT_GT(right.x, 0.5f);
   EXPECT_GT(up.y, 0.5f);
   EXPECT_NEAR(right.z, 10, 1e-4);
-  eye.transform().localRotation = math::Euler(0, 90, 0);  // yaw right: +x is now straight ahead
+  eye.transform().SetLocalRotation(math::Euler(0, 90, 0));  // yaw right: +x is now straight ahead
   EXPECT_NEAR(camera.WorldToViewportPoint(Vec3(10, 0, 0)).x, 0.5f, 1e-4);
 }
 

@@ -25,7 +25,7 @@ class DemoSlider : public ComponentOf<DemoSlider> {
  protected:
   void Update() override {
     const float t = static_cast<float>(Time::time());
-    transform().localPosition = origin + Vec3(3.0f * std::sin(t * 1.3f), 0.0f, 12.0f * std::sin(t * 0.6f));
+    transform().SetLocalPosition(origin + Vec3(3.0f * std::sin(t * 1.3f), 0.0f, 12.0f * std::sin(t * 0.6f)));
   }
 };
 
@@ -34,7 +34,7 @@ MaterialPtr Scenery(const char* name) { return std::make_shared<Material>(name, 
 MeshRenderer& AddMesh(Scene& scene, const char* name, MeshPtr mesh, MaterialPtr material, const Vec3& position,
                       Transform* parent = nullptr) {
   GameObject& o = scene.CreateGameObject(name, parent);
-  o.transform().localPosition = position;
+  o.transform().SetLocalPosition(position);
   auto& r = o.AddComponent<MeshRenderer>();
   r.mesh = std::move(mesh);
   r.sharedMaterial = std::move(material);
@@ -47,7 +47,7 @@ void DemoScene::Build(Scene& scene, const RenderSettings& settings) {
 
   GameObject& cameraObject = scene.CreateGameObject("Main Camera");
   cameraObject.tag = "MainCamera";
-  cameraObject.transform().localPosition = Vec3(0.0f, 9.0f, -14.0f);
+  cameraObject.transform().SetLocalPosition(Vec3(0.0f, 9.0f, -14.0f));
   cameraObject.transform().SetLocalEulerAngles(Vec3(18.0f, 0.0f, 0.0f));
   auto& camera = cameraObject.AddComponent<Camera>();
   camera.fieldOfView = 60.0f;
@@ -106,7 +106,7 @@ void DemoScene::Build(Scene& scene, const RenderSettings& settings) {
   trail.startColor = Vec4(0.4f, 1.0f, 0.8f, 0.9f);
 
   GameObject& sparks = scene.CreateGameObject("Sparks", &runner.transform());
-  sparks.transform().localPosition = Vec3(0.0f, 1.0f, 0.0f);
+  sparks.transform().SetLocalPosition(Vec3(0.0f, 1.0f, 0.0f));
   sparks.transform().SetLocalEulerAngles(Vec3(-90.0f, 0.0f, 0.0f));  // emit upwards
   auto& particles = sparks.AddComponent<ParticleSystem>();
   particles.main.startLifetime = 1.2f;

@@ -33,8 +33,8 @@ void SetUpView(Scene& scene, const Vec3& target, float distance, float fieldOfVi
   cameraObject.tag = "MainCamera";
   const float pitch = 8.0f;
   const Quat rotation = math::Euler(pitch, 0.0f, 0.0f);
-  cameraObject.transform().localPosition = target - rotation * Vec3(0.0f, 0.0f, distance);
-  cameraObject.transform().localRotation = rotation;
+  cameraObject.transform().SetLocalPosition(target - rotation * Vec3(0.0f, 0.0f, distance));
+  cameraObject.transform().SetLocalRotation(rotation);
   Camera& camera = cameraObject.AddComponent<Camera>();
   camera.fieldOfView = fieldOfView;
   camera.farClipPlane = distance * 4.0f;
@@ -45,7 +45,7 @@ void SetUpView(Scene& scene, const Vec3& target, float distance, float fieldOfVi
 
 CharSkin& Seat(Scene& scene, const CharSkin& rider, Transform& seat) {
   GameObject& copy = scene.Instantiate(rider.gameObject(), &seat);
-  copy.transform().localPosition = Vec3(0.0f);
+  copy.transform().SetLocalPosition(Vec3(0.0f));
   CharSkin& skin = *copy.GetComponent<CharSkin>();
   skin.parentHolder = &seat;
   skin.Setup(nullptr);
@@ -66,13 +66,13 @@ void BuildVehicles(Scene& scene, const SkinCatalog& catalog) {
     const float x = (static_cast<float>(i % columns) - 0.5f * (columns - 1)) * spacingX;
     const float y = static_cast<float>(rows - 1 - i / columns) * spacingY;
     GameObject& ground = scene.CreateGameObject("Slab");
-    ground.transform().localPosition = Vec3(x, y - 0.15f, 0.0f);
+    ground.transform().SetLocalPosition(Vec3(x, y - 0.15f, 0.0f));
     MeshRenderer& r = ground.AddComponent<MeshRenderer>();
     r.mesh = slab;
     r.sharedMaterial = slabMaterial;
     GameObject& copy = scene.Instantiate(templateSkin.gameObject());
-    copy.transform().localPosition = Vec3(x, y, 0.0f);
-    copy.transform().localRotation = math::Euler(0.0f, 215.0f, 0.0f);
+    copy.transform().SetLocalPosition(Vec3(x, y, 0.0f));
+    copy.transform().SetLocalRotation(math::Euler(0.0f, 215.0f, 0.0f));
     PawnSkin& skin = *copy.GetComponent<PawnSkin>();
     skin.Setup(nullptr);
     // Each vehicle with a different rider, so the sheet shows them all riding.
@@ -107,8 +107,8 @@ void BuildPoses(Scene& scene, const SkinCatalog& catalog) {
       const float x = (static_cast<float>(c) - 0.5f * (columns - 1)) * spacingX;
       const float y = static_cast<float>(rows - 1 - r) * spacingY;
       GameObject& holder = scene.CreateGameObject("Cell");
-      holder.transform().localPosition = Vec3(x, y, 0.0f);
-      holder.transform().localRotation = math::Euler(0.0f, 200.0f, 0.0f);
+      holder.transform().SetLocalPosition(Vec3(x, y, 0.0f));
+      holder.transform().SetLocalRotation(math::Euler(0.0f, 200.0f, 0.0f));
       CharSkin& posed = Seat(scene, rider, holder.transform());
       AnimatorComponent* animator = posed.skeleton ? posed.skeleton->animator : nullptr;
       if (!animator) continue;

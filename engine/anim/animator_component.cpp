@@ -33,9 +33,9 @@ AnimatorComponent::AnimatorComponent(const AnimatorComponent& other)
 void AnimatorComponent::SetController(std::shared_ptr<const AnimatorController> controller) {
   // Bones bound for another controller go back to their authored pose first.
   for (const Bone& b : bones_) {
-    b.transform->localPosition = b.position;
-    b.transform->localRotation = b.rotation;
-    b.transform->localScale = b.scale;
+    b.transform->SetLocalPosition(b.position);
+    b.transform->SetLocalRotation(b.rotation);
+    b.transform->SetLocalScale(b.scale);
   }
   bones_.clear();
   curveOf_.clear();
@@ -105,9 +105,9 @@ void AnimatorComponent::ApplyBones() {
       pose.scale = glm::mix(from.scale, pose.scale, weight);
     }
     Transform& t = *bones_[b].transform;
-    t.localPosition = pose.position;
-    t.localRotation = pose.rotation;
-    t.localScale = pose.scale;
+    t.SetLocalPosition(pose.position);
+    t.SetLocalRotation(pose.rotation);
+    t.SetLocalScale(pose.scale);
   }
 }
 
@@ -115,9 +115,9 @@ void AnimatorComponent::ApplyPose() {
   if (!controller_) return;
   const AnimationPose pose = animator_.CurrentPose();
   Transform& t = transform();
-  if (pose.position) t.localPosition = *pose.position;
-  if (pose.rotation) t.localRotation = math::Euler(*pose.rotation);
-  if (pose.scale) t.localScale = *pose.scale;
+  if (pose.position) t.SetLocalPosition(*pose.position);
+  if (pose.rotation) t.SetLocalRotation(math::Euler(*pose.rotation));
+  if (pose.scale) t.SetLocalScale(*pose.scale);
   ApplyBones();
 }
 

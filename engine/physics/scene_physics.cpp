@@ -104,12 +104,9 @@ void ScenePhysics::Remove(Rigidbody& body) {
 }
 
 void ScenePhysics::Step(float dt) {
-  // Bodies first: a collider's placement on a body is relative to it. Nothing here moves a
-  // transform, so the pose stamps can be shared for the whole sync.
-  Transform::BeginPoseRound();
+  // Bodies first: a collider's placement on a body is relative to it.
   for (Rigidbody* body : bodies_) body->SyncFromScene(dt);
   for (Collider* collider : liveColliders_) collider->SyncFromScene();
-  Transform::EndPoseRound();
   world_.Step(dt);
   for (Rigidbody* body : bodies_) body->WriteToScene();
   DispatchStepEvents();

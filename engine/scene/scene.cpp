@@ -60,9 +60,9 @@ GameObject& Scene::CloneTree(const GameObject& original, Transform* parent) {
   copy.layer = original.layer;
   copy.activeSelf_ = original.activeSelf_;
   copy.activeInHierarchy_ = false;  // hooks run once the whole tree exists
-  copy.transform_.localPosition = original.transform_.localPosition;
-  copy.transform_.localRotation = original.transform_.localRotation;
-  copy.transform_.localScale = original.transform_.localScale;
+  copy.transform_.SetLocalPosition(original.transform_.localPosition);
+  copy.transform_.SetLocalRotation(original.transform_.localRotation);
+  copy.transform_.SetLocalScale(original.transform_.localScale);
   for (const auto& c : original.components_) {
     if (c->destroyed_) continue;
     std::unique_ptr<Component> clone = c->Clone();

@@ -1,7 +1,7 @@
 #pragma once
 // Placement of a GameObject: local position, rotation and scale under an optional parent.
-// World values are derived from the parent chain on demand; the world rotation is kept and
-// used again while neither the local rotation nor the parent's world rotation changed.
+// The world values are kept: a local setter or a new parent marks this transform and those
+// under it as moved, and the next world query recomputes only along what was marked.
 #include <cstdint>
 #include <vector>
 
@@ -13,15 +13,21 @@ class GameObject;
 
 class Transform {
  public:
-  explicit Transform(GameObject& owner) : owner_(&owner) {}
+  explicit Transform(GameObject& owner);
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
 
   GameObject& gameObject() const { return *owner_; }
 
-  Vec3 localPosition{0.0f};
-  Quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
-  Vec3 localScale{1.0f};
+  // The local values, read-only: they change only through the setters, which keep the
+  // world values current.
+  const Vec3& localPosition = localPosition_;
+  const Quat& localRotation = localRotation_;
+  const Vec3& localScale = localScale_;
+  void SetLocalPosition(const Vec3& position);
+  void SetLocalRotation(const Quat& rotation);
+  void SetLocalScale(const Vec3& scale);
+  void SetLocalPositionAndRotation(const Vec3& position, const Quat& rotation);
 
   Vec3 position() const;
   void SetPosition(const Vec3& world);
@@ -33,7 +39,7 @@ class Transform {
   Vec3 lossyScale() const;
   Vec3 eulerAngles() const { return math::EulerAngles(rotation()); }
   Vec3 localEulerAngles() const { return math::EulerAngles(localRotation); }
-  void SetLocalEulerAngles(const Vec3& degrees) { localRotation = math::Euler(degrees); }
+  void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(math::Euler(degrees)); }
   void SetEulerAngles(const Vec3& degrees) { SetRotation(math::Euler(degrees)); }
 
   Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
@@ -47,17 +53,13 @@ class Transform {
   Vec3 TransformDirection(const Vec3& local) const { return rotation() * local; }
   Vec3 InverseTransformDirection(const Vec3& world) const { return glm::inverse(rotation()) * world; }
   void Translate(const Vec3& worldDelta) { SetPosition(position() + worldDelta); }
-  void Rotate(const Vec3& localEulerDegrees) { localRotation = localRotation * math::Euler(localEulerDegrees); }
+  void Rotate(const Vec3& localEulerDegrees) { SetLocalRotation(localRotation_ * math::Euler(localEulerDegrees)); }
   void LookAt(const Vec3& worldTarget, const Vec3& up = Vec3(0, 1, 0));
 
   // A stamp that changes whenever the world placement may have changed since it was last
   // asked for: a local value or the parent of this transform or of an ancestor. Systems that
-  // mirror placements (the physics world) compare it to skip what did not move. Inside a
-  // pose round each transform is looked at once, so siblings share the walk up their
-  // parents; nothing may change a transform between BeginPoseRound and EndPoseRound.
+  // mirror placements (the physics world) compare it to skip what did not move.
   uint64_t PoseStamp() const;
-  static void BeginPoseRound();
-  static void EndPoseRound();
 
   Transform* parent() const { return parent_; }
   // Re-parents; with worldPositionStays the world placement is kept, otherwise the local one.
@@ -79,24 +81,26 @@ class Transform {
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
 
-  // What PoseStamp last saw; stamps come from one counter, so a new parent at the address
-  // of a destroyed one still reads as a change.
-  mutable Vec3 seenPosition_{0.0f};
-  mutable Quat seenRotation_{1.0f, 0.0f, 0.0f, 0.0f};
-  mutable Vec3 seenScale_{1.0f};
-  mutable const Transform* seenParent_ = nullptr;
-  mutable uint64_t seenParentStamp_ = 0;
-  mutable uint64_t stamp_ = 0;  // 0: never looked at
-  mutable uint64_t lookedInRound_ = 0;
+  // Marks this transform and everything under it as moved. A transform already marked has
+  // everything under it marked too (a world query clears the parents first), so the walk
+  // stops there.
+  void MarkMoved();
+  void UpdateWorld() const;
 
-  // rotation() as last computed and what it was computed from.
-  struct RotationCache {
-    Quat parent{1.0f, 0.0f, 0.0f, 0.0f};
-    Quat local{1.0f, 0.0f, 0.0f, 0.0f};
-    Quat world{1.0f, 0.0f, 0.0f, 0.0f};
-    bool valid = false;
-  };
-  mutable RotationCache rotationCache_;
+  Vec3 localPosition_{0.0f};
+  Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  Vec3 localScale_{1.0f};
+
+  // The world values as of the last query, current while moved_ is false.
+  mutable Mat4 localToWorld_{1.0f};
+  mutable Mat4 worldToLocal_{1.0f};  // made on first use after a move
+  mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable Vec3 worldScale_{1.0f};
+  mutable bool moved_ = true;
+  mutable bool inverseCurrent_ = false;
+  // From one counter for all transforms, so a new parent at the address of a destroyed one
+  // still reads as a change.
+  uint64_t stamp_;
 };
 
 }  // namespace velora

@@ -62,7 +62,7 @@ Sequence Item::CollectSequence(PawnView& pawn) {
     t = std::min(1.0f, t + FLY_IN_RATE * Time::deltaTime());
     const Vec3 target = pawn.transform().position() + 2.0f * pawn.transform().up();
     self.SetPosition(math::Lerp(start, target, t) + Vec3(0.0f, std::sin(t * math::PI), 0.0f));
-    self.localScale = Vec3(1.0f - 0.7f * t);
+    self.SetLocalScale(Vec3(1.0f - 0.7f * t));
     co_await WaitFrame{};
   }
   gameObject().SetActive(false);

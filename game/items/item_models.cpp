@@ -97,7 +97,7 @@ GameObject& ItemModels::AddGraphics(GameObject& parent, const MeshPtr& mesh, flo
   GameObject& graphics = Child(parent, "Graphics");
   if (animation) graphics.AddComponent<AnimatorComponent>(animation);
   GameObject& model = Child(graphics, "Model");
-  model.transform().localScale = Vec3(size);
+  model.transform().SetLocalScale(Vec3(size));
   AddRenderer(model, mesh, material_);
   return graphics;
 }
@@ -155,7 +155,7 @@ ItemModels ItemModels::Load(const ContentNode& items, const AnimatorControllerLi
     object.AddComponent<MagnetPowerUp>();
     GameObject& pivot = Child(object, "Pivot");
     m.AddGraphics(pivot, magnetMesh, magnetSize, magnetAnimation).SetActive(false);  // shown by the set-up
-    Child(pivot, "CenterPoint").transform().localPosition = centerPoint;
+    Child(pivot, "CenterPoint").transform().SetLocalPosition(centerPoint);
   });
 
   // The sword ring: a trigger volume on a body of its own, so that what it touches is told to

@@ -72,7 +72,7 @@ void MagnetPowerUp::LateUpdate() {
     targetPosition = RESTING_PIVOT_OFFSET;
   }
   const float dt = Time::deltaTime();
-  pivotTransform->localPosition = math::Lerp(pivotTransform->localPosition, targetPosition, PIVOT_FOLLOW_RATE * dt);
+  pivotTransform->SetLocalPosition(math::Lerp(pivotTransform->localPosition, targetPosition, PIVOT_FOLLOW_RATE * dt));
   pivotTransform->SetRotation(math::Nlerp(pivotTransform->rotation(), targetRotation, PIVOT_TURN_RATE * dt));
 }
 

@@ -121,8 +121,8 @@ void MeleeRing::Arrange() {
   const int n = static_cast<int>(weapons.size());
   for (int i = 0; i < n; ++i) {
     Transform& t = weapons[i]->transform();
-    t.localPosition = SwordPosition(i, n);
-    t.localRotation = math::Euler(0.0f, SwordYaw(i, n), 0.0f);
+    t.SetLocalPosition(SwordPosition(i, n));
+    t.SetLocalRotation(math::Euler(0.0f, SwordYaw(i, n), 0.0f));
   }
 }
 

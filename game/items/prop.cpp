@@ -81,10 +81,10 @@ void Prop::SetupSkin() {
                                       : nullptr;
   if (!model) return;
   GameObject& made = scene().Instantiate(model->gameObject(), &holder);
-  made.transform().localPosition = Vec3(0.0f);
-  made.transform().localRotation = Quat(1.0f, 0.0f, 0.0f, 0.0f);
-  made.transform().localScale = Vec3(1.0f);
-  if (randomYRotation) made.transform().localRotation = math::Euler(0.0f, Random::Global().Range(0.0f, 359.999f), 0.0f);
+  made.transform().SetLocalPosition(Vec3(0.0f));
+  made.transform().SetLocalRotation(Quat(1.0f, 0.0f, 0.0f, 0.0f));
+  made.transform().SetLocalScale(Vec3(1.0f));
+  if (randomYRotation) made.transform().SetLocalRotation(math::Euler(0.0f, Random::Global().Range(0.0f, 359.999f), 0.0f));
   skin = made.GetComponent<PropSkin>();
 }
 

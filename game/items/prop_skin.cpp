@@ -42,10 +42,10 @@ void PropSkin::BuildBreakPieces() {
       for (int k = 0; k < grid.along; ++k) {
         GameObject& piece = scene().CreateGameObject("Piece" + std::to_string(n++), &holder.transform());
         // The model stands on its base, centred across and along.
-        piece.transform().localPosition = Vec3(-0.5f + (static_cast<float>(i) + 0.5f) * cell.x,
-                                               static_cast<float>(j) * cell.y,
-                                               -0.5f + (static_cast<float>(k) + 0.5f) * cell.z);
-        piece.transform().localScale = cell * grid.shrink;
+        piece.transform().SetLocalPosition(Vec3(-0.5f + (static_cast<float>(i) + 0.5f) * cell.x,
+                                                static_cast<float>(j) * cell.y,
+                                                -0.5f + (static_cast<float>(k) + 0.5f) * cell.z));
+        piece.transform().SetLocalScale(cell * grid.shrink);
         MeshRenderer& renderer = piece.AddComponent<MeshRenderer>();
         renderer.mesh = look->mesh;
         renderer.sharedMaterial = look->sharedMaterial;

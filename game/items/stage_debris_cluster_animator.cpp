@@ -30,7 +30,7 @@ void StageDebrisClusterAnimator::Update() {
   for (const DebrisPiece& piece : pieces_) {
     const float s = std::sin(piece.timeOffset + now * piece.speed);
     const Vec3 initial = piece.initialLocalPosition;
-    piece.transform->localPosition = initial + Vec3(s * piece.bobHeight * initial.x * -0.03f, s * piece.bobHeight, 0.0f);
+    piece.transform->SetLocalPosition(initial + Vec3(s * piece.bobHeight * initial.x * -0.03f, s * piece.bobHeight, 0.0f));
   }
 }
 

@@ -25,7 +25,7 @@ void CharAnimator::Apply() {
   Animator* a = ownerSkin ? ownerSkin->animator() : nullptr;
   if (!a || !hips_) return;
   const float turn = a->GetFloat(RiderParameters::TURN_AMOUNT);
-  if (turn != 0.0f) hips_->localRotation = math::Euler(0.0f, 0.0f, -LEAN_PER_TURN * turn) * hips_->localRotation;
+  if (turn != 0.0f) hips_->SetLocalRotation(math::Euler(0.0f, 0.0f, -LEAN_PER_TURN * turn) * hips_->localRotation);
   // A running rider's stride keeps up with the ground; every other clip plays at its own pace.
   const bool running = a->GetInteger(RiderParameters::POSTURE_ID) ==
                            static_cast<int>(PawnSkin::CharacterPositionType::Running) &&

@@ -57,7 +57,7 @@ void GooglyEye::Step(float dt, const Vec3& gravity) {
     p.x = maxDistance * std::cos(a);
     p.y = maxDistance * std::sin(a);
   }
-  eye->localPosition = Vec3(p.x, p.y, eye->localPosition.z);
+  eye->SetLocalPosition(Vec3(p.x, p.y, eye->localPosition.z));
   lastPosition = current;
 }
 

@@ -110,7 +110,7 @@ void Pawn::DetatchCharSkins() {
     Transform& t = rider->transform();
     if (rider->shapeCollider) rider->shapeCollider->SetEnabled(true);
     t.SetParent(nullptr, true);
-    t.localScale = rider->originalScale;
+    t.SetLocalScale(rider->originalScale);
     if (rider->body) {
       rider->body->SetEnabled(true);
       rider->body->SetKinematic(false);
@@ -140,9 +140,9 @@ void Pawn::AttachCharSkins() {
     }
     Transform& t = rider->transform();
     if (rider->parentHolder) t.SetParent(rider->parentHolder, false);
-    t.localRotation = Quat(1.0f, 0.0f, 0.0f, 0.0f);
-    t.localPosition = Vec3(0.0f);
-    t.localScale = Vec3(1.0f);
+    t.SetLocalRotation(Quat(1.0f, 0.0f, 0.0f, 0.0f));
+    t.SetLocalPosition(Vec3(0.0f));
+    t.SetLocalScale(Vec3(1.0f));
     rider->SetAnimatorBool("Flailing", false);
   }
 }

@@ -49,9 +49,9 @@ void Pawn::GenerateRewardObject() {
   const Template* crown = The::resources ? &The::resources->templates.crownPawnReward : nullptr;
   GameObject& object = crown && crown->valid() ? scene().Instantiate(*crown, parent)
                                                : scene().CreateGameObject("Crown", parent);
-  object.transform().localPosition = Vec3(0.0f);
-  object.transform().localRotation = Quat(1.0f, 0.0f, 0.0f, 0.0f);
-  object.transform().localScale = Vec3(1.0f);
+  object.transform().SetLocalPosition(Vec3(0.0f));
+  object.transform().SetLocalRotation(Quat(1.0f, 0.0f, 0.0f, 0.0f));
+  object.transform().SetLocalScale(Vec3(1.0f));
   object.SetActive(false);
   rewardObject = &object;
   rewardMarker = object.GetComponent<RewardObject>();

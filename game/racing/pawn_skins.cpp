@@ -41,8 +41,8 @@ void Pawn::SetSkin(const PawnSkin* newSkin) {
   Transform* holder = graphicsHolder ? graphicsHolder : &transform();
   GameObject& copy = scene().Instantiate(newSkin->gameObject(), holder);
   copy.name = newSkin->gameObject().name;
-  copy.transform().localPosition = Vec3(0.0f);
-  copy.transform().localRotation = Quat(1.0f, 0.0f, 0.0f, 0.0f);
+  copy.transform().SetLocalPosition(Vec3(0.0f));
+  copy.transform().SetLocalRotation(Quat(1.0f, 0.0f, 0.0f, 0.0f));
   vehicleSkin = copy.GetComponent<PawnSkin>();
   vehicleSkin->Setup(this);
   // The vehicle's own engine sound from its next start (PawnEffects::PlayEngineSound).
@@ -67,8 +67,8 @@ void Pawn::SetSkin(const CharSkin* newSkin) {
     if (!seat.transform) continue;
     GameObject& copy = scene().Instantiate(newSkin->gameObject(), seat.transform);
     copy.name = newSkin->gameObject().name;
-    copy.transform().localPosition = Vec3(0.0f);
-    copy.transform().localRotation = Quat(1.0f, 0.0f, 0.0f, 0.0f);
+    copy.transform().SetLocalPosition(Vec3(0.0f));
+    copy.transform().SetLocalRotation(Quat(1.0f, 0.0f, 0.0f, 0.0f));
     CharSkin* rider = copy.GetComponent<CharSkin>();
     rider->parentHolder = seat.transform;
     rider->originalScale = seat.transform->localScale;

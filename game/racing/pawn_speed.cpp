@@ -174,7 +174,7 @@ void Pawn::UpdateFlip(float dt, bool held) {
     const int axis = static_cast<int>(vehicleSkin->sideRampFlipAxis);
     flipRotVec[axis] = axis == static_cast<int>(PawnSkin::FlipAxis::Y) ? flipRot * Sigma() : flipRot;
   }
-  if (vehicleSkin->flipPivot) vehicleSkin->flipPivot->localRotation = math::Euler(flipRotVec);
+  if (vehicleSkin->flipPivot) vehicleSkin->flipPivot->SetLocalRotation(math::Euler(flipRotVec));
 }
 
 }  // namespace velora

@@ -122,8 +122,8 @@ void Player::TurnTowardThrowTarget(float frameTime) {
   const Vec3 to = target->transform().position() - transform().position();
   const float heading = std::atan2(to.x, to.z) * math::RAD2DEG;
   const float pathYaw = pathSpace ? math::EulerAngles(pathSpace->rotation()).y : 0.0f;
-  character->localRotation = math::Slerp(character->localRotation, math::Euler(0.0f, heading - pathYaw, 0.0f),
-                                         15.0f * frameTime);
+  character->SetLocalRotation(math::Slerp(character->localRotation, math::Euler(0.0f, heading - pathYaw, 0.0f),
+                                          15.0f * frameTime));
 }
 
 Sequence Player::ThrowSequence(Pawn* pawn) {
@@ -174,7 +174,7 @@ Sequence Player::ThrowSequence(Pawn* pawn) {
     while (e < 1.0f) {
       co_await WaitFrame{};
       e += Time::deltaTime() / EASE_BACK_TIME;
-      character->localRotation = math::Slerp(from, Quat(1.0f, 0.0f, 0.0f, 0.0f), math::SmoothCurve(1.0f, e));
+      character->SetLocalRotation(math::Slerp(from, Quat(1.0f, 0.0f, 0.0f, 0.0f), math::SmoothCurve(1.0f, e)));
     }
   }
 }

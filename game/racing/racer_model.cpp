@@ -25,7 +25,7 @@ namespace {
 
 GameObject& Child(GameObject& parent, const std::string& name, const Vec3& localPosition = Vec3(0.0f)) {
   GameObject& child = parent.scene().CreateGameObject(name, &parent.transform());
-  child.transform().localPosition = localPosition;
+  child.transform().SetLocalPosition(localPosition);
   return child;
 }
 
@@ -38,8 +38,8 @@ void AddRenderer(GameObject& object, const MeshPtr& mesh, const MaterialPtr& mat
 // One emitter as content describes it; it waits to be played.
 ParticleSystem& AddParticles(GameObject& parent, const char* name, const ContentNode& n) {
   GameObject& object = Child(parent, name);
-  object.transform().localPosition = n.Vector3("at", Vec3(0.0f));
-  object.transform().localRotation = math::Euler(n.Vector3("rotation", Vec3(0.0f)));
+  object.transform().SetLocalPosition(n.Vector3("at", Vec3(0.0f)));
+  object.transform().SetLocalRotation(math::Euler(n.Vector3("rotation", Vec3(0.0f))));
   ParticleSystem& ps = object.AddComponent<ParticleSystem>();
   ps.main.playOnAwake = false;
   ps.main.loop = n.Bool("loop", false);

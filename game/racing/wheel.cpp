@@ -37,8 +37,8 @@ void Wheel::UpdateGraphics(float dt) {
   spin += spinSpeed * spinMultiplier * dt;
   // Kept within one turn so a long race does not lose precision.
   if (spin > 360.0f || spin < -360.0f) spin -= 360.0f * static_cast<float>(static_cast<int>(spin / 360.0f));
-  if (wheelTransform) wheelTransform->localRotation = math::Euler(spin, 0.0f, 0.0f);
-  if (turning) myTrans->localRotation = math::Euler(0.0f, owner->turnAmount, 0.0f);
+  if (wheelTransform) wheelTransform->SetLocalRotation(math::Euler(spin, 0.0f, 0.0f));
+  if (turning) myTrans->SetLocalRotation(math::Euler(0.0f, owner->turnAmount, 0.0f));
 }
 
 }  // namespace velora

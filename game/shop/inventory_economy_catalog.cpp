@@ -76,7 +76,7 @@ GameObject* InventoryEconomyCatalog::CreateUiModel(const std::string& name, Tran
   copy.name = name;
   copy.SetActive(true);
   // Its display turn: which side faces the viewer before the view turns it.
-  copy.transform().localRotation = math::Euler(item->levelCompleteScreenOrientation.rotation);
+  copy.transform().SetLocalRotation(math::Euler(item->levelCompleteScreenOrientation.rotation));
   if (PawnSkin* vehicle = copy.GetComponent<PawnSkin>()) vehicle->Setup(nullptr);
   if (CharSkin* rider = copy.GetComponent<CharSkin>()) rider->Setup(nullptr);
   if (InventoryItem* shown = copy.GetComponent<InventoryItem>()) {

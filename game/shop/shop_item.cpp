@@ -70,11 +70,11 @@ void ShopItem::Setup(const UISkin& newSkin) {
   Scene& scene = gameObject().scene();
   GameObject& copy = scene.Instantiate(newSkin.item->gameObject());
   copy.SetActive(true);
-  copy.transform().localPosition = Vec3(0.0f, MODEL_DEPTH, 0.0f);
+  copy.transform().SetLocalPosition(Vec3(0.0f, MODEL_DEPTH, 0.0f));
   copy.transform().SetLocalEulerAngles(newSkin.item->levelCompleteScreenOrientation.rotation);
   MakeDisplayOnly(copy);
   previewImage->Adopt(copy);
-  copy.transform().localPosition = Vec3(0.0f, MODEL_DEPTH, 0.0f);
+  copy.transform().SetLocalPosition(Vec3(0.0f, MODEL_DEPTH, 0.0f));
   model = &copy;
   if (auto* vehicle = copy.GetComponent<PawnSkin>()) vehicle->Setup(nullptr);
   SetTeamSkin(The::player ? The::player->teamSkin : nullptr);

@@ -158,7 +158,7 @@ void EmoteRiders(ShopTab& tab, RectTransform& rect) {
     copy.SetActive(true);
     copy.transform().SetLocalEulerAngles(Vec3(0.0f, 180.0f - 20.0f * (static_cast<float>(i) - 1.0f), 0.0f));
     view.Adopt(copy);
-    copy.transform().localPosition = Vec3(0.0f, -5000.0f, 0.0f);
+    copy.transform().SetLocalPosition(Vec3(0.0f, -5000.0f, 0.0f));
     tab.emoteRiders.push_back(&copy);
   }
 }

@@ -152,7 +152,7 @@ void SkinAttentionButton::ShowModel(const InventoryItem* item) {
   copy.transform().SetLocalEulerAngles(item->levelCompleteScreenOrientation.rotation);
   for (Collider* c : copy.GetComponentsInChildren<Collider>(true)) c->SetEnabled(false);
   previewImage->Adopt(copy);
-  copy.transform().localPosition = Vec3(0.0f, -5000.0f, 0.0f);  // far below the level
+  copy.transform().SetLocalPosition(Vec3(0.0f, -5000.0f, 0.0f));  // far below the level
   if (auto* vehicle = copy.GetComponent<PawnSkin>()) vehicle->Setup(nullptr);
   if (auto* rider = copy.GetComponent<CharSkin>()) {
     rider->Setup(nullptr);

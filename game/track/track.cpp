@@ -240,7 +240,7 @@ TrackPiece* Track::CreateNextTrackPiece(const TrackPiece* original, const TrackP
   piece->previousTrackPiece = previous;
 
   piece->geometryFlipped = flipGeometry;
-  if (flipGeometry) object.transform().localScale.x = -object.transform().localScale.x;
+  if (flipGeometry) object.transform().SetLocalScale(object.transform().localScale * Vec3(-1.0f, 1.0f, 1.0f));
   if (!previous->pathNodes.empty() && !piece->pathNodes.empty())
     previous->pathNodes.back()->nextNode = piece->pathNodes.front();
 

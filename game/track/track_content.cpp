@@ -107,9 +107,9 @@ class Placer {
       const float u = std::fabs(at.x) - PipeSection::FLOOR_HALF_WIDTH;
       if (u > 0.0f) roll = (at.x < 0.0f ? -1.0f : 1.0f) * std::asin(std::min(u / PipeSection::WALL_RADIUS, 1.0f)) * math::RAD2DEG;
     }
-    transform.localPosition = frame.position + frame.rotation * Vec3(at.x, height, 0.0f);
-    transform.localRotation = frame.rotation * math::AngleAxis(roll, Vec3(0, 0, 1)) *
-                              math::AngleAxis(node.Float("yaw", 0.0f), Vec3(0, 1, 0));
+    transform.SetLocalPosition(frame.position + frame.rotation * Vec3(at.x, height, 0.0f));
+    transform.SetLocalRotation(frame.rotation * math::AngleAxis(roll, Vec3(0, 0, 1)) *
+                               math::AngleAxis(node.Float("yaw", 0.0f), Vec3(0, 1, 0)));
   }
 
  private:
@@ -127,7 +127,7 @@ void BuildProp(GameObject& parent, const ContentNode& node, const Placer& placer
   GameObject& object = Child(parent, "Prop" + std::to_string(index));
   placer.Place(object.transform(), node);
   const Vec3 size = node.Vector3("size", Vec3(4.0f));
-  object.transform().localScale = size;
+  object.transform().SetLocalScale(size);
   Prop& prop = object.AddComponent<Prop>();
   prop.type = PropTypeOf(node, "Box");
   prop.pawnBlocker = node.Bool("pawnBlocker", false);
@@ -178,15 +178,15 @@ void BuildRamp(GameObject& parent, const ContentNode& node, const Placer& placer
   surface.useAsFloor = true;  // vehicles ride up it
   surface.type = node.Bool("speed", false) ? Surface::SurfaceType::SpeedBoost : Surface::SurfaceType::Normal;
   GameObject& body = Child(object, "Model");
-  body.transform().localScale = size;
+  body.transform().SetLocalScale(size);
   AddRenderer(body, MeshOf(node, "Wedge", Vec4(0.95f, 0.75f, 0.2f, 1.0f)));
   // The slope a vehicle rides is the model's own: the wedge's triangles.
   body.AddComponent<MeshCollider>(CollisionMeshOf(PrimitiveMeshes::Wedge()));
   body.layer = TrackLayers::GROUND;
   object.layer = TrackLayers::GROUND;
   GameObject& jumpPoint = Child(object, "JumpPoint");
-  jumpPoint.transform().localPosition = Vec3(0.0f, size.y, size.z);
-  jumpPoint.transform().localRotation = math::AngleAxis(-std::atan2(size.y, size.z) * math::RAD2DEG, Vec3(1, 0, 0));
+  jumpPoint.transform().SetLocalPosition(Vec3(0.0f, size.y, size.z));
+  jumpPoint.transform().SetLocalRotation(math::AngleAxis(-std::atan2(size.y, size.z) * math::RAD2DEG, Vec3(1, 0, 0)));
 }
 
 void BuildSurfacePad(GameObject& parent, const ContentNode& node, const Placer& placer, int index, bool liquid) {
@@ -194,7 +194,7 @@ void BuildSurfacePad(GameObject& parent, const ContentNode& node, const Placer& 
   placer.Place(object.transform(), node);
   const Vec3 size = node.Vector3("size", liquid ? Vec3(20.0f, 1.0f, 30.0f) : Vec3(6.0f, 0.2f, 12.0f));
   GameObject& model = Child(object, "Model");
-  model.transform().localScale = size;
+  model.transform().SetLocalScale(size);
   AddRenderer(model, MeshOf(node, "Box", liquid ? Vec4(0.2f, 0.45f, 0.9f, 0.7f) : Vec4(0.1f, 0.95f, 0.9f, 1.0f)));
   if (liquid) {
     object.AddComponent<Liquid>();
@@ -233,7 +233,7 @@ void BuildMover(GameObject& parent, const ContentNode& node, const Placer& place
   animator.triggerDistance = node.Float("triggerDistance", 50.0f);
   GameObject& model = Child(object, "Model");
   const Vec3 size = node.Vector3("size", Vec3(10.0f, 6.0f, 2.0f));
-  model.transform().localScale = size;
+  model.transform().SetLocalScale(size);
   // Before the body: the body is made where the clip's first pose puts the model.
   model.AddComponent<AnimatorComponent>(std::move(controller), AnimatorComponent::UpdateMode::AnimatePhysics);
   Rigidbody& body = model.AddComponent<Rigidbody>();
@@ -261,8 +261,8 @@ void BuildMover(GameObject& parent, const ContentNode& node, const Placer& place
       keyed = true;
     }
   GameObject& sweep = Child(object, "Sweep");
-  sweep.transform().localPosition = Vec3(0.5f * (low.x + high.x), 0.0f, 0.5f * (low.z + high.z));
-  sweep.transform().localScale = Vec3(size.x + high.x - low.x, size.y, size.z + high.z - low.z);
+  sweep.transform().SetLocalPosition(Vec3(0.5f * (low.x + high.x), 0.0f, 0.5f * (low.z + high.z)));
+  sweep.transform().SetLocalScale(Vec3(size.x + high.x - low.x, size.y, size.z + high.z - low.z));
   Obstacle& span = sweep.AddComponent<Obstacle>();
   span.avoidanceRadius = node.Float("avoidanceRadius", 0.5f * sweep.transform().localScale.x + 5.0f);
 }
@@ -315,7 +315,7 @@ void BuildSection(GameObject& root, const ContentNode& node, const Placer& place
   for (const ContentNode& spawner : node.Items("spawners")) {
     GameObject& object = Child(root, "Spawner" + std::to_string(index++));
     placer.Place(object.transform(), spawner);
-    object.transform().localPosition += object.transform().localRotation * Vec3(0.0f, 2.0f, 0.0f);
+    object.transform().SetLocalPosition(object.transform().localPosition + object.transform().localRotation * Vec3(0.0f, 2.0f, 0.0f));
     const std::string kind = spawner.String("kind");
     if (kind == "Coin") {
       object.AddComponent<CurrencyObjectSpawner>();
@@ -591,7 +591,8 @@ Template TrackContent::BuildContent(const ContentNode& node, const TrackPieceLib
       for (const ContentNode& key : keys) {
         GameObject& object = Child(group, "Key" + std::to_string(index++));
         placer.Place(object.transform(), key);
-        object.transform().localPosition += object.transform().localRotation * Vec3(0.0f, 3.0f, 0.0f);
+        object.transform().SetLocalPosition(object.transform().localPosition +
+                                            object.transform().localRotation * Vec3(0.0f, 3.0f, 0.0f));
         items->DressKey(object);
       }
     }
@@ -736,7 +737,7 @@ void TrackContent::Load() {
       }
       pawn->driveTuning = driveTuning;
       GameObject& graphics = Child(object, "Graphics");
-      Child(object, RacerModel::INFO_POINT_NAME).transform().localPosition = Vec3(0.0f, 1.5f, 0.0f);
+      Child(object, RacerModel::INFO_POINT_NAME).transform().SetLocalPosition(Vec3(0.0f, 1.5f, 0.0f));
       if (isOpponent && node.Has("label")) RacerModel::BuildPlaceLabel(graphics, node.Child("label"));
       RacerModel::BuildEffects(object, racers.Child("effects"), !isOpponent);
     });

@@ -135,7 +135,7 @@ void TrackPiece::CreateContent(const TrackPieceContent* content) {
   TrackPieceContent& placed = *instance.GetComponent<TrackPieceContent>();
   placed.Bind();
   trackPieceContent = &placed;
-  instance.transform().localScale = flipped ? Vec3(-1.0f, 1.0f, 1.0f) : Vec3(1.0f);
+  instance.transform().SetLocalScale(flipped ? Vec3(-1.0f, 1.0f, 1.0f) : Vec3(1.0f));
   const Transform& spawnPoint = obstacleSpawnPoint ? *obstacleSpawnPoint : transform();
   instance.transform().SetPositionAndRotation(spawnPoint.position(), FrameRotation(spawnPoint));
   physics = placed.physics;
@@ -145,7 +145,7 @@ void TrackPiece::CreateContent(const TrackPieceContent* content) {
       std::reverse(placed.floorSegmentTypes.begin(), placed.floorSegmentTypes.end());
       std::reverse(placed.roofSegmentTypes.begin(), placed.roofSegmentTypes.end());
     }
-    if (shape == TrackShapeType::Spiral) transform().localScale = Vec3(-1.0f, 1.0f, 1.0f);
+    if (shape == TrackShapeType::Spiral) transform().SetLocalScale(Vec3(-1.0f, 1.0f, 1.0f));
   }
   if (!isFinish && shape != TrackShapeType::Spiral) {
     RefreshTrackpieceLanes(placed.floorSegmentTypes, placed.roofSegmentTypes);

@@ -253,8 +253,8 @@ void AddRenderer(GameObject& object, const MeshPtr& mesh, const MaterialPtr& mat
 }
 
 void Place(Transform& transform, const CenterLine::Frame& frame) {
-  transform.localPosition = frame.position;
-  transform.localRotation = frame.rotation;
+  transform.SetLocalPosition(frame.position);
+  transform.SetLocalRotation(frame.rotation);
 }
 }  // namespace
 

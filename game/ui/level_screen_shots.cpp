@@ -47,7 +47,7 @@ void LevelScreenShots::TakeScreenShot() {
     if (screenShotCameraRotation != Vec3(0.0f)) cameraTransform.SetEulerAngles(screenShotCameraRotation);
     if (screenShotText) {
       GameObject& caption = scene().Instantiate(*screenShotText, &cameraTransform);
-      caption.transform().localPosition = screenShotTextPosition;
+      caption.transform().SetLocalPosition(screenShotTextPosition);
       caption.SetActive(true);
       if (WorldText* text = caption.GetComponent<WorldText>()) text->SetText(levelName);
       screenShotText->SetActive(false);

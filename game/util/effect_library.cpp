@@ -110,7 +110,7 @@ void BuildSystem(GameObject& object, const Reader& r, float effectLifetime) {
   ps.trails.enabled = r.Bool("streaks", false);
   ps.trails.lifetime = r.Float("streakLength", 0.1f, 0.01f, 2.0f);
   ps.material = EffectMaterial(r.Bool("additive", true));
-  object.transform().localPosition = r.Vector("offset", Vec3(0.0f));
+  object.transform().SetLocalPosition(r.Vector("offset", Vec3(0.0f)));
   object.transform().SetLocalEulerAngles(r.Vector("rotation", Vec3(-90.0f, 0.0f, 0.0f)));
 }
 

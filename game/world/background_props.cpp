@@ -31,7 +31,7 @@ std::vector<Transform*> BackgroundProps::LiveAnchors() const {
 void BackgroundProps::CreateAnchors(const std::vector<Vec3>& localPositions) {
   for (size_t i = 0; i < localPositions.size(); ++i) {
     GameObject& anchor = scene().CreateGameObject("Anchor" + std::to_string(i), &transform());
-    anchor.transform().localPosition = localPositions[i];
+    anchor.transform().SetLocalPosition(localPositions[i]);
     envPropSpawnPoints.push_back(&anchor.transform());
   }
 }

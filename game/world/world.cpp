@@ -67,9 +67,9 @@ void World::BuildTrack() {
   SetEnvironment();
   FillTrackLinks();
   GameObject& trackObject = scene().CreateGameObject("Track", &transform());
-  trackObject.transform().localPosition = Vec3(0.0f);
-  trackObject.transform().localRotation = Quat(1.0f, 0.0f, 0.0f, 0.0f);
-  trackObject.transform().localScale = Vec3(1.0f);
+  trackObject.transform().SetLocalPosition(Vec3(0.0f));
+  trackObject.transform().SetLocalRotation(Quat(1.0f, 0.0f, 0.0f, 0.0f));
+  trackObject.transform().SetLocalScale(Vec3(1.0f));
   track = &trackObject.AddComponent<Track>();
   track->resources = The::resources;
   track->links = &trackLinks_;

@@ -205,11 +205,11 @@ JumpRamp& PawnHarness::AddRamp(float pathZ, float x, const Vec3& size, bool spee
   surface.type = speedBoost ? Surface::SurfaceType::SpeedBoost : Surface::SurfaceType::Normal;
   GameObject& model = engine.scene().CreateGameObject("Model", &object.transform());
   model.layer = GROUND_LAYER;
-  model.transform().localScale = size;
+  model.transform().SetLocalScale(size);
   model.AddComponent<MeshCollider>(CollisionMeshOf(PrimitiveMeshes::Wedge()));
   GameObject& jumpPoint = engine.scene().CreateGameObject("JumpPoint", &object.transform());
-  jumpPoint.transform().localPosition = Vec3(0.0f, size.y, size.z);
-  jumpPoint.transform().localRotation = math::AngleAxis(-std::atan2(size.y, size.z) * math::RAD2DEG, Vec3(1, 0, 0));
+  jumpPoint.transform().SetLocalPosition(Vec3(0.0f, size.y, size.z));
+  jumpPoint.transform().SetLocalRotation(math::AngleAxis(-std::atan2(size.y, size.z) * math::RAD2DEG, Vec3(1, 0, 0)));
   object.SetActive(true);
   return ramp;
 }

@@ -113,8 +113,8 @@ void BuildVehicle(GameObject& root, const ContentNode& node) {
   for (size_t i = 0; i < seats.size(); ++i) {
     const ContentNode& s = seats[i];
     GameObject& seat = SkinModel::Child(flipPivot, PawnSkin::SEAT_NAME_PREFIX + std::to_string(i), s.Vector3("at") - flip);
-    seat.transform().localRotation = math::Euler(0.0f, s.Float("yaw", 0.0f), 0.0f);
-    seat.transform().localScale = Vec3(s.Float("scale", 1.0f));
+    seat.transform().SetLocalRotation(math::Euler(0.0f, s.Float("yaw", 0.0f), 0.0f));
+    seat.transform().SetLocalScale(Vec3(s.Float("scale", 1.0f)));
     skin.charSkinHolders.push_back({&seat.transform(), s.Float("animationOffset", 0.0f)});
   }
   skin.BindParts();
@@ -150,7 +150,7 @@ void BuildCharacter(GameObject& root, const ContentNode& node, const ContentNode
 
   // The model sits under a scaled holder so that a character's size never changes the seat's.
   GameObject& model = SkinModel::Child(root, "Model");
-  model.transform().localScale = Vec3(node.Float("scale", 1.0f));
+  model.transform().SetLocalScale(Vec3(node.Float("scale", 1.0f)));
   const std::string teamBone = rig.String("teamBone");
   const ContentNode parts = node.Child("bones");
   std::vector<std::pair<std::string, GameObject*>> made{{"", &model}};
@@ -183,9 +183,9 @@ void BuildCharacter(GameObject& root, const ContentNode& node, const ContentNode
     // the space is scaled to make that the white's rim less the pupil.
     const float white = e.Float("radius");
     GameObject& space = SkinModel::Child(*bone, "EyeSpace", e.Vector3("at"));
-    space.transform().localScale = Vec3(white / 0.6f);
+    space.transform().SetLocalScale(Vec3(white / 0.6f));
     GameObject& pupil = SkinModel::Child(space, "Pupil", Vec3(0.0f, 0.0f, 0.05f));
-    pupil.transform().localScale = Vec3(0.45f, 0.45f, 0.2f);
+    pupil.transform().SetLocalScale(Vec3(0.45f, 0.45f, 0.2f));
     SkinModel::AddRenderer(pupil, SkinModel::PartsMesh(rig, "pupilParts"));
     GooglyEye& eye = space.AddComponent<GooglyEye>();
     eye.eye = &pupil.transform();
@@ -199,7 +199,7 @@ void BuildCharacter(GameObject& root, const ContentNode& node, const ContentNode
   if (rig.Has("confetti")) {
     const ContentNode c = rig.Child("confetti");
     GameObject& burst = SkinModel::Child(root, AnimEvent::PARTICLES_01_NAME, c.Vector3("at"));
-    burst.transform().localRotation = math::Euler(-90.0f, 0.0f, 0.0f);
+    burst.transform().SetLocalRotation(math::Euler(-90.0f, 0.0f, 0.0f));
     ParticleSystem& ps = burst.AddComponent<ParticleSystem>();
     ps.main.playOnAwake = false;
     ps.main.loop = false;

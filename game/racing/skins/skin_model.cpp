@@ -31,7 +31,7 @@ MeshPtr SkinModel::PartsMesh(const ContentNode& node, const char* key, bool opti
 
 GameObject& SkinModel::Child(GameObject& parent, const std::string& name, const Vec3& localPosition) {
   GameObject& child = parent.scene().CreateGameObject(name, &parent.transform());
-  child.transform().localPosition = localPosition;
+  child.transform().SetLocalPosition(localPosition);
   return child;
 }
 
