@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -255,6 +256,42 @@ TEST_F(SceneTest, TemplatesCloneTreesUnderAParentOrAtAPlacement) {
   EXPECT_EQ(engine.scene().FindGameObjectsWithTag("Coin").size(), 2u);
 }
 
+// A prototype's component holding another template, as a sword ring holds its sword.
+class TemplateHolder : public ComponentOf<TemplateHolder> {
+ public:
+  Template held;
+};
+
+TEST_F(SceneTest, APrototypeLivesWhileAnyCopyOfItsTemplateDoesAndLeavesWithTheLast) {
+  const size_t before = Template::storedObjectCount();
+  GameObject* instance = nullptr;
+  {
+    Template ring;
+    {
+      const Template sword = Template::Build("Sword", [](GameObject& root) {
+        root.scene().CreateGameObject("Blade", &root.transform());
+      });
+      ring = Template::Build("Ring", [&](GameObject& root) { root.AddComponent<TemplateHolder>().held = sword; });
+    }
+    EXPECT_EQ(Template::storedObjectCount(), before + 3) << "the ring keeps its sword";
+    instance = &engine.scene().Instantiate(ring);
+    const Template& sword = instance->GetComponent<TemplateHolder>()->held;
+    ASSERT_TRUE(sword.valid());
+    EXPECT_EQ(sword.root().transform().children().size(), 1u);
+  }
+  EXPECT_EQ(Template::storedObjectCount(), before + 2) << "the instance's copy keeps the sword, not the ring";
+  engine.scene().DestroyImmediate(instance);
+  EXPECT_EQ(Template::storedObjectCount(), before);
+
+  // A build that fails half-way leaves nothing behind.
+  EXPECT_THROW(Template::Build("Broken", [](GameObject& root) {
+                 root.scene().CreateGameObject("Part", &root.transform());
+                 throw std::runtime_error("bad content");
+               }),
+               std::runtime_error);
+  EXPECT_EQ(Template::storedObjectCount(), before);
+}
+
 TEST_F(SceneTest, SceneLoadsKeepPersistentObjects) {
   int builds = 0;
   engine.scenes().Register("Game", [&](Scene& s) {
@@ -471,7 +508,10 @@ TEST(SceneExitTest, ATemplateHoldingTheFirstCanvasLeavesCleanlyAtExit) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process: no canvas made before
   EXPECT_EXIT(
       {
-        Template::Build("exit canvas", [](GameObject& root) { root.AddComponent<Canvas>(); });
+        // Never released, so the canvas is still in the store when the store goes.
+        static const Template* const kept =
+            new Template(Template::Build("exit canvas", [](GameObject& root) { root.AddComponent<Canvas>(); }));
+        (void)kept;
         std::exit(0);
       },
       ::testing::ExitedWithCode(0), "");

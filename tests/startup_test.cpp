@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -124,10 +125,12 @@ class StartupTest : public GameFixture {
     return registry;
   }
 
-  // A content template named `name` (templates live for the whole process, like assets).
+  // A content template named `name`, kept for the whole test program as the game keeps its
+  // content's templates.
   static TrackPieceContent* Content(const std::string& name) {
-    Template t = Template::Build(name, [](GameObject& root) { root.AddComponent<TrackPieceContent>(); });
-    return t.root().GetComponent<TrackPieceContent>();
+    static std::deque<Template> kept;
+    kept.push_back(Template::Build(name, [](GameObject& root) { root.AddComponent<TrackPieceContent>(); }));
+    return kept.back().root().GetComponent<TrackPieceContent>();
   }
 
   static Strings ContentNames(const ContentSet& set) {

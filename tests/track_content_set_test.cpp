@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -13,9 +14,12 @@ using Type = TrackPieceContent::TrackPieceContentType;
 
 namespace {
 
+// A content template named `name`, kept for the whole test program as the game keeps its
+// content's templates.
 TrackPieceContent* Content(const std::string& name, Type type) {
-  Template t = Template::Build(name, [type](GameObject& root) { root.AddComponent<TrackPieceContent>().type = type; });
-  return t.root().GetComponent<TrackPieceContent>();
+  static std::deque<Template> kept;
+  kept.push_back(Template::Build(name, [type](GameObject& root) { root.AddComponent<TrackPieceContent>().type = type; }));
+  return kept.back().root().GetComponent<TrackPieceContent>();
 }
 
 // The next draw of the global generator, without taking it.

@@ -349,14 +349,36 @@ void Scene::FlushDestroyed() {
   }
 }
 
+namespace {
+// Set once the store is going away at exit: prototypes it frees then hold templates whose
+// prototypes it frees itself.
+bool templateStoreClosed = false;
+int templateFreeDepth = 0;
+
+struct TemplateStore {
+  Scene scene{false};
+  ~TemplateStore() { templateStoreClosed = true; }  // runs before `scene` is destroyed
+};
+}  // namespace
+
 Scene& Template::Store() {
-  static Scene store(false);
-  return store;
+  static TemplateStore store;
+  return store.scene;
 }
+
+void Template::Free(GameObject* root) {
+  if (templateStoreClosed) return;
+  // A prototype's components may hold templates of their own, freed from inside this one.
+  ++templateFreeDepth;
+  Store().DestroyImmediate(root);
+  if (--templateFreeDepth == 0) Store().FlushDestroyed();
+}
+
+size_t Template::storedObjectCount() { return Store().objectCount(); }
 
 Template Template::Build(const std::string& name, const std::function<void(GameObject& root)>& build) {
   Template t;
-  t.root_ = &Store().CreateGameObject(name);
+  t.root_ = std::shared_ptr<GameObject>(&Store().CreateGameObject(name), &Template::Free);
   build(*t.root_);
   return t;
 }
