@@ -284,6 +284,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "velora: %s\n", platform.error().c_str());
     return 1;
   }
+  LaunchLog::Step("the window, its GL context and the renderer's shaders");
 
   // Sound on the machine's default device; without one (or with --mute) the game runs silent.
   if (!commandLine.Has("mute")) {
@@ -292,6 +293,7 @@ int main(int argc, char** argv) {
       AudioSystem::Get().SetBackend(std::move(device));
     else
       Log::Warning("velora: " + soundError + "; playing on without sound");
+    LaunchLog::Step("the sound device");
   }
 
   const std::string sheet = commandLine.GetString(SkinSheet::OPTION);
@@ -299,6 +301,7 @@ int main(int argc, char** argv) {
   const std::string contentFolder = ContentFolder::Apply(commandLine);
   // Before the first scene, as on every platform.
   if (!demo) OrvantaApp::init(commandLine, contentFolder);
+  LaunchLog::Step("the publisher services' settings");
   if (!demo && commandLine.Has(LevelOption::OPTION)) {
     std::string error;
     if (!LevelOption::WriteSave(static_cast<int>(commandLine.GetInt(LevelOption::OPTION, 0)), error)) {
@@ -340,6 +343,7 @@ int main(int argc, char** argv) {
   UiSystem ui(&uiDevice);
   ui.SetModelRenderer(&renderer);  // item models inside the UI (shop tiles, rewards)
   ui.Install(engine, platform);
+  LaunchLog::Step("the UI renderer");
   if (!demo) {
     // The bot plays the headless runner's session: its ads play out by script (the ad outcome
     // setting), so its levels are the runner's; a person gets the overlays. The bot taps the
@@ -359,6 +363,7 @@ int main(int argc, char** argv) {
   } else {
     Game::RegisterScenes(engine);
     Game::Boot(engine);
+    LaunchLog::Step("the loading scene");
   }
 
   const std::string preview = commandLine.GetString("preview");

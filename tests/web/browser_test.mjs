@@ -148,10 +148,15 @@ async function main() {
     const started = log.find((l) => l.startsWith('velora: the program starts'));
     console.log(`start-up: ${started ? started.replace('velora: ', '') + ', ' : ''}` +
                 `${Object.entries(phases).map(([k, v]) => `${k} from ${v.toFixed(2)} s`).join(', ')}`);
+    // The game's own account of its start-up, step by step, timed from the program's start and
+    // from the navigation.
+    for (const line of log.filter((l) => l.startsWith('velora: launch: '))) console.log(`start-up: ${line.slice(16)}`);
     check(log.some((l) => l.includes(`remoteConfig ${origin}/config/remote.json`)) &&
           log.some((l) => /remote config: \d+ values from the source/.test(l)),
           "the configuration came over HTTP from the page's own origin");
     if (!check(menu !== null, 'the main menu opened')) return;
+    const missingIcons = log.filter((l) => l.includes('no picture for the icon'));
+    check(missingIcons.length === 0, `the UI's icons come with the page (${missingIcons.length} missing)`);
     console.log(`time to main menu: ${((Date.now() - start) / 1000).toFixed(2)} s from navigation (fresh profile)`);
     console.log(`canvas: ${menu.width}x${menu.height} drawing pixels for 1080x2340 device pixels`);
     check(menu.width > 0 && Math.abs(menu.width / menu.height - 360 / 780) < 0.01, 'the canvas fills the portrait window');

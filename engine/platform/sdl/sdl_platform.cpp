@@ -78,6 +78,11 @@ SdlPlatform::~SdlPlatform() {
 
 bool SdlPlatform::Open(const Options& options) {
   Impl& d = *impl_;
+#ifdef __EMSCRIPTEN__
+  // EndFrame hands the frame to the browser until its next animation frame; SDL's own yield
+  // after every swap would be a second round trip through the browser each frame.
+  SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
+#endif
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error_ = std::string("SDL could not start: ") + SDL_GetError();
     return false;
