@@ -22,14 +22,10 @@ namespace fs = std::filesystem;
 // Upward includes that are being broken (file, then the folder it reaches up to). Nothing may
 // join this list; an entry whose include has gone must leave it.
 const std::set<std::string> KNOWN_UPWARD = {
-    "game/track/finish_track_piece.cpp -> items",
-    "game/track/track.cpp -> items",
     "game/track/track_content.cpp -> items",
     "game/track/track_content.cpp -> racing",
     "game/track/track_content.hpp -> items",
     "game/track/track_level.cpp -> racing",
-    "game/track/track_piece.cpp -> items",
-    "game/track/track_piece_content.cpp -> items",
 };
 
 TEST(IncludeOrder, TheRepositoryIncludesOnlyDownward) {

@@ -17,7 +17,7 @@
 #include "engine/storage/content_node.hpp"
 #include "game/items/item.hpp"
 #include "game/items/reward_object.hpp"
-#include "game/items/spawn_random_objects.hpp"
+#include "game/track/spawn_random_objects.hpp"
 #include "game/track/track_content.hpp"
 
 using namespace velora;

@@ -17,21 +17,21 @@
 #include "engine/scene/scene.hpp"
 #include "engine/scene/transform.hpp"
 #include "engine/ui/ui_system.hpp"
-#include "game/economy/economy_bot.hpp"
-#include "game/scene/game.hpp"
 #include "game/core/game_logic.hpp"
 #include "game/core/the.hpp"
 #include "game/core/var.hpp"
+#include "game/economy/economy_bot.hpp"
 #include "game/items/item.hpp"
 #include "game/items/magnet_power_up.hpp"
 #include "game/items/melee_ring.hpp"
 #include "game/items/prop.hpp"
 #include "game/items/weapon.hpp"
 #include "game/racing/bot/bot.hpp"
-#include "game/scene/bot_session.hpp"
 #include "game/racing/opponent.hpp"
 #include "game/racing/player.hpp"
 #include "game/racing/race_logic.hpp"
+#include "game/scene/bot_session.hpp"
+#include "game/scene/game.hpp"
 #include "game/track/finish_track_piece.hpp"
 #include "game/track/level_option.hpp"
 #include "game/track/resource_manager.hpp"
@@ -301,15 +301,17 @@ TEST_F(ItemsRaceTest, TheRaceCapsKeysAndPowerUpsAndAFinishKeyTurnsTheFinishCoins
 
   // A key of the finish piece: counted, held, and the finish piece's coins go.
   const int held = Var::gameSaveData().keyCount;
-  KeyPickup& key = *track_->finishKeys.front();
+  KeyPickup& key = *static_cast<KeyPickup*>(track_->finishKeys.front());
   ASSERT_TRUE(key.isFinishKey);
   track_->finishPiece->SetCoinsActiveStatus(true);
   DriveThrough(key);
   EXPECT_EQ(The::gameLogic->keysCollected, 1);
   EXPECT_EQ(Var::gameSaveData().keyCount, std::min(held + 1, KeyPickup::MAX_HELD_KEYS));
   EXPECT_FALSE(track_->finishPiece->coinsActive);
-  for (KeyPickup* other : track_->finishKeys)
+  for (ContentItem* item : track_->finishKeys) {
+    const KeyPickup* other = static_cast<KeyPickup*>(item);
     if (other != &key) EXPECT_FALSE(other->canCollect) << "one key a race";
+  }
 }
 
 }  // namespace

@@ -10,11 +10,11 @@
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/scene/game_object.hpp"
 #include "game/items/prop.hpp"
-#include "game/items/surface.hpp"
 #include "game/racing/pawn.hpp"
-#include "game/services/orvanta.hpp"
 #include "game/racing/skins/char_skin.hpp"
+#include "game/services/orvanta.hpp"
 #include "game/track/resource_manager.hpp"
+#include "game/track/surface.hpp"
 #include "game/track/track_piece.hpp"
 #include "support/pawn_harness.hpp"
 

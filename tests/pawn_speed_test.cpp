@@ -5,10 +5,10 @@
 
 #include "engine/core/time.hpp"
 #include "engine/scene/game_object.hpp"
-#include "game/items/surface.hpp"
 #include "game/racing/pawn.hpp"
-#include "game/services/orvanta.hpp"
 #include "game/racing/skins/pawn_skin.hpp"
+#include "game/services/orvanta.hpp"
+#include "game/track/surface.hpp"
 #include "support/pawn_harness.hpp"
 
 using namespace velora;

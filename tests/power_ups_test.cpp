@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/physics/collider.hpp"
+#include "engine/render/particle_system.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/scene/transform.hpp"
@@ -20,10 +21,9 @@
 #include "game/services/orvanta.hpp"
 #include "game/track/resource_manager.hpp"
 #include "game/track/track.hpp"
-#include "game/track/velora_initializer.hpp"
-#include "engine/render/particle_system.hpp"
 #include "game/track/track_content.hpp"
 #include "game/track/track_piece.hpp"
+#include "game/track/velora_initializer.hpp"
 #include "support/fresh_save.hpp"
 #include "support/race_stage.hpp"
 
@@ -175,7 +175,7 @@ TEST_F(PowerUpsTest, TheMagnetPullsEveryCoinUpToItsRangeAheadWhateverTheSideAndN
                         {64, 0, true},  {66, 0, false}, {90, 0, false}};
   std::vector<Coin*> coins;
   for (const Spot& s : spots) coins.push_back(Place(items.coin, s.z, Vec3(s.x, 2.0f, 0.0f)).GetComponent<Coin>());
-  piece.coins = coins;
+  piece.coins.assign(coins.begin(), coins.end());
   player->currentTrackPiece = &piece;
   stage.Step(1);
   player->SetMagnet(items.magnetPowerUp);

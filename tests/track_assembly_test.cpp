@@ -235,7 +235,7 @@ TEST(TrackAssembly, PowerUpsAreSpacedByTheGap) {
   const TrackPiece* own = track.powerUps[0]->parentTrackPiece;
   ASSERT_NE(own, nullptr);
   for (PowerupItem* item : mutableTrack.powerUps) item->gameObject().SetActive(true);
-  mutableTrack.HideAllPowerUps(own);
+  PowerupItem::HideAllOnTrack(mutableTrack, own);
   for (const PowerupItem* item : track.powerUps)
     EXPECT_EQ(item->gameObject().activeSelf(), item->parentTrackPiece.get() == own);
 }
@@ -292,12 +292,15 @@ TEST(TrackAssembly, FinishKeysAreMarkedAndFinishCoinsSwitchedOff) {
   ASSERT_NE(track.finishPiece, nullptr);
   ASSERT_NE(track.finishPiece->trackPieceContent, nullptr);
   ASSERT_FALSE(track.finishKeys.empty());
-  for (const KeyPickup* key : track.finishKeys) EXPECT_TRUE(key->isFinishKey);
+  for (const ContentItem* key : track.finishKeys) {
+    ASSERT_EQ(key->kind(), ContentItem::Kind::Key);
+    EXPECT_TRUE(static_cast<const KeyPickup*>(key)->isFinishKey);
+  }
   ASSERT_FALSE(track.finishPiece->coins.empty());
   EXPECT_FALSE(track.finishPiece->coinsActive);
-  for (const Coin* coin : track.finishPiece->coins) EXPECT_FALSE(coin->gameObject().activeSelf());
+  for (const ContentItem* coin : track.finishPiece->coins) EXPECT_FALSE(coin->gameObject().activeSelf());
   track.finishPiece->SetCoinsActiveStatus(true);
-  for (const Coin* coin : track.finishPiece->coins) EXPECT_TRUE(coin->gameObject().activeSelf());
+  for (const ContentItem* coin : track.finishPiece->coins) EXPECT_TRUE(coin->gameObject().activeSelf());
 }
 
 TEST(TrackAssembly, PointsAlongThePathInterpolateBetweenNodes) {

@@ -13,6 +13,7 @@
 #include "engine/scene/scene_search.hpp"
 #include "engine/storage/content_node.hpp"
 #include "game/items/prop.hpp"
+#include "game/track/obstacle_animator.hpp"
 #include "game/track/path_node.hpp"
 #include "game/track/resource_manager.hpp"
 #include "game/track/track.hpp"

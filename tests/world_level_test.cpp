@@ -17,9 +17,10 @@
 #include "game/items/destruction_effect.hpp"
 #include "game/items/prop.hpp"
 #include "game/items/prop_skin.hpp"
-#include "game/items/surface.hpp"
 #include "game/racing/pawn.hpp"
+#include "game/track/obstacle_animator.hpp"
 #include "game/track/resource_manager.hpp"
+#include "game/track/surface.hpp"
 #include "game/track/track.hpp"
 #include "game/track/track_content.hpp"
 #include "game/track/track_piece.hpp"
@@ -128,8 +129,11 @@ TEST_F(WorldLevelTest, PropsWithoutTheirOwnLookWearTheEnvironmentsSkinOthersKeep
   ASSERT_NE(world.currentEnvironment->props.GetByType(Prop::PropType::Box), nullptr)
       << "the authored environment brings its own crate";
   int wearing = 0;
-  for (const Prop* prop : world.track->props) {
-    if (!prop || dynamic_cast<const JumpRamp*>(prop)) continue;
+  for (const PropView* view : world.track->props) {
+    if (!view) continue;
+    const Prop* prop = dynamic_cast<const Prop*>(view);
+    ASSERT_NE(prop, nullptr) << "every prop the track lists is a Prop";
+    if (dynamic_cast<const JumpRamp*>(prop)) continue;
     ASSERT_NE(prop->skin, nullptr) << prop->gameObject().name << " is left without a model";
     const std::string& model = prop->skin->gameObject().name;
     if (model == "Model") continue;  // its own look, from the content

@@ -26,6 +26,10 @@ namespace velora {
 namespace {
 const Quat IDENTITY{1.0f, 0.0f, 0.0f, 0.0f};
 
+void DisappearUnlessCollected(KeyPickup* key) {
+  if (key && !key->collected) key->Disappear();
+}
+
 // The magnet a pawn holds, while it is active; none otherwise.
 MagnetPowerUp* ActiveMagnetOf(const PawnView& pawn) {
   if (!pawn.powerUpActive || !pawn.powerUp) return nullptr;
@@ -174,8 +178,9 @@ void KeyPickup::Collect(PawnView& pawn) {
   if (Track* track = pawn.track) {
     // At the cap every key left goes, the finish piece's too: the track's list of all keys
     // holds only the spawners' ones, and a finish key taken after the cap would pass it.
-    track->HideFinishKeys();
-    if (keysCollected >= Orvanta::gameConfig().keyCollectCapOnTrack) track->HideAllKeys();
+    for (ContentItem* key : track->finishKeys) DisappearUnlessCollected(static_cast<KeyPickup*>(key));
+    if (keysCollected >= Orvanta::gameConfig().keyCollectCapOnTrack)
+      for (KeyPickup* key : track->keys) DisappearUnlessCollected(key);
     if (track->finishPiece) track->finishPiece->SetCoinsActiveStatus(!isFinishKey);
   }
 }
@@ -194,7 +199,12 @@ void PowerupItem::Collect(PawnView& pawn) {
   int collectedInRace = 1;
   if (GameLogic* logic = The::gameLogic) collectedInRace = ++logic->powerUpsCollected;
   if (collectedInRace >= Orvanta::gameConfig().powerUpCollectCap && pawn.track)
-    pawn.track->HideAllPowerUps(parentTrackPiece.get());
+    HideAllOnTrack(*pawn.track, parentTrackPiece.get());
+}
+
+void PowerupItem::HideAllOnTrack(const Track& track, const TrackPiece* exceptionPiece) {
+  for (PowerupItem* item : track.powerUps)
+    if (item && !item->collected && item->parentTrackPiece.get() != exceptionPiece) item->gameObject().SetActive(false);
 }
 
 void Magnet::Awake() {

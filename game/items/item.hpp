@@ -9,6 +9,7 @@
 #include "engine/scene/scene_ref.hpp"
 #include "engine/scene/template.hpp"
 #include "game/items/power_up.hpp"
+#include "game/track/content_item.hpp"
 
 namespace velora {
 
@@ -16,10 +17,11 @@ class AnimatorComponent;
 class Collider;
 class MagnetPowerUp;
 class PawnView;
+class Track;
 class TrackPiece;
 class Transform;
 
-class Item : public ComponentOf<Item> {
+class Item : public ComponentOf<Item, ContentItem> {
  public:
   static constexpr const char* COLLECT_TRIGGER = "Collect";
   static constexpr const char* DISAPPEAR_TRIGGER = "Disappear";
@@ -35,7 +37,7 @@ class Item : public ComponentOf<Item> {
 
   Item() = default;
   Item(const Item& other)
-      : ComponentOf<Item>(other), disappearDuration(other.disappearDuration) {}
+      : ComponentOf<Item, ContentItem>(other), disappearDuration(other.disappearDuration) {}
 
   // Marks the item collected and starts its collect sequence; nothing when it was told to
   // disappear or is already collected.
@@ -72,6 +74,7 @@ class Coin : public ComponentOf<Coin, Item> {
   // Pays the pawn the coin bonus upgrade's value and switches the coin off at once; a coin
   // pays once, even when something switches it on again. The player hears and feels it.
   void Collect(PawnView& pawn) override;
+  Kind kind() const override { return Kind::Coin; }
   // The magnet's pull: the coin's volume goes off and it flies to the magnet's centre in
   // about 0.2 s, collected on arrival. Should the magnet end on the way, the coin stays
   // where it stopped, never to be collected.
@@ -104,6 +107,8 @@ class KeyPickup : public ComponentOf<KeyPickup, Item> {
   // other keys the race no longer wants disappear, and the finish piece's coins are switched
   // off when this key is one of its own, on otherwise.
   void Collect(PawnView& pawn) override;
+  Kind kind() const override { return Kind::Key; }
+  void MarkFinishKey() override { isFinishKey = true; }
 
  protected:
   void LateUpdate() override { LookAtCamera(); }
@@ -123,6 +128,9 @@ class PowerupItem : public ComponentOf<PowerupItem, Item> {
   // Counts the power-up for the race; the one that reaches the race's cap takes every other
   // uncollected box off the track, but for those on its own piece.
   void Collect(PawnView& pawn) override;
+  Kind kind() const override { return Kind::PowerUp; }
+  // Every box of the track not collected yet goes off, but for those on `exceptionPiece`.
+  static void HideAllOnTrack(const Track& track, const TrackPiece* exceptionPiece);
 
  protected:
   void LateUpdate() override { LookAtCamera(); }

@@ -86,7 +86,8 @@ Coin* MagnetPowerUp::CollectNearestCoins() {
   Coin* nearest = nullptr;
   const auto consider = [&](const TrackPiece* piece) {
     if (!piece) return;
-    for (Coin* coin : piece->coins) {
+    for (ContentItem* item : piece->coins) {
+      Coin* const coin = static_cast<Coin*>(item);  // the piece lists its coins by their kind
       if (!coin || !coin->gameObject().activeInHierarchy()) continue;
       const Vec3 position = coin->transform().position();
       // No sideways limit: level with the vehicle or behind it counts as in reach.

@@ -2,7 +2,7 @@
 // Spawner markers inside contents: when a piece places its content, each spawner creates its
 // item under the piece's "SpawnedContent" holder (coins, keys, power-up boxes).
 #include "engine/core/math.hpp"
-#include "engine/scene/component.hpp"
+#include "game/track/content_spawner.hpp"
 
 namespace velora {
 
@@ -12,12 +12,12 @@ class Track;
 class TrackPiece;
 class Transform;
 
-class ObjectSpawner : public ComponentOf<ObjectSpawner> {
+class ObjectSpawner : public ComponentOf<ObjectSpawner, ContentSpawner> {
  public:
   // The created object, or none. `track` gives the registry's templates and takes the keys and
   // power-ups it must know about; `piece` is the piece placing the content (the content stands
   // under the track's content holder, not under the piece, so no ancestor search finds it).
-  virtual GameObject* Spawn(Transform* parent, Track& track, TrackPiece* piece);
+  GameObject* Spawn(Transform* parent, Track& track, TrackPiece* piece) override;
 
  protected:
   // Switches the spawner off and creates a copy of `original` under `parent` (the spawner's own

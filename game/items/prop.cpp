@@ -14,10 +14,10 @@
 #include "game/core/the.hpp"
 #include "game/core/var.hpp"
 #include "game/items/prop_skin.hpp"
-#include "game/items/surface.hpp"
 #include "game/track/environment.hpp"
 #include "game/track/pawn_view.hpp"
 #include "game/track/resource_manager.hpp"
+#include "game/track/surface.hpp"
 #include "game/track/track.hpp"
 #include "game/track/track_piece.hpp"
 
@@ -142,40 +142,6 @@ void Prop::OnContactBegin(Rigidbody* otherBody, float impulse) {
 Sequence Prop::BreakTimer() {
   co_await WaitSeconds{THROWN_BREAK_DELAY};
   Break(-0.5f * (body ? body->velocity() : Vec3(0.0f)), nullptr);
-}
-
-ObstacleAnimator::ObstacleAnimator(const ObstacleAnimator& other)
-    : ComponentOf<ObstacleAnimator, TrackElement>(other),
-      animationOffset(other.animationOffset),
-      playTriggerWhenNear(other.playTriggerWhenNear),
-      triggerDistance(other.triggerDistance),
-      triggered(other.triggered) {}
-
-void ObstacleAnimator::Awake() {
-  if (animator) return;
-  if (AnimatorComponent* component = gameObject().GetComponentInChildren<AnimatorComponent>(true))
-    animator = &component->animator();
-}
-
-void ObstacleAnimator::OnEnable() {
-  static const int OFFSET = Animator::StringToHash("Offset");
-  if (animator) animator->SetFloat(OFFSET, animationOffset);
-}
-
-void ObstacleAnimator::Update() {
-  // Only while its piece is on: the player's position along the track decides.
-  const TrackPiece* piece = ownerTrackPiece;
-  const Track* track = piece ? piece->track.get() : nullptr;
-  if (track && track->player) Refresh(track->player->position.z);
-}
-
-void ObstacleAnimator::Refresh(float playerPosition) {
-  if (!triggered && playerPosition > position - triggerDistance) Trigger();
-}
-
-void ObstacleAnimator::Trigger() {
-  triggered = true;
-  if (animator && !playTriggerWhenNear.empty()) animator->SetTrigger(playTriggerWhenNear);
 }
 
 }  // namespace velora

@@ -1,5 +1,5 @@
 #pragma once
-// Props on the track (boxes, barrels, blocks, walls, ramps) and moving obstacles. A prop wears
+// Props on the track (boxes, barrels, blocks, walls, ramps). A prop wears
 // the environment's model for its type, is knocked about or stopped by vehicles (the pawn's
 // rules), can be grabbed and thrown by the player, and is smashed once.
 #include <string>
@@ -10,7 +10,7 @@
 #include "engine/scene/scene_ref.hpp"
 #include "engine/sequence/sequence.hpp"
 #include "game/track/prop_type.hpp"
-#include "game/track/track_element.hpp"
+#include "game/track/prop_view.hpp"
 
 namespace velora {
 
@@ -21,7 +21,7 @@ class Rigidbody;
 class PropSkin;
 class Transform;
 
-class Prop : public ComponentOf<Prop, TrackElement> {
+class Prop : public ComponentOf<Prop, PropView> {
  public:
   using PropType = velora::PropType;
   static bool PropTypeFromName(std::string_view name, PropType& out);
@@ -48,11 +48,11 @@ class Prop : public ComponentOf<Prop, TrackElement> {
   // Puts on the current environment's model for `type` under the skin holder (the prop itself
   // when none is set) and hides the holder's placeholder shape. A prop that already wears a
   // model keeps it; a type the environment has no model for leaves the prop without one.
-  void SetupSkin();
+  void SetupSkin() override;
   // Every mesh renderer of the model (switched-off ones included; "Shadow" objects keep
   // theirs) gets the environment's palette `mat`. The model is the skin when there is one,
   // else the prop's own tree (the authored props carry their model themselves).
-  void SetupPalette(const MaterialPtr& mat);
+  void SetupPalette(const MaterialPtr& mat) override;
   // Smashes the prop once: the model breaks apart with `force`, the prop switches off. `pawn` is
   // the breaker, or none.
   void Break(const Vec3& force, PawnView* pawn);
@@ -86,32 +86,6 @@ class JumpRamp : public ComponentOf<JumpRamp, Prop> {
     Prop::Awake();
     Bind();
   }
-};
-
-// A moving obstacle: its state machine runs in an AnimatorComponent on the object or below
-// it (the animator binds to it when the obstacle wakes, unless one was given), and the
-// player's approach along the track fires its trigger once.
-class ObstacleAnimator : public ComponentOf<ObstacleAnimator, TrackElement> {
- public:
-  ObstacleAnimator() = default;
-  // A clone binds to its own tree's animator, never to the original's.
-  ObstacleAnimator(const ObstacleAnimator& other);
-
-  Animator* animator = nullptr;
-  float animationOffset = 0.0f;
-  std::string playTriggerWhenNear;
-  float triggerDistance = 50.0f;
-  bool triggered = false;
-
-  // Fires the trigger once, when the player (at `playerPosition` along the track) comes within
-  // triggerDistance of it.
-  void Refresh(float playerPosition);
-  void Trigger();
-
- protected:
-  void Awake() override;
-  void OnEnable() override;
-  void Update() override;
 };
 
 }  // namespace velora

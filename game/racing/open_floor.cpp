@@ -4,8 +4,8 @@
 
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/transform.hpp"
-#include "game/items/surface.hpp"
 #include "game/racing/pawn.hpp"
+#include "game/track/surface.hpp"
 #include "game/track/track.hpp"
 #include "game/track/track_piece.hpp"
 #include "game/track/track_piece_content.hpp"

@@ -12,8 +12,8 @@
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/transform.hpp"
 #include "game/items/prop.hpp"
-#include "game/items/surface.hpp"
 #include "game/racing/pawn.hpp"
+#include "game/track/surface.hpp"
 #include "game/track/track_piece.hpp"
 
 namespace velora {

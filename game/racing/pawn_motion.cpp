@@ -4,11 +4,11 @@
 #include "engine/core/time.hpp"
 #include "engine/scene/transform.hpp"
 #include "game/items/prop.hpp"
-#include "game/items/surface.hpp"
 #include "game/racing/pawn.hpp"
 #include "game/racing/pawn_effects.hpp"
 #include "game/racing/skins/pawn_skin.hpp"
 #include "game/track/path_node.hpp"
+#include "game/track/surface.hpp"
 #include "game/track/track_piece.hpp"
 #include "game/track/track_piece_skin.hpp"
 

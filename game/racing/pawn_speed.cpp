@@ -4,11 +4,11 @@
 
 #include "engine/core/time.hpp"
 #include "engine/scene/transform.hpp"
-#include "game/items/surface.hpp"
 #include "game/racing/pawn.hpp"
 #include "game/racing/pawn_effects.hpp"
-#include "game/services/orvanta.hpp"
 #include "game/racing/skins/pawn_skin.hpp"
+#include "game/services/orvanta.hpp"
+#include "game/track/surface.hpp"
 
 namespace velora {
 

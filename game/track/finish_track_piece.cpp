@@ -2,7 +2,7 @@
 
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/scene_search.hpp"
-#include "game/items/item.hpp"
+#include "game/track/content_item.hpp"
 #include "game/track/path_node.hpp"
 
 namespace velora {
@@ -31,7 +31,7 @@ void FinishTrackPiece::PathNodeTriggered(PathNode& /*node*/, PawnView* pawn) {
 void FinishTrackPiece::SetCoinsActiveStatus(bool newValue) {
   if (coinsActive == newValue) return;
   coinsActive = newValue;
-  for (Coin* coin : coins)
+  for (ContentItem* coin : coins)
     if (coin) coin->gameObject().SetActive(newValue);
 }
 

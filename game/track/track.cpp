@@ -10,12 +10,12 @@
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/scene/scene_search.hpp"
-#include "game/items/item.hpp"
-#include "game/items/prop.hpp"
 #include "game/services/orvanta.hpp"
+#include "game/track/content_item.hpp"
 #include "game/track/finish_track_piece.hpp"
 #include "game/track/path_node.hpp"
 #include "game/track/pawn_view.hpp"
+#include "game/track/prop_view.hpp"
 #include "game/track/resource_manager.hpp"
 #include "game/track/start_track_piece.hpp"
 #include "game/track/track_constants.hpp"
@@ -87,7 +87,7 @@ void Track::SetupTrackPieces() {
     }
     piece->LateSetup();
   }
-  for (Prop* prop : props) prop->SetupSkin();
+  for (PropView* prop : props) prop->SetupSkin();
   PlacePawns();
 }
 
@@ -282,18 +282,18 @@ FinishTrackPiece* Track::CreateFinishTrackPiece(TrackShapeType shape) {
   }
   if (finishPiece->trackPieceContent && finishPiece->trackPieceContent->keySpawners) {
     // Switched-off keys too: the content is off once the piece is initialised.
-    finishKeys = finishPiece->trackPieceContent->keySpawners->GetComponentsInChildren<KeyPickup>(true);
-    for (KeyPickup* key : finishKeys) key->isFinishKey = true;
+    finishKeys = ContentItem::InTree(*finishPiece->trackPieceContent->keySpawners, ContentItem::Kind::Key);
+    for (ContentItem* key : finishKeys) key->MarkFinishKey();
   }
   return finishPiece;
 }
 
 void Track::CheckPowerUpSpawn(TrackPiece* trackPiece, int index) {
-  std::vector<PowerupItem*> candidates;
+  std::vector<ContentItem*> candidates;
   if (trackPiece && trackPiece->spawnedContentTransform)
-    trackPiece->spawnedContentTransform->gameObject().GetComponentsInChildren(candidates, true);
+    candidates = ContentItem::InTree(trackPiece->spawnedContentTransform->gameObject(), ContentItem::Kind::PowerUp);
   if (!canSpawnPowerUp) {
-    for (PowerupItem* item : candidates) item->gameObject().SetActive(false);
+    for (ContentItem* item : candidates) item->gameObject().SetActive(false);
     if (index - lastPieceWithPowerUp >= Orvanta::gameConfig().powerUpSpawnGap) canSpawnPowerUp = true;
     return;
   }
@@ -415,21 +415,6 @@ void Track::ShowHiddenOpponent(PawnView& opponent) {
     std::vector<PawnView*>& hidden = links->race.hiddenOpponents;
     hidden.erase(std::remove(hidden.begin(), hidden.end(), &opponent), hidden.end());
   }
-}
-
-void Track::HideAllKeys() {
-  for (KeyPickup* key : keys)
-    if (key && !key->collected) key->Disappear();
-}
-
-void Track::HideFinishKeys() {
-  for (KeyPickup* key : finishKeys)
-    if (key && !key->collected) key->Disappear();
-}
-
-void Track::HideAllPowerUps(const TrackPiece* exceptionPiece) {
-  for (PowerupItem* item : powerUps)
-    if (item && !item->collected && item->parentTrackPiece.get() != exceptionPiece) item->gameObject().SetActive(false);
 }
 
 }  // namespace velora

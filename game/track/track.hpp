@@ -13,12 +13,13 @@
 
 namespace velora {
 
+class ContentItem;
 class FinishTrackPiece;
 class KeyPickup;
 class Obstacle;
 class PathNode;
 class PowerupItem;
-class Prop;
+class PropView;
 class PawnView;
 class ResourceManager;
 class StartTrackPiece;
@@ -41,9 +42,9 @@ class Track : public ComponentOf<Track> {
   StartTrackPiece* startPiece = nullptr;
   FinishTrackPiece* finishPiece = nullptr;
   std::vector<Obstacle*> obstacles;
-  std::vector<Prop*> props;
+  std::vector<PropView*> props;
   std::vector<KeyPickup*> keys;
-  std::vector<KeyPickup*> finishKeys;
+  std::vector<ContentItem*> finishKeys;  // the finish piece's own keys
   std::vector<PowerupItem*> powerUps;
   std::string rhythmString;  // empty for hand-made levels
   const ContentSet* contentSet = nullptr;
@@ -82,9 +83,6 @@ class Track : public ComponentOf<Track> {
   PathPoint GetPointAtPosition(float position) const;
 
   void ShowHiddenOpponent(PawnView& opponent);
-  void HideAllKeys();
-  void HideFinishKeys();
-  void HideAllPowerUps(const TrackPiece* exceptionPiece);
 
   // What one rhythm letter asks for.
   struct RhythmStep {

@@ -7,15 +7,15 @@
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/scene/scene_search.hpp"
-#include "game/items/item.hpp"
-#include "game/items/object_randomizer.hpp"
-#include "game/items/object_spawner.hpp"
-#include "game/items/prop.hpp"
-#include "game/items/spawn_random_objects.hpp"
+#include "game/track/content_item.hpp"
+#include "game/track/content_spawner.hpp"
 #include "game/track/material_replacement.hpp"
+#include "game/track/object_randomizer.hpp"
+#include "game/track/obstacle_animator.hpp"
 #include "game/track/path_node.hpp"
 #include "game/track/pawn_view.hpp"
 #include "game/track/resource_manager.hpp"
+#include "game/track/spawn_random_objects.hpp"
 #include "game/track/track.hpp"
 #include "game/track/track_links.hpp"
 #include "game/track/track_piece_skin.hpp"
@@ -155,12 +155,12 @@ void TrackPiece::CreateContent(const TrackPieceContent* content) {
   for (ObjectRandomizer* randomizer : instance.GetComponentsInChildren<ObjectRandomizer>(true)) randomizer->Randomize();
   for (SpawnRandomObjects* choice : instance.GetComponentsInChildren<SpawnRandomObjects>(true)) choice->Choose();
 
-  const std::vector<ObjectSpawner*> spawners = instance.GetComponentsInChildren<ObjectSpawner>(true);
+  const std::vector<ContentSpawner*> spawners = instance.GetComponentsInChildren<ContentSpawner>(true);
   if (!spawners.empty()) {
     GameObject& spawned = scene().CreateGameObject("SpawnedContent", &instance.transform());
     spawnedContentTransform = &spawned.transform();
     if (track)
-      for (ObjectSpawner* spawner : spawners) spawner->Spawn(&spawned.transform(), *track, this);
+      for (ContentSpawner* spawner : spawners) spawner->Spawn(&spawned.transform(), *track, this);
   }
 
   if (trackPieceSkin && trackPieceSkin->environmentHolder) {
@@ -223,7 +223,7 @@ void TrackPiece::LateSetup() {
   if (!trackPieceContent) return;
   trackPieceContent->ownerTrackpieces.push_back(this);
   // Switched-off coins too: the content is off while the track is assembled.
-  coins = trackPieceContent->gameObject().GetComponentsInChildren<Coin>(true);
+  coins = ContentItem::InTree(trackPieceContent->gameObject(), ContentItem::Kind::Coin);
   // The instance stands on its first piece. The pieces further along share it; measured again
   // from their own starts, its movers would stand a piece or more further down the track and
   // fire their triggers that much late.

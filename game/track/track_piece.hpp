@@ -11,7 +11,7 @@
 
 namespace velora {
 
-class Coin;
+class ContentItem;
 class PathNode;
 class PawnView;
 class Track;
@@ -44,7 +44,7 @@ class TrackPiece : public ComponentOf<TrackPiece>, public TrackPieceTypes {
   bool useCulling = true;
   SceneRef<Transform> spawnedContentTransform;
   TrackPiecePhysics physics;
-  SceneRefList<Coin> coins;
+  SceneRefList<ContentItem> coins;
   SceneRefList<PawnView> pawns;  // kept by the pawns
   SceneRef<Track> track;            // the track that created the piece
 

@@ -2,8 +2,9 @@
 
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/scene_search.hpp"
-#include "game/items/prop.hpp"
-#include "game/items/surface.hpp"
+#include "game/track/obstacle_animator.hpp"
+#include "game/track/prop_view.hpp"
+#include "game/track/surface.hpp"
 
 namespace velora {
 
@@ -12,7 +13,7 @@ void TrackPieceContent::Bind() {
   keySpawners = group ? &group->gameObject() : nullptr;
   obstacles = gameObject().GetComponentsInChildren<Obstacle>(true);
   obstacleAnimators = gameObject().GetComponentsInChildren<ObstacleAnimator>(true);
-  props = gameObject().GetComponentsInChildren<Prop>(true);
+  props = gameObject().GetComponentsInChildren<PropView>(true);
 }
 
 const std::string& TrackPieceContent::name() const { return gameObject().name; }

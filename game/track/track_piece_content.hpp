@@ -14,7 +14,7 @@ namespace velora {
 class GameObject;
 class Obstacle;
 class ObstacleAnimator;
-class Prop;
+class PropView;
 class TrackPiece;
 
 class TrackPieceContent : public ComponentOf<TrackPieceContent>, public TrackPieceContentTypes {
@@ -28,7 +28,7 @@ class TrackPieceContent : public ComponentOf<TrackPieceContent>, public TrackPie
   SceneRef<GameObject> keySpawners;  // group whose children hold the finish keys
   SceneRefList<Obstacle> obstacles;
   SceneRefList<ObstacleAnimator> obstacleAnimators;
-  SceneRefList<Prop> props;
+  SceneRefList<PropView> props;
   SceneRefList<TrackPiece> ownerTrackpieces;  // run time: the pieces that carry this instance
 
   // Binds the references to this instance's own tree: the group named "KeySpawners" and every

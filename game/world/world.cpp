@@ -14,11 +14,11 @@
 #include "game/core/the.hpp"
 #include "game/core/var.hpp"
 #include "game/items/prop.hpp"
-#include "game/items/surface.hpp"
 #include "game/racing/pawn.hpp"
 #include "game/services/orvanta.hpp"
 #include "game/track/material_replacement.hpp"
 #include "game/track/resource_manager.hpp"
+#include "game/track/surface.hpp"
 #include "game/track/track.hpp"
 #include "game/track/track_level.hpp"
 #include "game/track/track_piece.hpp"
@@ -163,7 +163,7 @@ void World::SetPalette() {
       if (obstacle)
         ChangeMaterialInRendererList(obstacle->gameObject().GetComponentsInChildren<MeshRenderer>(INCLUDE_SWITCHED_OFF),
                                      palette);
-    for (Prop* prop : track->props)
+    for (PropView* prop : track->props)
       if (prop) prop->SetupPalette(palette);
   }
   if (!The::resources) return;

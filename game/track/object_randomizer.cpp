@@ -1,4 +1,4 @@
-#include "game/items/object_randomizer.hpp"
+#include "game/track/object_randomizer.hpp"
 
 #include "engine/core/random.hpp"
 #include "engine/scene/game_object.hpp"

@@ -1,4 +1,4 @@
-#include "game/items/spawn_random_objects.hpp"
+#include "game/track/spawn_random_objects.hpp"
 
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
