@@ -4,6 +4,8 @@
 // rating prompt's rules, the social screen's one-time payout, and the device's vibration.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -20,6 +22,7 @@
 #include "engine/storage/storage.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/canvas_group.hpp"
+#include "engine/ui/ui_animator.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_atlas.hpp"
 #include "engine/ui/ui_button.hpp"
@@ -411,6 +414,44 @@ TEST_F(SettingsScreensTest, TheRatingScreenOpensOnceAndSendsOnlyHighRatingsToThe
     EXPECT_FALSE(rate->open);
     EXPECT_EQ(Orvanta::rateAppPromptCount(), 1);
   }
+}
+
+// After "Rate us" the screen's own "CloseThankYou" clip plays: the stars shrink away, the
+// thanks pop in over the place they held, and the screen fades before the menu comes back.
+TEST_F(SettingsScreensTest, RatingShrinksTheStarsAwayAndPopsTheThanksInWithTheScreensClip) {
+  PublisherSettings settings;
+  settings.applicationId = "com.example.velora";
+  ASSERT_TRUE(Boot(RATING_DUE, settings, 4));
+  auto* rate = MenuScreen::FindMenuScreen<RateUsScreen>();
+  ASSERT_TRUE(FramesUntil([&] { return rate && rate->open; }, 120));
+  Frames(30);
+  ASSERT_TRUE(TapButton("Star5"));
+  UiAnimator* animator = rate->gameObject().GetComponent<UiAnimator>();
+  ASSERT_NE(animator, nullptr);
+  ASSERT_NE(rate->ratingContent, nullptr);
+  ASSERT_NE(rate->thankYou, nullptr);
+  const RectTransform& stars = *rate->ratingContent->GetComponent<RectTransform>();
+  const RectTransform& thanks = *rate->thankYou->GetComponent<RectTransform>();
+  const CanvasGroup& group = *rate->gameObject().GetComponent<CanvasGroup>();
+  EXPECT_FALSE(rate->thankYou->activeSelf());
+  ASSERT_TRUE(TapButton("RateUsButton"));
+  EXPECT_TRUE(rate->thankYou->activeSelf());
+  float thanksLargest = 0.0f, fadedTo = 1.0f;
+  bool clip = false, starsGone = false;
+  for (int i = 0; i < 4 * 60 && rate->open; ++i) {
+    Frame();
+    if (!rate->open) break;
+    clip = clip || animator->animator().IsInState("CloseThankYou");
+    starsGone = starsGone || stars.scale < 0.01f;
+    thanksLargest = std::max(thanksLargest, thanks.scale);
+    fadedTo = std::min(fadedTo, group.alpha);
+    ASSERT_LT(thanksLargest, 2.0f);
+  }
+  EXPECT_TRUE(clip) << "the trigger plays its clip";
+  EXPECT_TRUE(starsGone) << "the stars shrink away";
+  EXPECT_GT(thanksLargest, 1.1f) << "the thanks pop in with an overshoot";
+  EXPECT_LT(fadedTo, 0.5f) << "the screen fades before it closes";
+  EXPECT_TRUE(The::gameUI->mainMenu->open) << "the menu comes back";
 }
 
 TEST_F(SettingsScreensTest, NoThanksFadesInAfterTheFirstStarAndTheBackKeyAlsoDeclines) {

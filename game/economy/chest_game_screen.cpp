@@ -13,6 +13,8 @@
 #include "engine/ui/ui_button.hpp"
 #include "engine/ui/ui_image.hpp"
 #include "engine/ui/ui_text.hpp"
+#include "engine/ui/canvas_group.hpp"
+#include "game/screens/ui_animations.hpp"
 #include "game/core/game_logic.hpp"
 #include "game/core/the.hpp"
 #include "game/core/var.hpp"
@@ -38,6 +40,15 @@ using Prize = ChestGame::ChestPrizeType;
 
 constexpr const char* MORE_KEYS_PLACE = "ad_rewarded_chest_game_keys";
 constexpr const char* CONTINUE_PLACE = "ad_interstitial_level_completed_continue";
+
+// A clip of the UI's animations on `object`, its events handed to the screen.
+UiAnimator& Animate(GameObject& object, const char* controller, ChestGameScreen& screen) {
+  if (!object.GetComponent<CanvasGroup>()) object.AddComponent<CanvasGroup>();
+  UiAnimator& animator = object.AddComponent<UiAnimator>(UiAnimations::Get(controller));
+  ChestGameScreen* self = &screen;
+  animator.animator().AddEventListener([self](std::string_view name) { self->OnClipEvent(name); });
+  return animator;
+}
 
 UiButton& PlacedButton(RectTransform& parent, const std::string& name, Style style, const std::string& label,
                        std::function<void()> onClick, const Vec2& size, float y) {
@@ -77,6 +88,7 @@ ChestButton& BuildChest(RectTransform& grid, int index, ChestGameScreen& screen)
   lock.raycastTarget = false;
   RectOf(lock).Pin(Vec2(0.5f), Vec2(110.0f), Vec2(0.0f, -30.0f));
   chest.chestObject = &wood.gameObject();
+  chest.chestAnimator = &Animate(rect.gameObject(), "Chest", screen);
 
   RectTransform& prize = ScreenWidgets::Rect(rect, "Prize");
   chest.prizeObject = &prize.gameObject();
@@ -94,6 +106,14 @@ ChestButton& BuildChest(RectTransform& grid, int index, ChestGameScreen& screen)
   chest.rewards.bestItemPreview = &star;
   chest.rewards.bestItemName = &ScreenWidgets::Label(prize, "BestName", "", 40.0f);
   RectOf(*chest.rewards.bestItemName).Pin(Vec2(0.5f, 0.0f), Vec2(size, 80.0f), Vec2(0.0f, 14.0f));
+  // The hint that pops over a chest tapped without a key: the key it wants, in the warning red.
+  UiImage& hint = ScreenWidgets::Rounded(rect, "NeedKey", UiTheme::Get().colors.warning, 50.0f);
+  hint.raycastTarget = false;
+  RectOf(hint).Pin(Vec2(0.5f, 1.0f), Vec2(150.0f, 100.0f), Vec2(0.0f, 40.0f));
+  UiImage& hintKey = ScreenWidgets::Icon(RectOf(hint), "Key", "key", UiTheme::Get().colors.keys);
+  hintKey.raycastTarget = false;
+  RectOf(hintKey).Pin(Vec2(0.5f), Vec2(80.0f));
+  chest.needKeyAnimator = &Animate(hint.gameObject(), "NeedKeyHint", screen);
   chest.Reset();
   return chest;
 }
@@ -104,6 +124,10 @@ const int ChestButton::OPEN_TRIGGER = Animator::StringToHash("Open");
 const int ChestButton::ATTENTION_TRIGGER = Animator::StringToHash("Attention");
 const int ChestButton::RESIST_TRIGGER = Animator::StringToHash("Resist");
 const int ChestButton::POP_TRIGGER = Animator::StringToHash("Pop");
+const int ChestGameScreen::INTRO_TRIGGER = Animator::StringToHash("Intro");
+const int ChestGameScreen::INTRO_SCREEN_CLOSE_TRIGGER = Animator::StringToHash("IntroScreenClose");
+const int ChestGameScreen::CLOSE_TRIGGER = Animator::StringToHash("Close");
+const int ChestGameScreen::APPEAR_STATE = Animator::StringToHash("Appear");
 
 void ChestButton::Reset() {
   opened = false;
@@ -130,6 +154,7 @@ ChestGameScreen& ChestGameScreen::Build(RectTransform& uiRoot) {
 
   RectTransform& grid = ScreenWidgets::Rect(root, "Grid");
   screen.grid = &grid.gameObject();
+  screen.gridAnimator = &Animate(grid.gameObject(), "ChestGrid", screen);
   // The main prize top left, beside the coin counter.
   UiImage& best = ScreenWidgets::Panel(grid, "BestRewardPreview");
   RectOf(best).Pin(Vec2(0.0f, 1.0f), Vec2(600.0f, 150.0f), Vec2(theme.safeArea.side, -theme.safeArea.top));
@@ -167,6 +192,7 @@ ChestGameScreen& ChestGameScreen::Build(RectTransform& uiRoot) {
   UiImage& intro = ScreenWidgets::Panel(root, "IntroScreen");
   RectOf(intro).Pin(Vec2(0.5f), Vec2(880.0f, 760.0f), Vec2(0.0f, 60.0f));
   screen.introScreen = &intro.gameObject();
+  screen.introAnimator = &Animate(intro.gameObject(), "ChestIntro", screen);
   ScreenWidgets::Label(RectOf(intro), "Title", Orvanta::getLocalizedString("threeKeys"), 72.0f)
       .gameObject().GetComponent<RectTransform>()->Pin(Vec2(0.5f, 1.0f), Vec2(820.0f, 120.0f), Vec2(0.0f, -60.0f));
   for (int i = 0; i < 3; ++i) {
@@ -182,6 +208,7 @@ ChestGameScreen& ChestGameScreen::Build(RectTransform& uiRoot) {
   UiImage& big = ScreenWidgets::Panel(root, "BigReward");
   RectOf(big).Pin(Vec2(0.5f), Vec2(880.0f, 900.0f), Vec2(0.0f, 40.0f));
   screen.bigReward = &big.gameObject();
+  screen.bigRewardAnimator = &Animate(big.gameObject(), "BigReward", screen);
   UiText& header = ScreenWidgets::Label(RectOf(big), "Header", Orvanta::getLocalizedString("newSkin"), 96.0f);
   RectOf(header).Pin(Vec2(0.5f, 1.0f), Vec2(820.0f, 140.0f), Vec2(0.0f, -60.0f));
   screen.bigRewardHeader = &header.gameObject();
@@ -226,8 +253,8 @@ void ChestGameScreen::Open(bool useAnimation, bool setPreviousMenu) {
   Show(bigReward, false);
   Show(grid, false);
   Show(introScreen, true);
-  // The big chest's appearance.
-  EconomySound::Play(&Sounds::chestGameScreenOpen);
+  // The intro's big chest drops in (its clip sounds the screen's opening).
+  if (introAnimator) introAnimator->animator().Play(APPEAR_STATE);
   ChestGame::RandomDice dice(EconomyRandom::Get());
   game_.Begin(EconomyCatalog::Current().ChestGamePrizes(), VeloraInitializer::randomCurrency, dice);  // saves the spent keys
   if (bestRewardPreview)
@@ -258,9 +285,11 @@ void ChestGameScreen::GetRewardButton() {
 }
 
 Sequence ChestGameScreen::OpenSequence() {
+  Trigger(introAnimator, INTRO_SCREEN_CLOSE_TRIGGER);
   co_await WaitSeconds{0.3f};
   Show(introScreen, false);
   Show(grid, true);
+  Trigger(gridAnimator, INTRO_TRIGGER);
   EconomySound::Play(&Sounds::chestGridAppear);
   appear_ = StartSequence(AppearSequence());
 }
@@ -371,6 +400,7 @@ Sequence ChestGameScreen::BigRewardSequence(ChestPrizeType prize) {
   canOpenChests = true;
   EconomySound::Play(&Sounds::chestGameGetBigReward);
   Show(bigReward, true);
+  if (bigRewardAnimator) bigRewardAnimator->animator().Play(APPEAR_STATE);
   Show(claimButton, true);
   if (prize == Prize::Skin) {
     if (bigRewardPreview) bigRewardPreview->text = game_.skinToWin().name;
@@ -407,6 +437,11 @@ Sequence ChestGameScreen::ClaimSequence() {
   }
   if (game_.skinToWin().name.size() > 0 && game_.mainPrizeReceived() && game_.hasSkinToWin())
     EconomyCatalog::Current().WearOnPlayer(game_.skinToWin().name, game_.skinToWin().characterSkin);
+  // The panel shrinks away before it goes.
+  if (bigRewardAnimator && bigRewardAnimator->animator().HasParameter(CLOSE_TRIGGER)) {
+    Trigger(bigRewardAnimator, CLOSE_TRIGGER);
+    co_await WaitSeconds{BIG_REWARD_CLOSE_SECONDS};
+  }
   Show(bigReward, false);
   if (game_.HasKeys()) {
     StopSequence(endButtons_);
@@ -467,6 +502,22 @@ Sequence ChestGameScreen::GetKeysSequence() {
   }
   StartAttention(0.0f);
 }
+
+void ChestGameScreen::OnClipEvent(std::string_view name) {
+  if (name == "ChestJumpEvent") ChestJumpEvent();
+  if (name == "ChestLandEvent") ChestLandEvent();
+  if (name == "BigChestLandEvent") BigChestLandEvent();
+  if (name == "BigChestAppearEvent") BigChestAppearEvent();
+  if (name == "FastSwishEvent") FastSwishEvent();
+  if (name == "AwaySwishEvent") AwaySwishEvent();
+}
+
+void ChestGameScreen::ChestJumpEvent() { EconomySound::Play(&Sounds::chestJump); }
+void ChestGameScreen::ChestLandEvent() { EconomySound::Play(&Sounds::chestLand); }
+void ChestGameScreen::BigChestLandEvent() { EconomySound::Play(&Sounds::bigChestOpen); }
+void ChestGameScreen::BigChestAppearEvent() { EconomySound::Play(&Sounds::chestGameScreenOpen); }
+void ChestGameScreen::FastSwishEvent() { EconomySound::Play(&Sounds::fastSwish); }
+void ChestGameScreen::AwaySwishEvent() { EconomySound::Play(&Sounds::awaySwish); }
 
 void ChestGameScreen::NoThanksButton() {
   Show(moreKeysButton, false);

@@ -3,6 +3,7 @@
 // grid of nine chests opened one key each, three keys a try, two more tries for a rewarded ad
 // each, and the big-reward panel for the main prize (a skin or the coin pouch). The rules are
 // ChestGame's; every prize is paid into the save as its chest opens, before its burst flies.
+#include <string_view>
 #include <vector>
 
 #include "game/economy/chest_game.hpp"
@@ -29,7 +30,7 @@ class ChestButton : public ComponentOf<ChestButton> {
   static const int POP_TRIGGER;
 
   UiAnimator* chestAnimator = nullptr;
-  UiAnimator* needKeyAnimator = nullptr;
+  UiAnimator* needKeyAnimator = nullptr;  // the "needs a key" hint over the chest
   GameObject* chestObject = nullptr;
   GameObject* prizeObject = nullptr;
   std::vector<UiImage*> currencyIcons;
@@ -51,6 +52,11 @@ class ChestGameScreen : public ComponentOf<ChestGameScreen, MenuScreen> {
  public:
   using ChestPrizeType = ChestGame::ChestPrizeType;
   static constexpr const char* NAME = "ChestGameScreen";
+  static const int INTRO_TRIGGER;
+  static const int INTRO_SCREEN_CLOSE_TRIGGER;
+  static const int CLOSE_TRIGGER;
+  static const int APPEAR_STATE;
+  static constexpr float BIG_REWARD_CLOSE_SECONDS = 0.25f;  // the big-reward panel's "Close" clip
 
   std::vector<ChestButton*> chestButtons;
   std::vector<KeyIndicator*> keyIndicators;
@@ -73,6 +79,11 @@ class ChestGameScreen : public ComponentOf<ChestGameScreen, MenuScreen> {
   RectTransform* bigRewardPreviewRect = nullptr;
   UiModelView* bigRewardModelView = nullptr;  // the main prize skin's turning model
   GameObject* bigRewardStandIn = nullptr;     // the icon shown when there is no model
+  // The clips of the intro panel ("IntroScreenClose"), the grid ("Intro") and the big-reward
+  // panel ("Close"); with the chests' own, their events play the screen's sounds.
+  UiAnimator* introAnimator = nullptr;
+  UiAnimator* gridAnimator = nullptr;
+  UiAnimator* bigRewardAnimator = nullptr;
   float keyDelay = 0.1f;
   bool canOpenChests = false;
   double coinsWonAmount = 0.0;
@@ -88,6 +99,15 @@ class ChestGameScreen : public ComponentOf<ChestGameScreen, MenuScreen> {
   void NoThanksButton();
   void ContinueButton();
   void OpenChest(ChestButton& chest);
+
+  // Clip events of the chests and panels, each playing its sound.
+  void OnClipEvent(std::string_view name);
+  void ChestJumpEvent();
+  void ChestLandEvent();
+  void BigChestLandEvent();
+  void BigChestAppearEvent();
+  void FastSwishEvent();
+  void AwaySwishEvent();
 
   const ChestGame& game() const { return game_; }
   bool Pressable(const UiButton* button) const;

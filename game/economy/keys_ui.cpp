@@ -11,6 +11,8 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_animator.hpp"
 #include "engine/ui/ui_image.hpp"
+#include "engine/ui/canvas_group.hpp"
+#include "game/screens/ui_animations.hpp"
 #include "game/core/the.hpp"
 #include "game/core/var.hpp"
 #include "game/economy/economy_sound.hpp"
@@ -33,6 +35,7 @@ const int KeyIndicator::DISAPPEAR_TRIGGER = Animator::StringToHash("Dissapear");
 const int KeyIndicator::INACTIVE_IDLE_TRIGGER = Animator::StringToHash("InactiveIdle");
 const int KeyIndicator::COLLECT_TRIGGER = Animator::StringToHash("Collect");
 const int KeysUI::HIDE_TRIGGER = Animator::StringToHash("Hide");
+const int KeysUI::SHOWN_STATE = Animator::StringToHash("Shown");
 
 KeyIndicator& KeyIndicator::Build(RectTransform& parent, const std::string& name, float size) {
   RectTransform& rect = ScreenWidgets::Rect(parent, name);
@@ -47,6 +50,12 @@ KeyIndicator& KeyIndicator::Build(RectTransform& parent, const std::string& name
   key.gameObject().GetComponent<RectTransform>()->Stretch(size * 0.08f);
   slot.active = &key.gameObject();
   slot.active->SetActive(false);
+  // The lit key ("Key") pops in and shrinks away; the slot punches as a key lands.
+  slot.animator = &rect.gameObject().AddComponent<UiAnimator>(UiAnimations::Get("KeySlot"));
+  KeyIndicator* self = &slot;
+  slot.animator->animator().AddEventListener([self](std::string_view name) {
+    if (name == "KeyGone" && self->active) self->active->SetActive(false);
+  });
   return slot;
 }
 
@@ -69,7 +78,6 @@ void KeyIndicator::SetInstaInactive(bool isActive) {
 
 void KeyIndicator::Collect() {
   Trigger(animator, COLLECT_TRIGGER);
-  if (RectTransform* rect = gameObject().GetComponent<RectTransform>()) rect->scale = 1.25f;
   EconomySound::Play(&Sounds::countChestKey);
 }
 
@@ -88,6 +96,8 @@ KeysUI& KeysUI::Build(RectTransform& uiRoot) {
     keys.keyIndicators.push_back(&slot);
   }
   keys.flightLayer = &uiRoot;
+  rect.gameObject().AddComponent<CanvasGroup>();
+  keys.animator = &rect.gameObject().AddComponent<UiAnimator>(UiAnimations::Get("KeysDisplay"));
   return keys;
 }
 
@@ -118,6 +128,11 @@ void KeysUI::Update() {
 
 void KeysUI::Show() {
   gameObject().SetActive(true);
+  // Back from a hiding clip's end, where it was left invisible.
+  if (animator && animator->HasState(SHOWN_STATE)) {
+    animator->animator().Play(SHOWN_STATE);
+    animator->ApplyPose();
+  }
   ShowKeys();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The keys held, as slots that light up: in the race (the key display, GameUI::keys), where a
 // collected key flies from the track into its slot, and on the chest game's panels.
+#include <string>
 #include <vector>
 
 #include "engine/core/math.hpp"
@@ -37,6 +38,7 @@ class KeyIndicator : public ComponentOf<KeyIndicator> {
 class KeysUI : public ComponentOf<KeysUI> {
  public:
   static const int HIDE_TRIGGER;
+  static const int SHOWN_STATE;
   static constexpr int SLOTS = 3;
 
   UiAnimator* animator = nullptr;

@@ -12,6 +12,9 @@
 #include "engine/ui/ui_button.hpp"
 #include "engine/ui/ui_image.hpp"
 #include "engine/ui/ui_text.hpp"
+#include "engine/anim/animator.hpp"
+#include "engine/ui/ui_animator.hpp"
+#include "game/screens/ui_animations.hpp"
 #include "game/core/var.hpp"
 #include "game/economy/economy_sound.hpp"
 #include "game/economy/economy_catalog.hpp"
@@ -23,9 +26,20 @@
 #include "game/services/orvanta.hpp"
 
 namespace velora {
+const int RewardPopUp::CLOSE_TRIGGER = Animator::StringToHash("Close");
+
 RewardPopUp& RewardPopUp::Build(RectTransform& uiRoot) {
   RewardPopUp& popUp = ScreenWidgets::CreateScreen<RewardPopUp>(uiRoot, NAME);
   RectTransform& root = RectOf(popUp);
+  // The screen's fade with the panel springing out of the middle, and a swish each way.
+  if (UiAnimator* animator = popUp.gameObject().GetComponent<UiAnimator>()) {
+    animator->SetController(UiAnimations::Get("RewardPopUp"));
+    RewardPopUp* self = &popUp;
+    animator->animator().AddEventListener([self](std::string_view name) {
+      if (name == "FastSwishEvent") self->FastSwishEvent();
+      if (name == "AwaySwishEvent") self->AwaySwishEvent();
+    });
+  }
   const UiTheme& theme = UiTheme::Get();
   ScreenWidgets::Rounded(root, "Shade", Vec4(theme.colors.fade.x, theme.colors.fade.y, theme.colors.fade.z, 0.5f), 0.0f);
   UiImage& panel = ScreenWidgets::Panel(root, "Panel");
@@ -129,6 +143,8 @@ Sequence RewardPopUp::ClaimRewardSequence() {
   Show(claimButton, false);
   GameSaveData& save = Var::gameSaveData();
   if (reward_.type == RewardType::Item) {
+    // The pop-up goes at once, so the skin is seen going on the vehicle behind it.
+    if (animator) animator->animator().SetTrigger(CLOSE_TRIGGER);
     // Owned and worn in the save before anything moves.
     auto granted = std::find(save.unlockedAdSkins.begin(), save.unlockedAdSkins.end(), reward_.name);
     if (granted != save.unlockedAdSkins.end()) save.unlockedAdSkins.erase(granted);
@@ -164,6 +180,9 @@ Sequence RewardPopUp::DelayedCloseSequence(float seconds) {
   co_await WaitSeconds{seconds};
   Close(true);
 }
+
+void RewardPopUp::FastSwishEvent() { EconomySound::Play(&Sounds::fastSwish); }
+void RewardPopUp::AwaySwishEvent() { EconomySound::Play(&Sounds::awaySwish); }
 
 void RewardPopUp::Close(bool useAnimation) {
   Var::gameSaveData().Save();

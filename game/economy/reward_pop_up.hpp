@@ -21,6 +21,7 @@ class RewardPopUp : public ComponentOf<RewardPopUp, MenuScreen> {
   enum class RewardType { Item = 0, Currency = 1 };
   static constexpr const char* NAME = "RewardPopUp";
   static constexpr float CLAIM_DELAY = 0.7f;
+  static const int CLOSE_TRIGGER;
 
   // What is presented: a skin by name, or a pouch of a currency.
   struct Reward {
@@ -52,6 +53,9 @@ class RewardPopUp : public ComponentOf<RewardPopUp, MenuScreen> {
   void ClaimReward();
   void Close(bool useAnimation) override;
   bool Pressable(const UiButton* button) const;
+  // Clip events of the pop-up's opening and closing, each playing its swish.
+  void FastSwishEvent();
+  void AwaySwishEvent();
 
  protected:
   void LateUpdate() override;

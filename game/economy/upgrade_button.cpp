@@ -12,6 +12,8 @@
 #include "engine/ui/ui_button.hpp"
 #include "engine/ui/ui_image.hpp"
 #include "engine/ui/ui_text.hpp"
+#include "engine/ui/canvas_group.hpp"
+#include "game/screens/ui_animations.hpp"
 #include "game/core/var.hpp"
 #include "game/economy/economy_sound.hpp"
 #include "game/economy/economy_random.hpp"
@@ -51,6 +53,7 @@ const int UpgradeButton::POP_TRIGGER = Animator::StringToHash("Pop");
 const int UpgradeButton::PULSATE_TRIGGER = Animator::StringToHash("Pulsate");
 const int UpgradeButton::IDLE_TRIGGER = Animator::StringToHash("Idle");
 const int UpgradeButton::PRESSED_TRIGGER = Animator::StringToHash("Pressed");
+const int UpgradeButton::BURST_STATE = Animator::StringToHash("Burst");
 
 UpgradeButton& UpgradeButton::Build(RectTransform& parent, UpgradeType type, const Vec2& anchor, const Vec2& offset) {
   const UiTheme& theme = UiTheme::Get();
@@ -93,7 +96,19 @@ UpgradeButton& UpgradeButton::Build(RectTransform& parent, UpgradeType type, con
                                                 TextAnchor::MiddleCenter, ScreenWidgets::Backdrop::World,
                                                 theme.colors.warning);
   RectOf(*upgrade.notEnoughText).Pin(Vec2(0.5f, 1.0f), Vec2(320.0f, 60.0f), Vec2(0.0f, 56.0f));
+  upgrade.notEnoughText->gameObject().AddComponent<CanvasGroup>();
+  upgrade.notEnoughCoinsAnimator =
+      &upgrade.notEnoughText->gameObject().AddComponent<UiAnimator>(UiAnimations::Get("NotEnoughCoins"));
   upgrade.notEnoughText->gameObject().SetActive(false);
+  // A ring that flashes out of the card as it goes up a level.
+  UiImage& ring = ScreenWidgets::Rounded(rect, "UpgradeEffect", Vec4(1.0f, 1.0f, 1.0f, 0.8f), 60.0f);
+  ring.raycastTarget = false;
+  RectOf(ring).Stretch(-10.0f);
+  ring.gameObject().AddComponent<CanvasGroup>();
+  upgrade.upgradeEffectAnimator = &ring.gameObject().AddComponent<UiAnimator>(UiAnimations::Get("UpgradeEffect"));
+  upgrade.buttonUpgradeEffect = &ring.gameObject();
+  ring.gameObject().SetActive(false);
+  upgrade.buttonAnimator = &rect.gameObject().AddComponent<UiAnimator>(UiAnimations::Get("UpgradeButton"));
   return upgrade;
 }
 
@@ -137,6 +152,8 @@ void UpgradeButton::Refresh() {
                             : affordable  ? textColors.normalPercentColor
                                           : Vec4(1.0f);
   if (priceText) priceText->color = affordable || upgradeForAd_ ? Vec4(1.0f) : textColors.noCoinsColor;
+  // The other trigger is dropped, so a stale one cannot fire later.
+  if (buttonAnimator) buttonAnimator->animator().ResetTrigger(upgradeForAd_ ? IDLE_TRIGGER : PULSATE_TRIGGER);
   Trigger(buttonAnimator, upgradeForAd_ ? PULSATE_TRIGGER : IDLE_TRIGGER);
   (void)colors;
 }
@@ -158,7 +175,7 @@ void UpgradeButton::Click() {
                                             [upgraded] {
                                               Upgrades::FreeUpgrade(upgraded);
                                               for (UpgradeButton* b : Buttons())
-                                                if (b->type == upgraded) b->StartSequence(b->UpgradeEffectSequence());
+                                                if (b->type == upgraded) b->PlayUpgradeEffect();
                                               RefreshAll();
                                             },
                                             [] { RefreshAll(); }});
@@ -178,19 +195,18 @@ void UpgradeButton::Click() {
 }
 
 void UpgradeButton::Upgrade() {
-  StartSequence(UpgradeEffectSequence());
+  PlayUpgradeEffect();
   RefreshAll();
 }
 
-Sequence UpgradeButton::UpgradeEffectSequence() {
-  RectTransform* rect = gameObject().GetComponent<RectTransform>();
-  if (!rect) co_return;
-  for (float t = 0.0f; t < 1.0f;) {
-    t = std::min(1.0f, t + Time::unscaledDeltaTime() / 0.3f);
-    rect->scale = 1.0f + 0.12f * std::sin(3.14159265f * t);
-    co_await WaitFrame{};
+void UpgradeButton::PlayUpgradeEffect() {
+  if (!buttonUpgradeEffect) return;
+  // Played from its start whether or not the last one is still flashing.
+  buttonUpgradeEffect->SetActive(true);
+  if (upgradeEffectAnimator) {
+    upgradeEffectAnimator->animator().Play(BURST_STATE);
+    upgradeEffectAnimator->ApplyPose();
   }
-  rect->scale = 1.0f;
 }
 
 Sequence UpgradeButton::NotEnoughSequence() {

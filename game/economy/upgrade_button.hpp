@@ -25,6 +25,7 @@ class UpgradeButton : public ComponentOf<UpgradeButton>, public UpgradeButtonVie
   static const int PULSATE_TRIGGER;
   static const int IDLE_TRIGGER;
   static const int PRESSED_TRIGGER;
+  static const int BURST_STATE;  // the upgrade effect's clip
   static constexpr float NOT_ENOUGH_SECONDS = 1.2f;
 
   // Which type holds the free-upgrade ad offer and how many main-menu checks in a row it has
@@ -53,6 +54,7 @@ class UpgradeButton : public ComponentOf<UpgradeButton>, public UpgradeButtonVie
   GameObject* adContent = nullptr;
   UiAnimator* notEnoughCoinsAnimator = nullptr;
   UiAnimator* buttonAnimator = nullptr;
+  UiAnimator* upgradeEffectAnimator = nullptr;  // on buttonUpgradeEffect
   bool upgradeForAd_ = false;
 
   // Builds a button of `type` under `parent` (the main menu's upgrade row).
@@ -71,8 +73,8 @@ class UpgradeButton : public ComponentOf<UpgradeButton>, public UpgradeButtonVie
 
  private:
   void Upgrade();
+  void PlayUpgradeEffect();
   Sequence NotEnoughSequence();
-  Sequence UpgradeEffectSequence();
   SequenceHandle notEnough_;
   RewardedAdFlow adFlow_;
 };

@@ -9,6 +9,8 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_button.hpp"
 #include "engine/ui/ui_image.hpp"
+#include "engine/anim/animator.hpp"
+#include "engine/ui/ui_animator.hpp"
 #include "game/core/game_save_data.hpp"
 #include "game/core/var.hpp"
 #include "game/screens/game_ui_links.hpp"
@@ -34,6 +36,8 @@ void StarController::Clear() {
     if (star->myImage) star->myImage->sprite = emptyStar;
   lastStarIndex = 0;
 }
+
+const int RateUsScreen::CLOSE_THANK_YOU_TRIGGER = Animator::StringToHash("CloseThankYou");
 
 bool RateUsScreen::OpensStore(int count) { return count > Orvanta::gameConfig().rate_us_stars; }
 
@@ -122,9 +126,13 @@ void RateUsScreen::RateButton() {
 }
 
 Sequence RateUsScreen::ThankYouSequence() {
-  // The stars give way to the thanks while the screen waits to close.
-  if (ratingContent) ratingContent->SetActive(false);
+  // The stars give way to the thanks while the screen waits to close: the screen's clip
+  // shrinks them away and pops the thanks in; without it they swap at once.
   if (thankYou) thankYou->SetActive(true);
+  if (animator && animator->animator().HasParameter(CLOSE_THANK_YOU_TRIGGER))
+    animator->animator().SetTrigger(CLOSE_THANK_YOU_TRIGGER);
+  else if (ratingContent)
+    ratingContent->SetActive(false);
   co_await WaitSeconds{THANK_YOU_SECONDS};
   Continue();
 }

@@ -43,6 +43,7 @@ class RateUsScreen : public ComponentOf<RateUsScreen, MenuScreen> {
   static constexpr float NO_THANKS_DELAY = 2.0f;
   static constexpr float NO_THANKS_STEP = 0.05f;
   static constexpr float THANK_YOU_SECONDS = 1.7f;
+  static const int CLOSE_THANK_YOU_TRIGGER;
 
   UiButton* rateUsButton = nullptr;
   CanvasGroup* noThanksButton = nullptr;

@@ -13,6 +13,7 @@
 #include "engine/ui/ui_text.hpp"
 #include "game/screens/localized_label.hpp"
 #include "game/screens/screen_widgets.hpp"
+#include "game/screens/ui_animations.hpp"
 #include "game/screens/ui_root_parts.hpp"
 #include "game/screens/ui_theme.hpp"
 #include "game/ui/duels_screen.hpp"
@@ -205,6 +206,9 @@ void BuildExit(RectTransform& root) {
 void BuildRateUs(RectTransform& root) {
   const UiTheme& theme = UiTheme::Get();
   auto& screen = W::CreateScreen<RateUsScreen>(root, GameUI::RATE_US_SCREEN);
+  // The screen's own clips, with the thanks after "Rate us" ("CloseThankYou").
+  if (UiAnimator* animator = screen.gameObject().GetComponent<UiAnimator>())
+    animator->SetController(UiAnimations::Get("RateUsScreen"));
   RectTransform& panel = DialogPanel(RectOf(screen), Vec2(940.0f, 1000.0f));
   RectTransform& content = W::Rect(panel, "Rating");
   screen.ratingContent = &content.gameObject();

@@ -1,0 +1,305 @@
+// The economy screens' animations through the game's own wiring and the content it ships: each
+// trigger a screen fires plays its clip (the part really moves), and each clip event sounds
+// its group in the game's pool.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_clip.hpp"
+#include "engine/core/random.hpp"
+#include "engine/platform/headless/headless_platform.hpp"
+#include "engine/scene/game_object.hpp"
+#include "engine/scene/transform.hpp"
+#include "engine/ui/canvas_group.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/ui_animator.hpp"
+#include "game/core/the.hpp"
+#include "game/core/game_save_data.hpp"
+#include "game/core/var.hpp"
+#include "game/economy/chest_game_screen.hpp"
+#include "game/economy/economy_bot.hpp"
+#include "game/economy/economy_preview.hpp"
+#include "game/economy/keys_ui.hpp"
+#include "game/economy/reward_pop_up.hpp"
+#include "game/economy/upgrade_button.hpp"
+#include "game/scene/bot_session.hpp"
+#include "game/scene/game.hpp"
+#include "engine/ui/ui_text.hpp"
+#include "game/screens/menu_screen.hpp"
+#include "game/screens/screen_widgets.hpp"
+#include "game/services/orvanta.hpp"
+#include "game/track/resource_manager.hpp"
+#include "game/ui/main_menu.hpp"
+#include "game/util/audio_group.hpp"
+#include "game/util/game_sound.hpp"
+#include "game/util/object_pooling.hpp"
+#include "support/game_fixture.hpp"
+
+namespace velora::test {
+namespace {
+
+// The registry's groups whose clips are sounding now, by name.
+void NoteSounding(std::set<std::string>& heard) {
+  if (!ObjectPooling::instance || !ObjectPooling::instance->audioParent || !The::resources) return;
+  const Sounds& sounds = The::resources->sounds;
+  int count = 0;
+  const char* const* names = Sounds::Names(count);
+  for (GameSound* sound : ObjectPooling::instance->audioParent->gameObject().GetComponentsInChildren<GameSound>(true)) {
+    if (!sound->source.IsSounding()) continue;
+    for (int i = 0; i < count; ++i)
+      if (const AudioGroup* group = sounds.Find(names[i]))
+        for (const AudioClip* clip : group->clipList)
+          if (clip && sound->source.clip() == clip) heard.insert(names[i]);
+  }
+}
+
+std::string StateOf(const UiAnimator* animator) {
+  return animator ? std::string(animator->animator().currentStateName()) : std::string("(none)");
+}
+
+class EconomyClipsTest : public GameFixture {
+ protected:
+  // The game from its loading scene to the main menu; with `bot`, the bot plays it as a person.
+  void Boot(AdPresenter::Outcome outcome, bool bot) {
+    GameLogic::SetLinks(nullptr);
+    PublisherSettings settings;
+    settings.adOutcomes = {outcome};
+    Orvanta::configure(settings, VELORA_CONTENT_DIR);
+    Orvanta::init(OrvantaConfig{});
+    Random::Global().Seed(5);
+    if (!bot) {
+      ASSERT_TRUE(BootToMainMenu());
+      return;
+    }
+    session_ = std::make_unique<BotSession>(*engine_, platform_);
+    Game::RegisterScenes(*engine_);
+    Game::Boot(*engine_);
+    ASSERT_TRUE(session_->ReachMainMenu(30.0f));
+  }
+  void TearDown() override {
+    session_.reset();
+    GameFixture::TearDown();
+  }
+  bool Frame() {
+    bool ran = true;
+    if (session_)
+      ran = session_->RunFrame();
+    else
+      engine_->Frame(FRAME_TIME);
+    NoteSounding(heard_);
+    return ran;
+  }
+
+  HeadlessPlatform platform_{FRAME_TIME};
+  std::unique_ptr<BotSession> session_;
+  std::set<std::string> heard_;
+};
+
+}  // namespace
+
+// The bot plays a whole chest game with every ad watched: the intro drops in and swishes away,
+// the grid sweeps in, each chest jumps and lands as it opens, spent keys shrink out of their
+// slots, the main prize's panel bursts open and shrinks away when claimed, and a chest tapped
+// without a key wobbles under its hint.
+TEST_F(EconomyClipsTest, TheChestGamesTriggersPlayTheirClipsAndTheirEventsSound) {
+  Boot(AdPresenter::Outcome::Earned, true);
+  ASSERT_TRUE(EconomyPreview::Open("chestGame"));
+  ChestGameScreen* screen = MenuScreen::FindMenuScreen<ChestGameScreen>();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_NE(screen->introAnimator, nullptr);
+  ASSERT_NE(screen->gridAnimator, nullptr);
+  ASSERT_NE(screen->bigRewardAnimator, nullptr);
+  ASSERT_EQ(screen->chestButtons.size(), 9u);
+  for (const ChestButton* chest : screen->chestButtons) {
+    ASSERT_NE(chest->chestAnimator, nullptr);
+    ASSERT_NE(chest->needKeyAnimator, nullptr);
+  }
+
+  std::set<std::string> states;  // "part:state" seen
+  float chestLift = 0.0f;        // how far an opening chest rose over its place
+  float bigRewardLeast = 1.0f;   // the big-reward panel's smallest scale while shown
+  float introHighest = 0.0f;     // the intro panel's highest offset while it drops in
+  bool triedWithoutKey = false;
+  std::vector<Vec2> chestPlaces;
+  for (ChestButton* chest : screen->chestButtons) chestPlaces.push_back(RectOf(*chest).anchoredPosition);
+  for (int frame = 0; frame < 90 * 60 && screen->open; ++frame) {
+    ASSERT_TRUE(Frame());
+    states.insert("intro:" + StateOf(screen->introAnimator));
+    states.insert("grid:" + StateOf(screen->gridAnimator));
+    if (screen->bigReward->activeSelf()) {
+      states.insert("bigReward:" + StateOf(screen->bigRewardAnimator));
+      bigRewardLeast = std::min(bigRewardLeast, RectOf(*screen->bigReward).scale);
+    }
+    if (screen->introScreen->activeSelf() && screen->introAnimator->animator().IsInState("Appear"))
+      introHighest = std::max(introHighest, screen->introAnimator->animator().CurrentPose().position->y);
+    for (size_t i = 0; i < screen->chestButtons.size(); ++i) {
+      ChestButton* chest = screen->chestButtons[i];
+      states.insert("chest:" + StateOf(chest->chestAnimator));
+      states.insert("needKey:" + StateOf(chest->needKeyAnimator));
+      if (chest->chestAnimator->animator().IsInState("Open"))
+        chestLift = std::max(chestLift, RectOf(*chest).anchoredPosition.y - chestPlaces[i].y);
+    }
+    for (const KeyIndicator* slot : screen->keyIndicators) states.insert("slot:" + StateOf(slot->animator));
+    for (const KeyIndicator* slot : screen->introScreenKeyIndicators) states.insert("introSlot:" + StateOf(slot->animator));
+    // Once the first try's keys are spent, tap a chest still closed, as a person might.
+    if (!triedWithoutKey && screen->canOpenChests && !screen->game().HasKeys() && !screen->bigReward->activeSelf()) {
+      for (ChestButton* chest : screen->chestButtons) {
+        if (chest->opened) continue;
+        screen->OpenChest(*chest);
+        triedWithoutKey = true;
+        EXPECT_FALSE(chest->opened) << "no key, no chest";
+        break;
+      }
+    }
+  }
+  EXPECT_FALSE(screen->open) << "the bot played the chest game to its end";
+  EXPECT_TRUE(triedWithoutKey);
+
+  for (const char* seen : {"intro:Appear", "intro:Away", "grid:Intro", "chest:Open", "chest:Attention", "chest:Resist",
+                           "needKey:Pop", "slot:Dissapear", "slot:Active", "introSlot:Collect", "bigReward:Appear",
+                           "bigReward:Away"})
+    EXPECT_EQ(states.count(seen), 1u) << "never played: " << seen;
+  EXPECT_GT(chestLift, 30.0f) << "an opening chest jumps";
+  EXPECT_GT(introHighest, 100.0f) << "the intro drops in from above";
+  EXPECT_LT(bigRewardLeast, 0.8f) << "the prize panel bursts open and shrinks away";
+  // Every sound the screen's clips carry, and the ones its stages play.
+  for (const char* group : {"chestGameScreenOpen", "awaySwish", "fastSwish", "chestJump", "chestLand", "bigChestOpen",
+                            "chestNoKeys", "countChestKey", "openChest", "chestGameGetBigReward"})
+    EXPECT_EQ(heard_.count(group), 1u) << "never heard: " << group;
+  // Spent keys leave their slots once their clip is over.
+  for (const KeyIndicator* slot : screen->keyIndicators) EXPECT_FALSE(slot->lit());
+}
+
+// The main menu's upgrade cards: the free-for-an-ad offer pulses, a purchase bounces the card
+// and flashes its ring, and a price the coins cannot pay pops "not enough".
+TEST_F(EconomyClipsTest, UpgradeCardsPulseBounceAndPopTheirNotEnough) {
+  Boot(AdPresenter::Outcome::Earned, false);
+  MainMenu* menu = MenuScreen::FindMenuScreen<MainMenu>();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(menu->upgradeButtons.size(), 3u);
+  UpgradeButton* upgrade = dynamic_cast<UpgradeButton*>(menu->upgradeButtons[0]);  // any of the three
+  ASSERT_NE(upgrade, nullptr);
+  const UpgradeButton::UpgradeType cardType = upgrade->type;
+  ASSERT_NE(upgrade->buttonAnimator, nullptr);
+  ASSERT_NE(upgrade->notEnoughCoinsAnimator, nullptr);
+  ASSERT_NE(upgrade->upgradeEffectAnimator, nullptr);
+  RectTransform& card = RectOf(*upgrade);
+
+  // Not enough coins: the label pops and rises, the card stays.
+  upgrade->upgradeForAd_ = false;  // the menu may have drawn it as the ad offer
+  GameSaveData& save = Var::gameSaveData();
+  save.AddCurrency(CurrencyUI::CurrencyType::Coins, -save.GetCurrency(CurrencyUI::CurrencyType::Coins));
+  upgrade->Refresh();
+  const int level = Var::GetUpgradeLevel(cardType);
+  upgrade->Click();
+  float labelAlpha = 0.0f;
+  std::set<std::string> seen;
+  for (int i = 0; i < 30; ++i) {
+    ASSERT_TRUE(Frame());
+    seen.insert(StateOf(upgrade->notEnoughCoinsAnimator));
+    labelAlpha = std::max(labelAlpha, upgrade->notEnoughText->gameObject().GetComponent<CanvasGroup>()->alpha);
+  }
+  EXPECT_EQ(seen.count("Pop"), 1u);
+  EXPECT_GT(labelAlpha, 0.9f) << "the label shows";
+  EXPECT_EQ(Var::GetUpgradeLevel(cardType), level);
+  EXPECT_EQ(heard_.count("notEnoughCoins"), 1u);
+
+  // Bought: the card bounces and the ring flashes out.
+  save.AddCurrency(CurrencyUI::CurrencyType::Coins, 10000.0);
+  upgrade->Refresh();
+  upgrade->Click();
+  EXPECT_EQ(Var::GetUpgradeLevel(cardType), level + 1);
+  EXPECT_TRUE(upgrade->buttonUpgradeEffect->activeSelf());
+  float largest = 1.0f;
+  float ringLargest = 0.0f;
+  seen.clear();
+  for (int i = 0; i < 30; ++i) {
+    ASSERT_TRUE(Frame());
+    seen.insert(StateOf(upgrade->buttonAnimator));
+    largest = std::max(largest, card.scale);
+    ringLargest = std::max(ringLargest, RectOf(*upgrade->buttonUpgradeEffect).scale);
+  }
+  EXPECT_EQ(seen.count("Pressed"), 1u);
+  EXPECT_GT(largest, 1.05f) << "the card bounces";
+  EXPECT_GT(ringLargest, 1.2f) << "the ring grows as it fades";
+  EXPECT_FLOAT_EQ(card.scale, 1.0f) << "and settles";
+  EXPECT_EQ(heard_.count("upgrade"), 1u);
+
+  // The ad offer pulses until it is taken away.
+  upgrade->upgradeForAd_ = true;
+  upgrade->Refresh();
+  float pulse = 1.0f;
+  for (int i = 0; i < 60; ++i) {
+    ASSERT_TRUE(Frame());
+    pulse = std::max(pulse, card.scale);
+  }
+  EXPECT_TRUE(upgrade->buttonAnimator->animator().IsInState("Pulsate"));
+  EXPECT_GT(pulse, 1.03f);
+  upgrade->upgradeForAd_ = false;
+  upgrade->Refresh();
+  ASSERT_TRUE(Frame());
+  ASSERT_TRUE(Frame());
+  EXPECT_TRUE(upgrade->buttonAnimator->animator().IsInState("Idle"));
+  EXPECT_FLOAT_EQ(card.scale, 1.0f);
+}
+
+// The reward pop-up swishes in with its panel springing up, and on a skin's claim goes at once
+// with its swish away, so the skin is seen going on behind it.
+TEST_F(EconomyClipsTest, TheRewardPopUpSpringsInAndSwishesAwayOnTheClaim) {
+  Boot(AdPresenter::Outcome::Earned, true);
+  ASSERT_TRUE(EconomyPreview::Open("rewardPopUp"));
+  RewardPopUp* popUp = MenuScreen::FindMenuScreen<RewardPopUp>();
+  ASSERT_NE(popUp, nullptr);
+  UiAnimator* animator = popUp->gameObject().GetComponent<UiAnimator>();
+  ASSERT_NE(animator, nullptr);
+  Transform* panelObject = popUp->transform().Find("Panel");
+  ASSERT_NE(panelObject, nullptr);
+  const RectTransform& panel = RectOf(panelObject->gameObject());
+  float smallest = 1.0f, largest = 0.0f;
+  bool closingWhileOpen = false;
+  for (int i = 0; i < 400 && popUp->isOpen(); ++i) {
+    ASSERT_TRUE(Frame());
+    if (animator->animator().IsInState("Open")) {
+      smallest = std::min(smallest, panel.scale);
+      largest = std::max(largest, panel.scale);
+    }
+    closingWhileOpen = closingWhileOpen || (popUp->claimed && animator->animator().IsInState("Close"));
+  }
+  EXPECT_FALSE(popUp->isOpen()) << "the bot claimed the skin";
+  EXPECT_LT(smallest, 0.7f) << "the panel springs out of the middle";
+  EXPECT_GT(largest, 1.02f) << "with an overshoot";
+  EXPECT_TRUE(closingWhileOpen) << "the claim closes it at once";
+  EXPECT_EQ(heard_.count("fastSwish"), 1u);
+  EXPECT_EQ(heard_.count("awaySwish"), 1u);
+}
+
+// The race's key display fades up and away when the level complete flow hides it, and is
+// whole again when it is shown.
+TEST_F(EconomyClipsTest, TheKeyDisplayHidesWithItsClipAndComesBackWhole) {
+  Boot(AdPresenter::Outcome::Earned, false);
+  KeysUI* keys = KeysUI::Current();
+  ASSERT_NE(keys, nullptr);
+  ASSERT_NE(keys->animator, nullptr);
+  keys->Show();
+  ASSERT_TRUE(Frame());
+  CanvasGroup* group = keys->gameObject().GetComponent<CanvasGroup>();
+  ASSERT_NE(group, nullptr);
+  EXPECT_FLOAT_EQ(group->alpha, 1.0f);
+  keys->Hide(true);
+  ASSERT_TRUE(Frame());
+  ASSERT_TRUE(Frame());
+  EXPECT_TRUE(keys->animator->animator().IsInState("Hiding"));
+  EXPECT_LT(group->alpha, 1.0f) << "fading";
+  for (int i = 0; i < 20; ++i) ASSERT_TRUE(Frame());
+  EXPECT_FALSE(keys->gameObject().activeSelf()) << "gone after the clip";
+  keys->Show();
+  ASSERT_TRUE(Frame());
+  EXPECT_FLOAT_EQ(group->alpha, 1.0f);
+  EXPECT_TRUE(keys->animator->animator().IsInState("Shown"));
+}
+
+}  // namespace velora::test
