@@ -84,6 +84,7 @@ class SettingsScreensTest : public test::ScreenGameFixture {
 
   // Presses the slider at its left end, drags to `fraction` of its width and lets go.
   bool DragSlider(float fraction) {
+    Frames(20);  // the screen at rest: its opening clip scales the slider with the rest of it
     Vec2 unused;
     if (!Find("SliderArea", unused, false)) return false;
     const RectTransform& rect = *Options().sliderArea;

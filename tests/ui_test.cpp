@@ -91,6 +91,45 @@ TEST(UiLayoutTest, ScaleGrowsAboutThePivot) {
   ExpectRect(rt.Resolve(UiRect{0, 0, 1000, 1000}), 400, 400, 200, 200, "doubled about the centre");
 }
 
+// A scaled panel scales all of it: pinned children shrink toward its pivot with their offsets,
+// stretched ones with their insets, and its labels' text with them.
+TEST(UiLayoutTest, AScaledPanelScalesItsPinnedChildrenAndTheirText) {
+  UiHarness h;
+  Canvas& canvas = UiFactory::CreateCanvas(h.scene(), "Canvas");
+  RectTransform& panel = UiFactory::CreateRect(*canvas.gameObject().GetComponent<RectTransform>(), "Panel");
+  panel.Pin(Vec2(0.5f), Vec2(600, 400));
+  RectTransform& badge = UiFactory::CreateRect(panel, "Badge");
+  badge.Pin(Vec2(1, 1), Vec2(100, 80), Vec2(-20, -10));
+  RectTransform& inset = UiFactory::CreateRect(panel, "Inset");
+  inset.Stretch(50.0f);
+  RectTransform& labelRect = UiFactory::CreateRect(panel, "Label");
+  labelRect.Pin(Vec2(0.5f), Vec2(500, 200));
+  UiText& label = labelRect.gameObject().AddComponent<UiText>();
+  label.text = "Keys";
+  label.fontSize = 80.0f;
+  h.Run(1);
+  ExpectRect(panel.rect(), 240, 760, 600, 400, "panel at rest");
+  ExpectRect(badge.rect(), 720, 1070, 100, 80, "badge at rest");
+  const UiRect restGlyphs = Bounds(label.Layout(labelRect.rect()));
+
+  panel.scale = 0.5f;
+  h.Run(1);
+  // About the panel's centre (540, 960): half of everything.
+  ExpectRect(panel.rect(), 390, 860, 300, 200, "half the panel");
+  ExpectRect(badge.rect(), 630, 1015, 50, 40, "the badge in the panel's corner, half size, half offset");
+  ExpectRect(inset.rect(), 415, 885, 250, 150, "a stretched child keeps its inset, halved");
+  EXPECT_FLOAT_EQ(badge.laidOutScale(), 0.5f);
+  EXPECT_FLOAT_EQ(label.layoutScale, 0.5f);
+  const UiRect halfGlyphs = Bounds(label.Layout(labelRect.rect()));
+  EXPECT_NEAR(halfGlyphs.width, 0.5f * restGlyphs.width, 0.5f) << "the text shrinks with its panel";
+  EXPECT_NEAR(halfGlyphs.height, 0.5f * restGlyphs.height, 0.5f);
+
+  badge.scale = 2.0f;  // scales multiply down the tree
+  h.Run(1);
+  EXPECT_FLOAT_EQ(badge.laidOutScale(), 1.0f);
+  ExpectRect(badge.rect(), 580, 975, 100, 80, "its own scale about its pivot on top of the panel's");
+}
+
 TEST(UiLayoutTest, CanvasScalesTheReferenceResolutionToTheScreen) {
   Scene scene;
   Canvas& canvas = UiFactory::CreateCanvas(scene, "Canvas");

@@ -9,17 +9,19 @@
 
 namespace velora {
 namespace {
-void LayoutChildren(const Transform& parent, const UiRect& parentRect) {
+void LayoutChildren(const Transform& parent, const UiRect& parentRect, float parentScale) {
   for (Transform* child : parent.children()) {
     GameObject& object = child->gameObject();
     if (!object.activeSelf()) continue;
     RectTransform* rt = object.GetComponent<RectTransform>();
     UiRect rect = parentRect;
+    float scale = parentScale;
     if (rt) {
-      rect = rt->Resolve(parentRect);
-      rt->SetLaidOutRect(rect);
+      rect = rt->Resolve(parentRect, parentScale);
+      scale = parentScale * std::max(rt->scale, 0.0f);
+      rt->SetLaidOutRect(rect, scale);
     }
-    LayoutChildren(*child, rect);
+    LayoutChildren(*child, rect, scale);
   }
 }
 }  // namespace
@@ -58,7 +60,7 @@ void Canvas::Layout(const Vec2& screenPixels, const Camera* camera) {
     root = UiRect{at.x - pivot.x * extent.x, at.y - pivot.y * extent.y, extent.x, extent.y};
   }
   if (rt) rt->SetLaidOutRect(root);
-  LayoutChildren(transform(), root);
+  LayoutChildren(transform(), root, 1.0f);
 }
 
 Vec2 Canvas::ScreenToCanvas(const Vec2& pixels) const {

@@ -4,13 +4,15 @@
 
 namespace velora {
 
-UiRect RectTransform::Resolve(const UiRect& parent) const {
+UiRect RectTransform::Resolve(const UiRect& parent, float parentScale) const {
   const Vec2 lo = parent.min() + anchorMin * parent.size();
   const Vec2 hi = parent.min() + anchorMax * parent.size();
-  const Vec2 size = (hi - lo) + sizeDelta;
+  // Anchored spans are fractions of the (already scaled) parent; fixed sizes and offsets are in
+  // the parent's own units and scale with it.
+  const Vec2 size = (hi - lo) + sizeDelta * parentScale;
   // The anchor point the pivot is measured from: the pivot's fraction of the anchored area.
   const Vec2 anchorPoint = lo + (hi - lo) * pivot;
-  const Vec2 pivotPosition = anchorPoint + anchoredPosition;
+  const Vec2 pivotPosition = anchorPoint + anchoredPosition * parentScale;
   const Vec2 scaled = size * scale;
   const Vec2 origin = pivotPosition - pivot * scaled;
   return UiRect{origin.x, origin.y, scaled.x, scaled.y};

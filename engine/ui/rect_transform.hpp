@@ -17,14 +17,20 @@ class RectTransform : public ComponentOf<RectTransform> {
   Vec2 pivot{0.5f, 0.5f};
   Vec2 anchoredPosition{0.0f, 0.0f};
   Vec2 sizeDelta{100.0f, 100.0f};
-  // Uniform scale about the pivot, for pop-up and pulse animations; children scale with it.
+  // Uniform scale about the pivot, for pop-up and pulse animations; children scale with it:
+  // their sizes, offsets and text shrink or grow with every scale above them.
   float scale = 1.0f;
 
-  // The rect this transform gives inside `parent`.
-  UiRect Resolve(const UiRect& parent) const;
-  // The last layout's rect in canvas units.
+  // The rect this transform gives inside `parent`, laid out with `parentScale` (the product of
+  // the scales above it): sizes and offsets in its parent's units grow by that much.
+  UiRect Resolve(const UiRect& parent, float parentScale = 1.0f) const;
+  // The last layout's rect in canvas units, and its scale (this one's times those above).
   const UiRect& rect() const { return rect_; }
-  void SetLaidOutRect(const UiRect& rect) { rect_ = rect; }
+  float laidOutScale() const { return laidOutScale_; }
+  void SetLaidOutRect(const UiRect& rect, float laidOutScale = 1.0f) {
+    rect_ = rect;
+    laidOutScale_ = laidOutScale;
+  }
 
   // Fills the parent, inset by `inset` on every side.
   RectTransform& Stretch(float inset = 0.0f);
@@ -35,6 +41,7 @@ class RectTransform : public ComponentOf<RectTransform> {
 
  private:
   UiRect rect_;
+  float laidOutScale_ = 1.0f;
 };
 
 }  // namespace velora

@@ -15,6 +15,9 @@ class UiGraphic : public Component {
   bool raycastTarget = true;
   // Set by the button that targets this graphic; white when none does.
   Vec4 tint{1.0f};
+  // Set by the UI system before each Populate: the scale its rect was laid out with (its own
+  // and every one above), so text and outlines grow and shrink with a scaled panel.
+  float layoutScale = 1.0f;
 
   // Adds its quads for `rect`, with `color` already multiplied by the groups' alpha and tint.
   virtual void Populate(UiDrawList& out, const UiRect& rect, const Vec4& color, const UiRect& clip) const = 0;

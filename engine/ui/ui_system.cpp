@@ -158,6 +158,7 @@ void UiSystem::Walk(GameObject& object, Canvas& canvas, const UiRect& clip, floa
   for (const auto& component : object.components()) {
     if (auto* graphic = dynamic_cast<UiGraphic*>(component.get()); graphic && graphic->enabled()) {
       const Vec4 color = graphic->color * graphic->tint * Vec4(1.0f, 1.0f, 1.0f, alpha);
+      graphic->layoutScale = rt ? rt->laidOutScale() : 1.0f;
       graphic->Populate(drawList_, rect, color, clip);
       if (graphic->raycastTarget && blocks) hits_.push_back(Hit{graphic, &canvas, rect, clip});
     } else if (auto* selectable = dynamic_cast<UiSelectable*>(component.get()); selectable && selectable->enabled()) {

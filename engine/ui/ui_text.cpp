@@ -8,7 +8,7 @@ UiText::UiText() : font(Font::Default()) { raycastTarget = false; }
 
 TextLayout::Settings UiText::settings() const {
   TextLayout::Settings s;
-  s.fontSize = fontSize;
+  s.fontSize = fontSize * layoutScale;
   s.alignment = alignment;
   s.richText = richText;
   s.wrap = wrap;
@@ -47,8 +47,8 @@ void UiText::Populate(UiDrawList& out, const UiRect& rect, const Vec4& c, const 
     const Vec4 shadow(shadowColor.x, shadowColor.y, shadowColor.z, shadowColor.w * c.w / color.w);
     for (const TextLayout::Glyph& g : layout.glyphs) {
       UiRect quad = g.quad;
-      quad.x += shadowDistance.x;
-      quad.y += shadowDistance.y;
+      quad.x += shadowDistance.x * layoutScale;
+      quad.y += shadowDistance.y * layoutScale;
       out.AddQuad(*font->atlas(), quad, g.uv, shadow, clip);
     }
   }
@@ -61,8 +61,8 @@ void UiText::Populate(UiDrawList& out, const UiRect& rect, const Vec4& c, const 
     for (const TextLayout::Glyph& g : layout.glyphs) {
       for (const Vec2& o : offsets) {
         UiRect quad = g.quad;
-        quad.x += o.x * outlineWidth;
-        quad.y += o.y * outlineWidth;
+        quad.x += o.x * outlineWidth * layoutScale;
+        quad.y += o.y * outlineWidth * layoutScale;
         out.AddQuad(*font->atlas(), quad, g.uv, rim, clip);
       }
     }
