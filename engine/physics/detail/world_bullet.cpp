@@ -37,6 +37,18 @@ void VeloraDynamicsWorld::internalSingleStepSimulation(btScalar timeStep) {
   btDiscreteDynamicsWorld::internalSingleStepSimulation(timeStep);
 }
 
+void VeloraDynamicsWorld::updateAabbs() {
+  // Bullet refreshes every awake object, kinematic ones included, twice a step here (inside
+  // the step and after it, for the queries). A kinematic object only moves through SetPose or
+  // a collider's placement, and both refresh its bounds at once, so the same bounds again are
+  // left out.
+  for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    btCollisionObject* object = m_collisionObjects[i];
+    if (object->isStaticOrKinematicObject() || !object->isActive()) continue;
+    updateSingleAabb(object);
+  }
+}
+
 void VeloraDynamicsWorld::integrateTransforms(btScalar timeStep) {
   for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
     btRigidBody* rigid = m_nonStaticRigidBodies[i];

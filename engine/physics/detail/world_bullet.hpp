@@ -12,10 +12,12 @@ namespace velora::physics_detail {
 
 // Adds what Bullet lacks: the velocity each body had when the step began (contact reports
 // want the approach speed, not what is left after the solver), per-second drag applied as
-// v -= k*v*dt, and a cap on angular speed.
+// v -= k*v*dt, and a cap on angular speed. Only the moving bodies' bounds are refreshed at
+// each step: whoever moves a static or kinematic object refreshes its bounds right there.
 class VeloraDynamicsWorld : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void updateAabbs() override;
 
  protected:
   void internalSingleStepSimulation(btScalar timeStep) override;
