@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -79,6 +80,32 @@ class RenderTest : public ::testing::Test {
 };
 
 // ---- culling ----
+
+TEST_F(RenderTest, TheMainCameraIsTheFirstEnabledTaggedOneElseTheFirstEnabledOne) {
+  Camera& plain = engine.scene().CreateGameObject("plain").AddComponent<Camera>();
+  GameObject& secondObject = engine.scene().CreateGameObject("second");
+  secondObject.tag = "MainCamera";
+  Camera& second = secondObject.AddComponent<Camera>();
+  struct Case {
+    const char* what;
+    std::function<void()> edit;
+    const Camera* expected;
+  };
+  const Case cases[] = {
+      {"two tagged and one plain", [] {}, camera},
+      {"the first tagged one switched off", [&] { camera->SetEnabled(false); }, &second},
+      {"it comes back", [&] { camera->SetEnabled(true); }, camera},
+      {"its object switched off", [&] { camera->gameObject().SetActive(false); }, &second},
+      {"the other tagged one is destroyed", [&] { engine.scene().Destroy(&secondObject); }, &plain},
+      {"the plain one switched off too", [&] { plain.SetEnabled(false); }, nullptr},
+      {"the first object back on", [&] { camera->gameObject().SetActive(true); }, camera},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.edit();
+    EXPECT_EQ(Camera::main(), c.expected);
+  }
+}
 
 TEST_F(RenderTest, OnlyBoxesInsideTheViewVolumeAreDrawn) {
   struct Case {

@@ -51,12 +51,22 @@ float Camera::PixelsPerUnitAt(float depth, float screenHeight) const {
 }
 
 Camera* Camera::main() {
-  Scene& s = Scene::Active();
-  if (GameObject* tagged = s.FindWithTag("MainCamera"))
-    if (Camera* c = tagged->GetComponent<Camera>(); c && c->isActiveAndEnabled()) return c;
-  for (Camera* c : s.FindObjectsOfType<Camera>())
-    if (c->isActiveAndEnabled()) return c;
-  return nullptr;
+  // Asked many times a frame: the few cameras are walked, not the scene's objects. "First"
+  // is in the order of the scene's objects, as a search of the scene meets them.
+  const Scene& scene = Scene::Active();
+  Camera* tagged = nullptr;
+  Camera* any = nullptr;
+  const auto earlier = [](const Camera& c, const Camera* than) {
+    return !than || c.gameObject().sceneOrder() < than->gameObject().sceneOrder();
+  };
+  InstanceList<Camera>::ForEachInstance([&](Camera& c) {
+    if (!c.attached() || !c.isActiveAndEnabled()) return;
+    const GameObject& object = c.gameObject();
+    if (&object.scene() != &scene || object.isDestroyed()) return;
+    if (earlier(c, any)) any = &c;
+    if (object.tag == "MainCamera" && earlier(c, tagged)) tagged = &c;
+  });
+  return tagged ? tagged : any;
 }
 
 }  // namespace velora

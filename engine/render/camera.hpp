@@ -2,13 +2,15 @@
 // A perspective camera at its object's transform, looking along +z. The world is laid out with
 // +x right, +y up, +z forward (a left-handed view), so the projection mirrors x: triangles wound
 // clockwise as seen by the camera face it.
+#include "engine/core/instance_list.hpp"
 #include "engine/core/math.hpp"
 #include "engine/render/render_layers.hpp"
 #include "engine/scene/component.hpp"
 
 namespace velora {
 
-class Camera : public ComponentOf<Camera> {
+// Every live camera is in InstanceList<Camera>, which main() walks instead of the scene.
+class Camera : public ComponentOf<Camera>, public InstanceList<Camera> {
  public:
   float fieldOfView = 60.0f;  // vertical, degrees
   float nearClipPlane = 0.3f;
