@@ -2,7 +2,9 @@
 // content set choice.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <stdexcept>
 
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
@@ -130,6 +132,47 @@ TEST(TrackPieces, TemplatesAreBuiltOncePerProcess) {
   EXPECT_EQ(lane.GetComponent<MeshRenderer>()->mesh, geometry.floorLaneMeshes[2]);
   ASSERT_NE(lane.GetComponent<MeshCollider>(), nullptr);
   EXPECT_EQ(lane.GetComponent<MeshCollider>()->sharedMesh(), geometry.floorLaneColliders[2]);
+}
+
+// Numbers that would build meshes or node lists no phone could hold are refused, naming the
+// field; node marks far beyond a piece's end fall on its last node.
+TEST(TrackPieces, SizesBeyondWhatAPhoneCouldHoldAreRefusedAndFarNodeMarksClampToTheEnd) {
+  const std::string file = "content/track/pieces.json";
+  const nlohmann::json shipped = ContentNode::LoadFile("track/pieces.json");
+  const auto firstShape = [](nlohmann::json& json) -> nlohmann::json& {
+    for (auto& [key, value] : json.items())
+      if (value.is_array())
+        for (auto& entry : value)
+          if (entry.is_object() && entry.contains("curve")) return entry;
+    throw std::logic_error("the shipped pieces hold no shape");
+  };
+  const struct {
+    std::function<void(nlohmann::json&)> edit;
+    const char* message;
+  } cases[] = {
+      {[](nlohmann::json& j) { j["nodeSpacing"] = 0.001; }, "field 'nodeSpacing' should be at least 1"},
+      {[](nlohmann::json& j) { j["ringSpacing"] = 1e-20; }, "field 'ringSpacing' should be at least 1"},
+      {[&](nlohmann::json& j) { firstShape(j)["curve"][0]["length"] = 3.0e10; }, "long, more than 5000"},
+  };
+  for (const auto& c : cases) {
+    nlohmann::json json = shipped;
+    c.edit(json);
+    try {
+      TrackPieceLibrary::Build(file, ContentNode(file, json));
+      ADD_FAILURE() << "accepted: " << c.message;
+    } catch (const ContentError& error) {
+      EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
+    }
+  }
+  nlohmann::json far = shipped;
+  firstShape(far)["centerNodeAt"] = 3.0e10;
+  const std::unique_ptr<TrackPieceLibrary> library = TrackPieceLibrary::Build(file, ContentNode(file, far));
+  const TrackPieceLibrary::Shape& shape = library->shape(Shape::Start);  // the file's first shape
+  ASSERT_TRUE(shape.present);
+  const Transform* nodes = shape.piece.root().transform().Find("PathNodes");
+  ASSERT_NE(nodes, nullptr);
+  ASSERT_GT(nodes->childCount(), 1);
+  EXPECT_EQ(nodes->children().back()->gameObject().name, "CenterNode");
 }
 
 // A shape's meshes and collision trees wait for its first piece: loading the library builds

@@ -375,8 +375,10 @@ std::unique_ptr<TrackPieceLibrary> TrackPieceLibrary::Build(const std::string& f
   const float ringSpacing = root.Float("ringSpacing");
   const float thickness = root.Float("laneThickness");
   const float rimWidth = root.Float("rimWidth");
-  if (nodeSpacing <= 0.0f) root.Fail("nodeSpacing", "should be above 0");
-  if (ringSpacing <= 0.0f) root.Fail("ringSpacing", "should be above 0");
+  // Spacings below one unit, or pieces longer than MAX_PIECE_LENGTH, would make meshes and
+  // node lists no phone could hold.
+  if (nodeSpacing < 1.0f) root.Fail("nodeSpacing", "should be at least 1");
+  if (ringSpacing < 1.0f) root.Fail("ringSpacing", "should be at least 1");
   const ContentNode colors = root.Child("colors");
   const float alternateShade = colors.Float("alternateLaneShade", 1.0f);
   if (alternateShade <= 0.0f || alternateShade > 1.0f) colors.Fail("alternateLaneShade", "should be within (0, 1]");
@@ -423,6 +425,11 @@ std::unique_ptr<TrackPieceLibrary> TrackPieceLibrary::Build(const std::string& f
       segments.push_back(segment);
     }
     if (segments.empty()) entry.Fail("curve", "should hold at least one segment");
+    float pieceLength = 0.0f;
+    for (const CurveSegment& segment : segments) pieceLength += segment.length;
+    if (pieceLength > MAX_PIECE_LENGTH)
+      entry.Fail("curve", "is " + std::to_string(static_cast<double>(pieceLength)) + " long, more than " +
+                              std::to_string(static_cast<int>(MAX_PIECE_LENGTH)));
     shape.line = CenterLine(segments);
     const CenterLine& line = shape.line;
     const bool endCap = entry.Bool("endCap", false);
@@ -446,7 +453,9 @@ std::unique_ptr<TrackPieceLibrary> TrackPieceLibrary::Build(const std::string& f
       GameObject& nodes = Child(pieceRoot, "PathNodes");
       const int count = std::max(2, static_cast<int>(std::round(line.length() / nodeSpacing)));
       const float step = line.length() / static_cast<float>(count);
-      auto nearest = [&](float at) { return at < 0.0f ? -1 : std::min(count - 1, static_cast<int>(std::round(at / step))); };
+      auto nearest = [&](float at) {
+        return at < 0.0f ? -1 : static_cast<int>(std::min(static_cast<float>(count - 1), std::round(at / step)));
+      };
       const int startIndex = type == TrackPieceTypes::TrackPieceType::Start ? nearest(startNodeAt) : -1;
       const int finishIndex = nearest(finishNodeAt);
       const int centerIndex = nearest(centerNodeAt);

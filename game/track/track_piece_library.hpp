@@ -25,6 +25,8 @@ class TrackPieceLibrary {
  public:
   using TrackShapeType = TrackPieceTypes::TrackShapeType;
   static constexpr int LANE_COUNT = 5;
+  // The longest centre line a piece may have (the longest shipped is 580).
+  static constexpr float MAX_PIECE_LENGTH = 5000.0f;
 
   // The meshes of one shape: the lanes as drawn, the lanes' physics shapes (the plain strips,
   // shared by every instance of the shape), the rims and the end wall (or none).
