@@ -24,6 +24,7 @@
 #include "game/core/game_logic.hpp"
 #include "game/core/game_save_data.hpp"
 #include "game/core/the.hpp"
+#include "game/economy/currency_ui.hpp"
 #include "game/core/var.hpp"
 #include "game/track/velora_initializer.hpp"
 #include "game/racing/bot/bot.hpp"
@@ -216,6 +217,14 @@ TEST_F(ScreensGameTest, TheMainMenuShowsWhatTheSaveAndTheSessionAllow) {
     for (const char* name : {"OptionsScreen", "DuelsScreen"}) AddStandInScreen(name);
     WriteSave(c.save);
     ASSERT_TRUE(Boot());
+    // The very first opening, as the player sees it: the economy's counters, settings and shop
+    // (built by their own parts, after the menu may have opened) follow the same rules.
+    ASSERT_NE(CurrencyUI::Current(), nullptr);
+    EXPECT_EQ(CurrencyUI::Current()->gameObject().activeInHierarchy(), c.currency) << "the counters at the first opening";
+    EXPECT_EQ(The::gameUI->currencyObject, &CurrencyUI::Current()->gameObject()) << "the root shows and hides these counters";
+    Vec2 at;
+    EXPECT_EQ(Find("SettingsButton", at), c.settings) << "at the first opening";
+    EXPECT_EQ(Find("ShopButton", at), c.shop) << "at the first opening";
     GameLogic::levelsCompletedInSession = c.sessionLevels;
     // The menu opens again at its next visit, as after the shop.
     MenuScreen::CloseAll(true, false);

@@ -6,7 +6,11 @@
 // the camera) shows that colour, or any of the colours listed, on at least FRACTION of its
 // pixels (the track's own colour and its speed lanes', say). Light and fog change a
 // surface's brightness, so a pixel counts when its colour, scaled to its brightest channel,
-// is within T (default 0.12) of the colour scaled the same way.
+// is within T (default 0.12) of the colour scaled the same way. With --sharp-region it checks
+// that the strong edges inside that rect (big text, say) are crisp: a rise or fall of
+// brightness of a third of the range or more, along a row, done within two pixels, as a glyph
+// drawn at its size is and a small bake stretched to it is not.
+//                   [--sharp-region X,Y,W,H --min-sharp FRACTION]
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -74,6 +78,52 @@ double LowerHalfShare(const Image& image, const std::vector<Rgb>& colors, double
   }
   return total > 0 ? static_cast<double>(matching) / static_cast<double>(total) : 0.0;
 }
+// Edges along the rows of `region` whose brightness changes by at least a third of the range
+// in one direction: how many there are, and how many take at most two pixels to do it.
+struct Edges {
+  long strong = 0;
+  long crisp = 0;
+};
+
+Edges RowEdges(const Image& image, int x0, int y0, int w, int h) {
+  constexpr int STRONG = 96;     // of 255: an edge of text against its outline or backdrop
+  constexpr int SIGNIFICANT = 12;  // a step that is part of an edge, not noise
+  constexpr int CRISP_PIXELS = 2;
+  Edges edges;
+  std::vector<int> row;
+  for (int y = std::max(0, y0); y < std::min(image.height, y0 + h); ++y) {
+    row.clear();
+    for (int x = std::max(0, x0); x < std::min(image.width, x0 + w); ++x) {
+      const uint32_t p = image.PixelRGBA(x, y);
+      row.push_back(static_cast<int>((((p >> 24) & 0xff) * 299 + ((p >> 16) & 0xff) * 587 + ((p >> 8) & 0xff) * 114) / 1000));
+    }
+    size_t x = 0;
+    while (x + 1 < row.size()) {
+      const int step = row[x + 1] - row[x];
+      if (std::abs(step) < SIGNIFICANT) {
+        ++x;
+        continue;
+      }
+      const int sign = step > 0 ? 1 : -1;
+      const size_t start = x;
+      while (x + 1 < row.size() && (row[x + 1] - row[x]) * sign >= SIGNIFICANT) ++x;
+      if (std::abs(row[x] - row[start]) >= STRONG) {
+        ++edges.strong;
+        if (x - start <= CRISP_PIXELS) ++edges.crisp;
+      }
+    }
+  }
+  return edges;
+}
+
+bool ParseRegion(const std::string& text, int (&out)[4]) {
+  std::stringstream in(text);
+  char c1 = 0, c2 = 0, c3 = 0;
+  in >> out[0] >> c1 >> out[1] >> c2 >> out[2] >> c3 >> out[3];
+  if (in.fail() || c1 != ',' || c2 != ',' || c3 != ',') return false;
+  in >> std::ws;
+  return in.eof() && out[2] > 0 && out[3] > 0;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -85,6 +135,8 @@ int main(int argc, char** argv) {
       {"color", CommandLine::Kind::Text, "R,G,B (0..1), or several split by ;: colours the lower half must show (the track's)"},
       {"min-share", CommandLine::Kind::Number, "with --color: least share of the lower half in that colour"},
       {"tolerance", CommandLine::Kind::Number, "with --color: per-channel chroma tolerance (default 0.12)"},
+      {"sharp-region", CommandLine::Kind::Text, "X,Y,W,H pixels from the top-left: a rect whose strong edges must be crisp"},
+      {"min-sharp", CommandLine::Kind::Number, "with --sharp-region: least share of crisp edges (default 0.45)"},
   });
   if (!commandLine.Parse(argc, argv) || commandLine.positional().size() != 1) {
     std::fprintf(stderr, "pngcheck: %s\n%s", commandLine.error().c_str(), commandLine.Usage("velora_pngcheck FILE").c_str());
@@ -134,6 +186,22 @@ int main(int argc, char** argv) {
     if (lower < needed) {
       std::fprintf(stderr, "pngcheck: the colour covers %.1f%% of the lower half, expected at least %.1f%%: the track is not in view\n",
                    100.0 * lower, 100.0 * needed);
+      ok = false;
+    }
+  }
+  if (commandLine.Has("sharp-region")) {
+    int r[4] = {0, 0, 0, 0};
+    if (!ParseRegion(commandLine.GetString("sharp-region"), r)) {
+      std::fprintf(stderr, "pngcheck: --sharp-region should be X,Y,W,H in pixels, with W and H above 0\n");
+      return 2;
+    }
+    const Edges edges = RowEdges(*image, r[0], r[1], r[2], r[3]);
+    const double crisp = edges.strong > 0 ? static_cast<double>(edges.crisp) / static_cast<double>(edges.strong) : 0.0;
+    const double needed = commandLine.GetNumber("min-sharp", 0.45);
+    std::printf("pngcheck: %ld strong edges in the region, %.0f%% of them crisp\n", edges.strong, 100.0 * crisp);
+    if (edges.strong == 0 || crisp < needed) {
+      std::fprintf(stderr, "pngcheck: %.0f%% of the region's %ld strong edges are crisp, expected at least %.0f%%: its text is soft\n",
+                   100.0 * crisp, edges.strong, 100.0 * needed);
       ok = false;
     }
   }

@@ -1,6 +1,8 @@
 #pragma once
-// A TrueType font rasterized once into a glyph atlas (Latin-1) at BAKE_PIXEL_HEIGHT; text of
-// any size is drawn from it scaled. The game's font is not shipped with it: it is found at run
+// A TrueType font baked once into a glyph atlas (Latin-1) at BAKE_PIXEL_HEIGHT as signed
+// distance fields: a texel holds how far it lies from the glyph's outline (EDGE_VALUE on it,
+// more inside, DISTANCE_TEXELS of falloff each way), so the UI's shader draws a sharp edge at
+// any size, from a 36-unit caption to a 200-unit title on a 1080-wide phone. The game's font is not shipped with it: it is found at run
 // time through VELORA_FONT or the system's installed Comfortaa.
 #include <memory>
 #include <string>
@@ -16,6 +18,10 @@ class UiAtlas;
 class Font {
  public:
   static constexpr float BAKE_PIXEL_HEIGHT = 64.0f;
+  static constexpr int DISTANCE_TEXELS = 6;
+  static constexpr unsigned char EDGE_VALUE = 128;
+  // Texels around a glyph's ink that are drawn too, so the smoothed edge is not cut.
+  static constexpr float DRAW_MARGIN_TEXELS = 2.0f;
   static constexpr const char* FONT_VARIABLE = "VELORA_FONT";
   // Where Debian's fonts-comfortaa puts the game's font.
   static constexpr const char* SYSTEM_FONT = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";
@@ -23,6 +29,7 @@ class Font {
   struct Glyph {
     // Quad relative to the pen on the baseline, in baked pixels, y up.
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    // The ink's box (the field's margin of distances lies around it).
     UiRect uv;  // in the atlas, v up
     float advance = 0.0f;
     bool visible = false;

@@ -3,6 +3,21 @@
 #include "engine/ui/font.hpp"
 
 namespace velora {
+namespace {
+
+// The glyph's quad and uv grown by the font's drawing margin: the edge's smoothing reaches a
+// little outside the ink's box and must not be cut off.
+void Grow(UiRect& quad, UiRect& uv, const UiTexture& atlas) {
+  if (uv.width <= 0.0f || uv.height <= 0.0f) return;
+  const float du = Font::DRAW_MARGIN_TEXELS / static_cast<float>(atlas.width());
+  const float dv = Font::DRAW_MARGIN_TEXELS / static_cast<float>(atlas.height());
+  const float dx = quad.width / uv.width * du;
+  const float dy = quad.height / uv.height * dv;
+  quad = UiRect{quad.x - dx, quad.y - dy, quad.width + 2.0f * dx, quad.height + 2.0f * dy};
+  uv = UiRect{uv.x - du, uv.y - dv, uv.width + 2.0f * du, uv.height + 2.0f * dv};
+}
+
+}  // namespace
 
 UiText::UiText() : font(Font::Default()) { raycastTarget = false; }
 
@@ -43,14 +58,18 @@ const TextLayout::Result& UiText::CachedLayout(const UiRect& rect) const {
 void UiText::Populate(UiDrawList& out, const UiRect& rect, const Vec4& c, const UiRect& clip) const {
   if (!font || text.empty()) return;
   const TextLayout::Result& layout = CachedLayout(rect);
+  const UiTexture& atlas = *font->atlas();
+  const auto add = [&](const TextLayout::Glyph& g, const Vec2& offset, const Vec4& color) {
+    UiRect quad = g.quad;
+    UiRect uv = g.uv;
+    quad.x += offset.x;
+    quad.y += offset.y;
+    Grow(quad, uv, atlas);
+    out.AddQuad(atlas, quad, uv, color, clip);
+  };
   if (shadowColor.w > 0.0f && color.w > 0.0f) {
     const Vec4 shadow(shadowColor.x, shadowColor.y, shadowColor.z, shadowColor.w * c.w / color.w);
-    for (const TextLayout::Glyph& g : layout.glyphs) {
-      UiRect quad = g.quad;
-      quad.x += shadowDistance.x * layoutScale;
-      quad.y += shadowDistance.y * layoutScale;
-      out.AddQuad(*font->atlas(), quad, g.uv, shadow, clip);
-    }
+    for (const TextLayout::Glyph& g : layout.glyphs) add(g, shadowDistance * layoutScale, shadow);
   }
   if (outlineColor.w > 0.0f && outlineWidth > 0.0f && color.w > 0.0f) {
     // Eight copies around the glyph make its rim; their alpha fades with the text's.
@@ -58,16 +77,10 @@ void UiText::Populate(UiDrawList& out, const UiRect& rect, const Vec4& c, const 
     constexpr float DIAGONAL = 0.7071f;
     const Vec2 offsets[8] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {DIAGONAL, DIAGONAL}, {-DIAGONAL, DIAGONAL},
                              {DIAGONAL, -DIAGONAL}, {-DIAGONAL, -DIAGONAL}};
-    for (const TextLayout::Glyph& g : layout.glyphs) {
-      for (const Vec2& o : offsets) {
-        UiRect quad = g.quad;
-        quad.x += o.x * outlineWidth * layoutScale;
-        quad.y += o.y * outlineWidth * layoutScale;
-        out.AddQuad(*font->atlas(), quad, g.uv, rim, clip);
-      }
-    }
+    for (const TextLayout::Glyph& g : layout.glyphs)
+      for (const Vec2& o : offsets) add(g, o * outlineWidth * layoutScale, rim);
   }
-  for (const TextLayout::Glyph& g : layout.glyphs) out.AddQuad(*font->atlas(), g.quad, g.uv, c, clip);
+  for (const TextLayout::Glyph& g : layout.glyphs) add(g, Vec2(0.0f), c);
 }
 
 }  // namespace velora

@@ -22,6 +22,9 @@ class UiTexture {
   std::vector<uint8_t>& pixels() { return pixels_; }
   const std::vector<uint8_t>& pixels() const { return pixels_; }
   void Touch() { ++version_; }
+  // Texels from the left edge whose alpha is a glyph's signed distance (Font), not coverage:
+  // the draw device turns them into a smooth edge one screen pixel wide.
+  int distanceFieldColumns = 0;
 
  private:
   int width_;

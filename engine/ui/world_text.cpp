@@ -13,8 +13,8 @@
 namespace velora {
 namespace {
 
-// Coverage from which a baked pixel counts as ink: about the glyph's outline.
-constexpr uint8_t INK_ALPHA = 110;
+// A baked texel is ink from the glyph's outline inwards (the font's texels are distances).
+constexpr uint8_t INK_ALPHA = Font::EDGE_VALUE;
 
 void AddQuad(Mesh& mesh, const Vec2& min, const Vec2& max, float z, const Vec4& color) {
   const uint32_t base = static_cast<uint32_t>(mesh.positions.size());

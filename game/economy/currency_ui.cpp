@@ -57,7 +57,13 @@ void CurrencyUI::Awake() {
 void CurrencyUI::Start() {
   // The UI root's currency display is this one: it shows, hides and refreshes these counters.
   if (GameUI* ui = The::gameUI) {
-    if (ui->currencyObject && ui->currencyObject != &gameObject()) ui->currencyObject->SetActive(false);
+    if (ui->currencyObject && ui->currencyObject != &gameObject()) {
+      // The main menu opens before this first frame and has shown or hidden the root's own
+      // display by then: these counters keep its choice (none on a first launch).
+      const bool shown = ui->currencyObject->activeSelf();
+      ui->currencyObject->SetActive(false);
+      if (!shown) gameObject().SetActive(false);
+    }
     ui->currencyObject = &gameObject();
     ui->currencyAnimator = animator;
     ui->currency = this;

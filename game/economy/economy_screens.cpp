@@ -67,7 +67,8 @@ void BuildUpgradeButtons(RectTransform& root) {
   if (!menu) return;
   RectTransform* menuRect = menu->gameObject().GetComponent<RectTransform>();
   if (!menuRect) return;
-  const float bottom = UiTheme::Get().safeArea.bottom + 160.0f;
+  // A row just above the banner's margin: the parked vehicle stands in the view above it.
+  const float bottom = UiTheme::Get().safeArea.bottom + 24.0f;
   const UpgradeButton::UpgradeType types[] = {UpgradeButton::UpgradeType::Speed, UpgradeButton::UpgradeType::CoinBonus,
                                               UpgradeButton::UpgradeType::StartBoost};
   for (int i = 0; i < 3; ++i) {

@@ -57,7 +57,8 @@ const int UpgradeButton::BURST_STATE = Animator::StringToHash("Burst");
 
 UpgradeButton& UpgradeButton::Build(RectTransform& parent, UpgradeType type, const Vec2& anchor, const Vec2& offset) {
   const UiTheme& theme = UiTheme::Get();
-  const Vec2 size(300.0f, 310.0f);
+  // Low, so that the row under the parked vehicle leaves it in view on a 9:16 phone.
+  const Vec2 size(300.0f, 250.0f);
   const char* names[] = {"SpeedUpgradeButton", "CoinBonusUpgradeButton", "StartBoostUpgradeButton"};
   RectTransform& rect = ScreenWidgets::Pinned(parent, names[static_cast<int>(type)], anchor, size, offset);
   UpgradeButton& upgrade = rect.gameObject().AddComponent<UpgradeButton>();
@@ -72,18 +73,19 @@ UpgradeButton& UpgradeButton::Build(RectTransform& parent, UpgradeType type, con
   upgrade.backgroundImage = button.gameObject().GetComponent<UiImage>();
   RectTransform& face = ScreenWidgets::Face(button);
   upgrade.titleText = &ScreenWidgets::Label(face, "Title", "", 40.0f);
-  RectOf(*upgrade.titleText).Pin(Vec2(0.5f, 1.0f), Vec2(290.0f, 64.0f), Vec2(0.0f, -14.0f));
-  RectOf(ScreenWidgets::Icon(face, "Icon", IconOf(type))).Pin(Vec2(0.5f, 1.0f), Vec2(84.0f), Vec2(0.0f, -78.0f));
+  RectOf(*upgrade.titleText).Pin(Vec2(0.5f, 1.0f), Vec2(290.0f, 60.0f), Vec2(0.0f, -10.0f));
+  // The icon beside the percentage, in the row under the title.
+  RectOf(ScreenWidgets::Icon(face, "Icon", IconOf(type))).Pin(Vec2(0.5f, 1.0f), Vec2(72.0f), Vec2(-80.0f, -76.0f));
   upgrade.percentageText = &ScreenWidgets::Label(face, "Percentage", "10%", 56.0f);
-  RectOf(*upgrade.percentageText).Pin(Vec2(0.5f, 0.0f), Vec2(290.0f, 70.0f), Vec2(0.0f, 86.0f));
+  RectOf(*upgrade.percentageText).Pin(Vec2(0.5f, 0.0f), Vec2(180.0f, 70.0f), Vec2(36.0f, 98.0f));
   RectTransform& normal = ScreenWidgets::Pinned(face, "NormalContent", Vec2(0.5f, 0.0f), Vec2(290.0f, 80.0f),
-                                                Vec2(0.0f, 12.0f));
+                                                Vec2(0.0f, 8.0f));
   upgrade.normalContent = &normal.gameObject();
   upgrade.currencyIcon = &ScreenWidgets::Icon(normal, "Coin", "coin");
   RectOf(*upgrade.currencyIcon).Pin(Vec2(0.0f, 0.5f), Vec2(60.0f), Vec2(40.0f, 0.0f));
   upgrade.priceText = &ScreenWidgets::Label(normal, "Price", "200", 48.0f, TextAnchor::MiddleLeft);
   RectOf(*upgrade.priceText).Pin(Vec2(0.0f, 0.5f), Vec2(190.0f, 70.0f), Vec2(104.0f, 0.0f));
-  RectTransform& ad = ScreenWidgets::Pinned(face, "AdContent", Vec2(0.5f, 0.0f), Vec2(290.0f, 80.0f), Vec2(0.0f, 12.0f));
+  RectTransform& ad = ScreenWidgets::Pinned(face, "AdContent", Vec2(0.5f, 0.0f), Vec2(290.0f, 80.0f), Vec2(0.0f, 8.0f));
   upgrade.adContent = &ad.gameObject();
   RectOf(ScreenWidgets::Icon(ad, "Play", "play")).Pin(Vec2(0.0f, 0.5f), Vec2(60.0f), Vec2(40.0f, 0.0f));
   ScreenWidgets::Label(ad, "Free", Orvanta::getLocalizedString("free"), 48.0f, TextAnchor::MiddleLeft)

@@ -39,6 +39,8 @@ const Vec2 TOP_RIGHT(1.0f, 1.0f);
 const Vec2 CENTER(0.5f, 0.5f);
 const Vec2 BOTTOM(0.5f, 0.0f);
 constexpr float START_HINT_HEIGHT = 0.54f;  // of the screen, from the bottom
+// The currency counters' two rows under the top margin (coins, then gems) and a gap.
+constexpr float COUNTERS_HEIGHT = 240.0f;
 
 
 }  // namespace
@@ -57,9 +59,10 @@ GameUI& GameUIBuilder::Build(Scene& scene) {
 
   BuildHud(root, prototype);
 
-  // The environment progress (kept as data by the world's choice) above the HUD's bar.
+  // The environment progress (kept as data by the world's choice) under the HUD's bar, and
+  // below the currency counters' second row, which its title would touch on a narrow canvas.
   RectTransform& progress = W::Pinned(root, "EnvironmentProgress", TOP, Vec2(900.0f, 200.0f),
-                                      Vec2(0.0f, -theme.safeArea.top - 140.0f));
+                                      Vec2(0.0f, -theme.safeArea.top - COUNTERS_HEIGHT));
   EnvironmentProgressionHudUI& data = progress.gameObject().AddComponent<EnvironmentProgressionHudUI>();
   EnvironmentProgressionView& view = progress.gameObject().AddComponent<EnvironmentProgressionView>();
   view.data = &data;
@@ -196,17 +199,18 @@ void GameUIBuilder::BuildMainMenu(RectTransform& screens) {
 
   // Settings top left under the notch; shop and duel on the right, below the currency.
   const float icon = theme.button.iconButtonSize;
+  const float belowCounters = -theme.safeArea.top - COUNTERS_HEIGHT;
   UiButton& settings = W::IconButton(rect, "SettingsButton", W::Style::Secondary, "gear", [&menu] { menu.SettingsButton(); });
   RectOf(settings).Pin(TOP_LEFT, Vec2(icon, icon), Vec2(theme.safeArea.side, -theme.safeArea.top));
   menu.settingsButton = &settings;
   UiButton& shop = W::IconButton(rect, "ShopButton", W::Style::Primary, "bag", [&menu] { menu.ShopButton(); });
-  RectOf(shop).Pin(TOP_RIGHT, Vec2(icon, icon), Vec2(-theme.safeArea.side, -theme.safeArea.top - 190.0f));
+  RectOf(shop).Pin(TOP_RIGHT, Vec2(icon, icon), Vec2(-theme.safeArea.side, belowCounters));
   menu.shopButton = &shop;
 
   RectTransform& advanced = W::Rect(rect, "AdvancedContent");
   menu.advancedContent = &advanced.gameObject();
   UiButton& duel = W::IconButton(advanced, "DuelButton", W::Style::Secondary, "trophy", [&menu] { menu.DuelsButton(); });
-  RectOf(duel).Pin(TOP_RIGHT, Vec2(icon, icon), Vec2(-theme.safeArea.side, -theme.safeArea.top - 190.0f - icon - 36.0f));
+  RectOf(duel).Pin(TOP_RIGHT, Vec2(icon, icon), Vec2(-theme.safeArea.side, belowCounters - icon - 36.0f));
   menu.duelButton = &duel;
 }
 

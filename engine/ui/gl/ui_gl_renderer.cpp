@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "engine/render/gl/gl_program.hpp"
+#include "engine/ui/font.hpp"
 
 namespace velora {
 namespace {
@@ -28,8 +29,18 @@ precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
+uniform float uDistanceFieldEnd;  // u below which alpha is a glyph's signed distance
+uniform float uEdge;              // that distance on the glyph's outline
 out vec4 fragColor;
-void main() { fragColor = texture(uTexture, vUv) * vColor; }
+void main() {
+  vec4 texel = texture(uTexture, vUv);
+  // A smooth step one screen pixel wide at any scale; the derivative is taken outside the
+  // choice, where every fragment of the quad takes it.
+  float halfPixel = max(0.5 * fwidth(texel.a), 0.001);
+  float ink = smoothstep(uEdge - halfPixel, uEdge + halfPixel, texel.a);
+  float alpha = vUv.x < uDistanceFieldEnd ? ink : texel.a;
+  fragColor = vec4(texel.rgb, alpha) * vColor;
+}
 )";
 
 struct Texture {
@@ -43,6 +54,7 @@ struct UiGlRenderer::Impl {
   std::string error;
   GLuint program = 0;
   GLint screenLocation = -1;
+  GLint distanceFieldEndLocation = -1;
   GLuint vao = 0;
   GLuint vertexBuffer = 0;
   GLuint indexBuffer = 0;
@@ -80,6 +92,8 @@ UiGlRenderer::UiGlRenderer() : impl_(std::make_unique<Impl>()) {
   d.screenLocation = glGetUniformLocation(d.program, "uScreen");
   glUseProgram(d.program);
   glUniform1i(glGetUniformLocation(d.program, "uTexture"), 0);
+  glUniform1f(glGetUniformLocation(d.program, "uEdge"), static_cast<float>(Font::EDGE_VALUE) / 255.0f);
+  d.distanceFieldEndLocation = glGetUniformLocation(d.program, "uDistanceFieldEnd");
 
   glGenVertexArrays(1, &d.vao);
   glGenBuffers(1, &d.vertexBuffer);
@@ -142,6 +156,8 @@ void UiGlRenderer::Draw(const UiDrawList& list, int screenWidth, int screenHeigh
     }
     if (batch.indexCount == 0) continue;
     glBindTexture(GL_TEXTURE_2D, d.TextureFor(*batch.texture));
+    glUniform1f(d.distanceFieldEndLocation,
+                static_cast<float>(batch.texture->distanceFieldColumns) / static_cast<float>(batch.texture->width()));
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(static_cast<uintptr_t>(batch.indexStart) * sizeof(uint32_t)));
   }
