@@ -81,7 +81,7 @@ const char* SAVE = R"({"saveVersion": "0.4",
 class ShopGameTest : public test::ScreenGameFixture {
  protected:
   void TearDown() override {
-    ShopBot::visits = false;
+    ShopBot::visits = true;
     GameFixture::TearDown();
   }
   void SetUp() override {

@@ -18,10 +18,12 @@ class ShopBot {
   // Where to tap now (pixels): false when the shop wants nothing.
   static bool Target(Vec2& pixels);
   static void Reset();
-  // Whether the bot visits the shop at all: off unless a run asks for it, so that the runner's
-  // and the page's level lines, and the runs that keep a level as its save has it, stay as
-  // they were. (The economy's switch for shopping, EconomyBot::shops, turns it off too.)
-  static inline bool visits = false;
+  // Whether the bot visits the shop at all: on wherever it plays through the screens (the
+  // headless runner, the window's --bot, the page). A run that keeps a level as its save has
+  // it switches the economy's shopping off (EconomyBot::shops: --no-shopping, the sword ring
+  // test), and that keeps the bot out of the shop too: a skin bought on the way would change
+  // the race it looks at.
+  static inline bool visits = true;
 
   struct Counts {
     int visits = 0;

@@ -45,11 +45,15 @@ for trial in 1 2 3 4 5; do
   done
   paid="$(grep -c '^ledger: paid' "$WORK/out$trial" || true)"
   before="$(balance "$save" 1)"
-  # The restart reads the save whole (an unreadable file would be kept as .bad and reset).
-  "$RUNNER" --levels 1 --seed "$trial" --data "$data" >"$WORK/again$trial" 2>&1 || fail "restart $trial exited $?"
+  # The restart reads the save whole (an unreadable file would be kept as .bad and reset): it
+  # ends with the saved gems and what its level paid, less what it spent (the bot's shop visit
+  # may buy a gem skin).
+  "$RUNNER" --levels 1 --seed "$trial" --data "$data" --economy-log >"$WORK/again$trial" 2>&1 || fail "restart $trial exited $?"
   [ ! -e "$save.bad" ] || fail "trial $trial: the save was unreadable after the kill"
   gems="$(sed -n 's/^economy: coins=[0-9]* gems=\([0-9]*\).*/\1/p' "$WORK/again$trial")"
-  [ -n "$gems" ] && [ "$gems" -ge "$before" ] || fail "trial $trial: the restart had $gems gems, the save $before"
+  spent="$(awk '$1 == "ledger:" && $2 == "spent" && $3 == "gems" { s += $4 } END { printf "%d\n", int(s + 0.999) }' "$WORK/again$trial")"
+  [ -n "$gems" ] && [ "$((gems + spent))" -ge "$before" ] ||
+    fail "trial $trial: the restart had $gems gems after spending $spent, the save $before"
   echo "trial $trial: killed after ${delay}s with $paid payments logged; the save held them and the restart played on"
 done
 echo "economy kill restart: ok"
