@@ -201,3 +201,30 @@ TEST_F(SettingsTest, TheSocialAndStorePagesAreSettingsAndOnlyWebAddressesAreTake
   EXPECT_TRUE(LogMentions("\"applicationId\" must be"));
   EXPECT_TRUE(LogMentions("\"storeAddress\" must be"));
 }
+
+TEST_F(SettingsTest, TheCrossPromotedPageIsASettingThatOnlyTakesWebAddressesOrNothing) {
+  const PublisherSettings defaults;
+  EXPECT_EQ(defaults.crossPromotionAddress.rfind("https://", 0), 0u) << defaults.crossPromotionAddress;
+  EXPECT_FALSE(defaults.crossPromotionTitle.empty());
+  struct Case {
+    const char* file;
+    std::string address;  // what is taken
+    bool refused;
+  };
+  const Case cases[] = {
+      {R"({"crossPromotionAddress": "https://games.example.org/next", "crossPromotionTitle": "Next Game"})",
+       "https://games.example.org/next", false},
+      {R"({"crossPromotionAddress": ""})", "", false},  // switched off
+      {R"({"crossPromotionAddress": "intent://launch#Intent;end"})", defaults.crossPromotionAddress, true},
+      {R"({"crossPromotionAddress": 3})", defaults.crossPromotionAddress, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    Log::Clear();
+    WriteSettingsFile(c.file);
+    const PublisherSettings settings = PublisherSettings::Load(Line({}), Environment());
+    EXPECT_EQ(settings.crossPromotionAddress, c.address);
+    EXPECT_EQ(LogMentions("\"crossPromotionAddress\" must be"), c.refused);
+    EXPECT_FALSE(LogMentions("intent://")) << "a refused value is not echoed";
+  }
+}

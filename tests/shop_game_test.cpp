@@ -39,6 +39,7 @@
 #include "game/services/ad_presenter.hpp"
 #include "game/services/orvanta.hpp"
 #include "game/shop/gem_offer_shop_element.hpp"
+#include "game/screens/watch_ad_button.hpp"
 #include "game/shop/shop_item.hpp"
 #include "game/shop/shop_screen.hpp"
 #include "game/shop/shop_tab.hpp"
@@ -400,6 +401,8 @@ TEST_F(ShopGameTest, TheFreeCurrencyOfferRotatesItsFacesAndPaysOnlyForAWatchedAd
       ads_->outcome = AdPresenter::Outcome::ClosedEarly;
       ASSERT_TRUE(TapButton(offer.watchAdButton));
       EXPECT_DOUBLE_EQ(Coins(), before) << "a closed ad pays nothing";
+      EXPECT_FALSE(offer.watchAdButton->interactable) << "the button waits before it asks for an ad again";
+      ASSERT_TRUE(FramesUntil([&offer] { return offer.watchAdButton->interactable; }, static_cast<int>(1.5f / FRAME_TIME)));
       ads_->outcome = AdPresenter::Outcome::Earned;
       ASSERT_TRUE(TapButton(offer.watchAdButton));
       EXPECT_DOUBLE_EQ(Coins(), before + ShopOfferRules::CoinAmount());

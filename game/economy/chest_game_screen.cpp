@@ -13,6 +13,7 @@
 #include "engine/ui/ui_button.hpp"
 #include "engine/ui/ui_image.hpp"
 #include "engine/ui/ui_text.hpp"
+#include "game/screens/watch_ad_button.hpp"
 #include "engine/ui/canvas_group.hpp"
 #include "game/screens/ui_animations.hpp"
 #include "game/core/game_logic.hpp"
@@ -178,9 +179,10 @@ ChestGameScreen& ChestGameScreen::Build(RectTransform& uiRoot) {
   for (int i = 0; i < ChestGame::CHEST_COUNT; ++i) screen.chestButtons.push_back(&BuildChest(chests, i, screen));
   screen.tooltip = nullptr;
 
-  screen.moreKeysButton = &PlacedButton(root, "MoreKeysButton", Style::Rewarded, "+3",
-                                        [self] { self->MoreKeysAdButton(); }, Vec2(760.0f, 180.0f), 400.0f);
-  RectOf(ScreenWidgets::Icon(ScreenWidgets::Face(*screen.moreKeysButton), "KeyIcon", "key", theme.colors.keys))
+  screen.moreKeysButton =
+      &ScreenWidgets::AdButton(root, "MoreKeysButton", "+3", MORE_KEYS_PLACE, [self] { self->MoreKeysAdButton(); });
+  RectOf(*screen.moreKeysButton).Pin(Vec2(0.5f, 0.0f), Vec2(760.0f, 180.0f), Vec2(0.0f, 400.0f));
+  RectOf(ScreenWidgets::Icon(ScreenWidgets::Content(*screen.moreKeysButton), "KeyIcon", "key", theme.colors.keys))
       .Pin(Vec2(1.0f, 0.5f), Vec2(100.0f), Vec2(-70.0f, 0.0f));
   screen.noThanksButton = &PlacedButton(root, "NoThanksButton", Style::Secondary,
                                         Orvanta::getLocalizedString("noThanks"), [self] { self->NoThanksButton(); },
@@ -464,8 +466,7 @@ Sequence ChestGameScreen::EndButtonsSequence(bool afterClaim) {
   const bool closedLeft =
       std::any_of(chestButtons.begin(), chestButtons.end(), [](const ChestButton* c) { return !c->opened; });
   if (closedLeft && game_.CanGetMoreKeys()) {
-    Show(moreKeysButton, true);
-    if (moreKeysButton) moreKeysButton->interactable = Orvanta::isRewardedAvailable(MORE_KEYS_PLACE);
+    Show(moreKeysButton, true);  // it takes presses once an ad is there
     co_await WaitSeconds{Orvanta::gameConfig().noThanksButtonTimeout};
     Show(noThanksButton, true);
   } else {
@@ -477,7 +478,7 @@ void ChestGameScreen::MoreKeysAdButton() {
   GameUILinks::Current().ClickFeedback();
   adFlow_.Show(MORE_KEYS_PLACE,
                {[this](bool on) {
-                  if (moreKeysButton) moreKeysButton->interactable = on;
+                  if (moreKeysButton && !on) moreKeysButton->Hold();
                   if (noThanksButton) noThanksButton->interactable = on;
                 },
                 [this] {
@@ -485,7 +486,8 @@ void ChestGameScreen::MoreKeysAdButton() {
                   StartSequence(GetKeysSequence());
                 },
                 [this] {
-                  if (moreKeysButton) moreKeysButton->interactable = Orvanta::isRewardedAvailable(MORE_KEYS_PLACE);
+                  // Not watched: the button asks again for an ad, after its wait.
+                  if (moreKeysButton && moreKeysButton->gameObject().activeInHierarchy()) moreKeysButton->CheckAd(false);
                 }});
 }
 
@@ -494,7 +496,6 @@ Sequence ChestGameScreen::GetKeysSequence() {
   game_.GetKeys();
   Show(moreKeysButton, false);
   Show(noThanksButton, false);
-  if (moreKeysButton) moreKeysButton->interactable = true;
   Show(chooseChest, true);
   for (KeyIndicator* slot : keyIndicators) {
     slot->SetActive();

@@ -21,6 +21,7 @@ class RectTransform;
 class UiButton;
 class UiImage;
 class UiText;
+class WatchAdButton;
 
 class ChestButton : public ComponentOf<ChestButton> {
  public:
@@ -62,7 +63,7 @@ class ChestGameScreen : public ComponentOf<ChestGameScreen, MenuScreen> {
   std::vector<KeyIndicator*> keyIndicators;
   std::vector<KeyIndicator*> introScreenKeyIndicators;
   UiButton* continueButton = nullptr;
-  UiButton* moreKeysButton = nullptr;
+  WatchAdButton* moreKeysButton = nullptr;
   UiButton* noThanksButton = nullptr;
   UiButton* claimButton = nullptr;
   UiButton* getRewardButton = nullptr;

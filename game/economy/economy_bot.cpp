@@ -10,6 +10,7 @@
 #include "game/core/game_logic.hpp"
 #include "game/core/the.hpp"
 #include "game/economy/chest_game_screen.hpp"
+#include "game/screens/watch_ad_button.hpp"
 #include "game/economy/level_complete_screen.hpp"
 #include "game/economy/reward_pop_up.hpp"
 #include "game/economy/upgrade_button.hpp"

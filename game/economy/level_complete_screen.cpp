@@ -10,6 +10,7 @@
 #include "engine/ui/ui_button.hpp"
 #include "engine/ui/ui_image.hpp"
 #include "engine/ui/ui_text.hpp"
+#include "game/screens/watch_ad_button.hpp"
 #include "game/core/game_logic.hpp"
 #include "game/core/game_logic_links.hpp"
 #include "game/core/the.hpp"
@@ -51,6 +52,14 @@ UiButton& PlacedButton(RectTransform& parent, const std::string& name, Style sty
   return button;
 }
 
+// A rewarded offer's button for `place`, placed as PlacedButton places.
+WatchAdButton& PlacedAdButton(RectTransform& parent, const std::string& name, const std::string& label,
+                              const char* place, std::function<void()> onClick, const Vec2& size, float y) {
+  WatchAdButton& button = ScreenWidgets::AdButton(parent, name, label, place, std::move(onClick));
+  RectOf(button).Pin(Vec2(0.5f, 0.0f), size, Vec2(0.0f, y));
+  return button;
+}
+
 // The label of a button's face.
 UiText* LabelOf(UiButton& button) { return ScreenWidgets::Face(button).gameObject().GetComponentInChildren<UiText>(true); }
 
@@ -61,6 +70,21 @@ LevelCompleteScreen& LevelCompleteScreen::Build(RectTransform& uiRoot) {
   RectTransform& root = RectOf(screen);
   // Darkened edges in the stage's colour, under everything else on the screen.
   screen.vignette = &ScreenWidgets::Icon(root, "Vignette", "vignette", Vec4(0.0f, 0.0f, 0.0f, 1.0f));
+
+  // Another of the publisher's games, top left, clear of the counters and the place.
+  const UiTheme& theme = UiTheme::Get();
+  LevelCompleteScreen* promoted = &screen;
+  UiButton& promotion = ScreenWidgets::Button(root, "CrossPromotionButton", Style::Secondary, "",
+                                              [promoted] { promoted->CrossPromotionButton(); });
+  RectOf(promotion).Pin(Vec2(0.0f, 1.0f), Vec2(460.0f, 170.0f), Vec2(theme.safeArea.side, -theme.safeArea.top));
+  screen.crossPromotionPanel = &promotion.gameObject();
+  RectTransform& promotionFace = ScreenWidgets::Face(promotion);
+  RectOf(ScreenWidgets::Icon(promotionFace, "Icon", "kart")).Pin(Vec2(0.0f, 0.5f), Vec2(96.0f), Vec2(26.0f, 0.0f));
+  ScreenWidgets::Label(promotionFace, "MoreGames", Orvanta::getLocalizedString("moreGames"), theme.type.small,
+                       TextAnchor::MiddleLeft)
+      .gameObject().GetComponent<RectTransform>()->Pin(Vec2(0.0f, 0.5f), Vec2(320.0f, 56.0f), Vec2(136.0f, 30.0f));
+  screen.crossPromotionTitle = &ScreenWidgets::Label(promotionFace, "Title", "", theme.type.body, TextAnchor::MiddleLeft);
+  RectOf(*screen.crossPromotionTitle).Pin(Vec2(0.0f, 0.5f), Vec2(320.0f, 64.0f), Vec2(136.0f, -28.0f));
 
   // The place, over the parked vehicle: outlined text on the 3D view.
   RectTransform& holder = ScreenWidgets::Pinned(root, "FinishContentHolder", Vec2(0.5f, 1.0f), Vec2(1000.0f, 560.0f),
@@ -154,10 +178,10 @@ LevelCompleteScreen& LevelCompleteScreen::Build(RectTransform& uiRoot) {
 
   screen.moreGemsButtonContent = group("MoreGemsButtonContent");
   RectTransform& moreGems = *screen.moreGemsButtonContent->GetComponent<RectTransform>();
-  screen.moreGemsButton = &PlacedButton(moreGems, "MoreGemsButton", Style::Rewarded, "+40",
-                                        [self] { self->MoreGemsButton(); }, big, upper);
+  screen.moreGemsButton = &PlacedAdButton(moreGems, "MoreGemsButton", "+40", MORE_GEMS_PLACE,
+                                          [self] { self->MoreGemsButton(); }, big, upper);
   screen.adGemsText = LabelOf(*screen.moreGemsButton);
-  ScreenWidgets::Icon(ScreenWidgets::Face(*screen.moreGemsButton), "GemIcon", "gem")
+  ScreenWidgets::Icon(ScreenWidgets::Content(*screen.moreGemsButton), "GemIcon", "gem")
       .gameObject().GetComponent<RectTransform>()->Pin(Vec2(1.0f, 0.5f), Vec2(96.0f), Vec2(-70.0f, 0.0f));
   screen.moreGemsNoThanksButton = &PlacedButton(moreGems, "MoreGemsNoThanksButton", Style::Secondary,
                                                 Orvanta::getLocalizedString("noThanks"), [self] { self->NoThanksButton(); },
@@ -165,8 +189,8 @@ LevelCompleteScreen& LevelCompleteScreen::Build(RectTransform& uiRoot) {
 
   screen.doubleButtonContent = group("DoubleButtonContent");
   RectTransform& doubleXp = *screen.doubleButtonContent->GetComponent<RectTransform>();
-  screen.doubleButton = &PlacedButton(doubleXp, "DoubleButton", Style::Rewarded, "+20%",
-                                      [self] { self->DoubleXpButton(); }, big, upper);
+  screen.doubleButton = &PlacedAdButton(doubleXp, "DoubleButton", "+20%", DOUBLE_XP_PLACE,
+                                        [self] { self->DoubleXpButton(); }, big, upper);
   screen.doubleButtonText = LabelOf(*screen.doubleButton);
   screen.doubleNoThanksButton = &PlacedButton(doubleXp, "DoubleNoThanksButton", Style::Secondary,
                                               Orvanta::getLocalizedString("noThanks"), [self] { self->NoThanksButton(); }, small,
@@ -174,8 +198,8 @@ LevelCompleteScreen& LevelCompleteScreen::Build(RectTransform& uiRoot) {
 
   screen.rewardButtonContent = group("RewardButtonContent");
   RectTransform& claim = *screen.rewardButtonContent->GetComponent<RectTransform>();
-  screen.getRewardButton = &PlacedButton(claim, "GetRewardButton", Style::Rewarded, Orvanta::getLocalizedString("claim"),
-                                         [self] { self->AdRewardButton(); }, big, upper);
+  screen.getRewardButton = &PlacedAdButton(claim, "GetRewardButton", Orvanta::getLocalizedString("claim"), REWARD_PLACE,
+                                           [self] { self->AdRewardButton(); }, big, upper);
   screen.rewardNoThanksButton = &PlacedButton(claim, "RewardNoThanksButton", Style::Secondary,
                                               Orvanta::getLocalizedString("noThanks"), [self] { self->NoThanksButton(); }, small,
                                               lower);
@@ -183,10 +207,10 @@ LevelCompleteScreen& LevelCompleteScreen::Build(RectTransform& uiRoot) {
 
   screen.bonusLevelButtonContent = group("BonusLevelButtonContent");
   RectTransform& bonus = *screen.bonusLevelButtonContent->GetComponent<RectTransform>();
-  screen.bonusLevelAdButton = &PlacedButton(bonus, "BonusLevelAdButton", Style::Rewarded, "x5",
-                                            [self] { self->BonusAdButton(); }, big, upper);
+  screen.bonusLevelAdButton = &PlacedAdButton(bonus, "BonusLevelAdButton", "x5", BONUS_PLACE,
+                                              [self] { self->BonusAdButton(); }, big, upper);
   screen.bonusAdRewardText = LabelOf(*screen.bonusLevelAdButton);
-  ScreenWidgets::Icon(ScreenWidgets::Face(*screen.bonusLevelAdButton), "CoinIcon", "coin")
+  ScreenWidgets::Icon(ScreenWidgets::Content(*screen.bonusLevelAdButton), "CoinIcon", "coin")
       .gameObject().GetComponent<RectTransform>()->Pin(Vec2(1.0f, 0.5f), Vec2(96.0f), Vec2(-70.0f, 0.0f));
   screen.bonusNoThanksButton = &PlacedButton(bonus, "BonusNoThanksButton", Style::Secondary,
                                              Orvanta::getLocalizedString("noThanks"), [self] { self->NoThanksButton(); }, small,
@@ -198,6 +222,7 @@ void LevelCompleteScreen::Open(bool useAnimation, bool setPreviousMenu) {
   const GameSaveData& save = Var::gameSaveData();
   showPracticeContent = save.levelPack.tutorialLevel < 1;
   isBonusLevel = save.transitionLevelActive;
+  ShowCrossPromotion();
   if (vignette && The::world && The::world->currentVariation) vignette->color = The::world->currentVariation->vignetteColor;
   Show(practiceContent, false);
   Show(finishContent, !showPracticeContent);
@@ -226,6 +251,18 @@ void LevelCompleteScreen::Open(bool useAnimation, bool setPreviousMenu) {
   if (!showPracticeContent) SetupRewardObject();
   StartSequence(PayRaceSequence());
   StartSequence(OpenSequence());
+}
+
+void LevelCompleteScreen::ShowCrossPromotion() {
+  // Shown with the screen whenever the publisher has a game to offer.
+  const std::optional<CrossPromotionOffer> offer = Orvanta::crossPromotion();
+  Show(crossPromotionPanel, offer.has_value());
+  if (offer && crossPromotionTitle) crossPromotionTitle->text = offer->title;
+}
+
+void LevelCompleteScreen::CrossPromotionButton() {
+  GameUILinks::Current().ClickFeedback();
+  Orvanta::openCrossPromotion();
 }
 
 void LevelCompleteScreen::Refresh() {
@@ -304,13 +341,15 @@ void LevelCompleteScreen::SetButtonsInteractable(bool interactable) {
   for (UiButton* button : {continueButton, doubleNoThanksButton, moreGemsNoThanksButton, bonusNoThanksButton,
                            rewardNoThanksButton})
     if (button) button->interactable = interactable;
-  // An ad button is on only while an ad can be had at its place.
-  const std::pair<UiButton*, const char*> adButtons[] = {{moreGemsButton, MORE_GEMS_PLACE},
-                                                         {doubleButton, DOUBLE_XP_PLACE},
-                                                         {bonusLevelAdButton, BONUS_PLACE},
-                                                         {getRewardButton, REWARD_PLACE}};
-  for (const auto& [button, place] : adButtons)
-    if (button) button->interactable = interactable && Orvanta::isRewardedAvailable(place);
+  // An ad button is on only while an ad can be had at its place: it checks (at once when one
+  // is there) whenever its screen lets it, and one that is not shown checks as it appears.
+  for (WatchAdButton* button : {moreGemsButton, doubleButton, bonusLevelAdButton, getRewardButton}) {
+    if (!button) continue;
+    if (interactable && button->gameObject().activeInHierarchy())
+      button->CheckAd(true);
+    else
+      button->Hold();
+  }
 }
 
 bool LevelCompleteScreen::Pressable(const UiButton* button) const {
@@ -483,10 +522,12 @@ Sequence LevelCompleteScreen::GetXPSequence(LevelCompleteRewards::XpGain gain, b
   co_await ShowAfter(doubleNoThanksButton, 2.0f);
 }
 
-void LevelCompleteScreen::ShowAdOffer(UiButton* /*button*/, const char* adPlace, std::function<void()> grant) {
+void LevelCompleteScreen::ShowAdOffer(WatchAdButton* button, const char* adPlace, std::function<void()> grant) {
   GameUILinks::Current().ClickFeedback();
-  // Declined: the buttons come back on, each ad button as its availability says.
-  adFlow_.Show(adPlace, {[this](bool on) { SetButtonsInteractable(on); }, std::move(grant), nullptr});
+  // Declined: the buttons come back on, and the pressed one asks again after its wait.
+  adFlow_.Show(adPlace, {[this](bool on) { SetButtonsInteractable(on); }, std::move(grant), [button] {
+                           if (button && button->gameObject().activeInHierarchy()) button->CheckAd(false);
+                         }});
 }
 
 void LevelCompleteScreen::MoreGemsButton() {

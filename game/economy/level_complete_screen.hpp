@@ -22,6 +22,7 @@ class RectTransform;
 class UiButton;
 class UiImage;
 class UiText;
+class WatchAdButton;
 
 class LevelCompleteScreen : public ComponentOf<LevelCompleteScreen, MenuScreen> {
  public:
@@ -45,13 +46,13 @@ class LevelCompleteScreen : public ComponentOf<LevelCompleteScreen, MenuScreen> 
   UiText* bonusCurrencyText = nullptr;
   UiText* bonusAdRewardText = nullptr;
   UiButton* continueButton = nullptr;
-  UiButton* doubleButton = nullptr;
+  WatchAdButton* doubleButton = nullptr;
   UiButton* doubleNoThanksButton = nullptr;
-  UiButton* moreGemsButton = nullptr;
+  WatchAdButton* moreGemsButton = nullptr;
   UiButton* moreGemsNoThanksButton = nullptr;
-  UiButton* bonusLevelAdButton = nullptr;
+  WatchAdButton* bonusLevelAdButton = nullptr;
   UiButton* bonusNoThanksButton = nullptr;
-  UiButton* getRewardButton = nullptr;
+  WatchAdButton* getRewardButton = nullptr;
   UiButton* rewardNoThanksButton = nullptr;
   UiText* rewardNoThanksText = nullptr;
   UiText* currencyText = nullptr;
@@ -66,6 +67,8 @@ class LevelCompleteScreen : public ComponentOf<LevelCompleteScreen, MenuScreen> 
   RectTransform* rewardObjectSpace = nullptr;
   GameObject* itemRewardHolder = nullptr;
   UiImage* vignette = nullptr;              // the screen's edges, in the stage's vignette colour
+  GameObject* crossPromotionPanel = nullptr;  // another of the publisher's games, when there is one
+  UiText* crossPromotionTitle = nullptr;
   UiModelView* itemModelView = nullptr;     // the reward skin's turning model
   GameObject* itemStandIn = nullptr;        // the icon shown when there is no model
   GameObject* finishContent = nullptr;
@@ -110,6 +113,8 @@ class LevelCompleteScreen : public ComponentOf<LevelCompleteScreen, MenuScreen> 
   void RewardProgressAppear();
   void RewardZoomIn();
   void SetRewardProgress(float newProgress);
+  // The cross-promotion panel's tap: the promoted game's page.
+  void CrossPromotionButton();
 
   // The buttons a person could press now (shown and interactive), for the bot and tests.
   bool Pressable(const UiButton* button) const;
@@ -117,11 +122,12 @@ class LevelCompleteScreen : public ComponentOf<LevelCompleteScreen, MenuScreen> 
 
  private:
   void Refresh();
+  void ShowCrossPromotion();
   void SetupRewardObject();
   void RefreshRewardObject();
   void SetButtonsInteractable(bool interactable);
   void HideButtonGroups();
-  void ShowAdOffer(UiButton* button, const char* place, std::function<void()> grant);
+  void ShowAdOffer(WatchAdButton* button, const char* place, std::function<void()> grant);
   void GetMoreGems();
   void GetMoreBonusCurrency();
   void GetMoreXp();

@@ -7,6 +7,7 @@
 #include "engine/ui/ui_button.hpp"
 #include "engine/ui/ui_image.hpp"
 #include "engine/ui/ui_text.hpp"
+#include "game/screens/watch_ad_button.hpp"
 #include "game/screens/ui_animations.hpp"
 #include "game/screens/ui_theme.hpp"
 
@@ -76,8 +77,10 @@ Vec4 ScreenWidgets::EdgeColor(Style style) {
 namespace {
 
 // The edge is the button's own image; the face sits on it, raised by the edge height.
-UiButton& MakeButton(RectTransform& parent, const std::string& name, ScreenWidgets::Style style, float radius,
-                     std::function<void()> onClick) {
+// `prepare` runs before the button is first switched on.
+template <class B = UiButton>
+B& MakeButton(RectTransform& parent, const std::string& name, ScreenWidgets::Style style, float radius,
+              std::function<void()> onClick, const std::function<void(B&)>& prepare = {}) {
   const UiTheme& theme = UiTheme::Get();
   UiImage& edge = ScreenWidgets::Rounded(parent, name, ScreenWidgets::EdgeColor(style), radius);
   RectTransform& rect = *edge.gameObject().GetComponent<RectTransform>();
@@ -89,13 +92,16 @@ UiButton& MakeButton(RectTransform& parent, const std::string& name, ScreenWidge
   faceRect.sizeDelta = Vec2(0.0f, -theme.button.edgeHeight);
   faceRect.anchoredPosition = Vec2(0.0f, theme.button.edgeHeight * 0.5f);
   face.raycastTarget = false;
-  UiButton& button = edge.gameObject().AddComponent<UiButton>();
+  edge.gameObject().SetActive(false);
+  B& button = edge.gameObject().AddComponent<B>();
   button.onClick = std::move(onClick);
   button.pressedScale = theme.button.pressedScale;
   button.releaseSeconds = theme.button.releaseSeconds;
   const float darken = 1.0f - theme.button.pressedDarken;
   button.pressedColor = Vec4(darken, darken, darken, 1.0f);
   button.disabledColor = Vec4(0.6f, 0.6f, 0.65f, 0.7f);
+  if (prepare) prepare(button);
+  edge.gameObject().SetActive(true);
   return button;
 }
 
@@ -123,6 +129,34 @@ UiButton& ScreenWidgets::IconButton(RectTransform& parent, const std::string& na
   UiImage& image = Icon(face, "Icon", icon);
   image.gameObject().GetComponent<RectTransform>()->Stretch(size * 0.16f);
   return button;
+}
+
+WatchAdButton& ScreenWidgets::AdButton(RectTransform& parent, const std::string& name, const std::string& label,
+                                      const std::string& adKey, std::function<void()> onClick) {
+  const UiTheme& theme = UiTheme::Get();
+  // Its place is set before it is first switched on, so its first check asks for that place.
+  WatchAdButton& button = MakeButton<WatchAdButton>(parent, name, Style::Rewarded, theme.button.cornerRadius,
+                                                    std::move(onClick), [&adKey](WatchAdButton& b) { b.adKey = adKey; });
+  RectTransform& face = Face(button);
+  RectTransform& content = Rect(face, "Content");
+  button.contentHolder = &content.gameObject();
+  UiText& text = Label(content, "Label", label, theme.type.button);
+  text.wrap = false;
+  text.shadowColor = Vec4(Vec3(EdgeColor(Style::Rewarded)) * 0.6f, 0.8f);
+  text.shadowDistance = Vec2(0.0f, -4.0f);
+  Icon(content, "PlayIcon", "play").gameObject().GetComponent<RectTransform>()->Pin(Vec2(0.0f, 0.5f), Vec2(84.0f),
+                                                                                   Vec2(44.0f, 0.0f));
+  RectTransform& loading = Pinned(face, "Loading", Vec2(0.5f), Vec2(110.0f));
+  Icon(loading, "Badge", "ad").gameObject().GetComponent<RectTransform>()->Stretch();
+  loading.gameObject().AddComponent<CanvasGroup>();
+  loading.gameObject().AddComponent<UiAnimator>(UiAnimations::Get("AdLoading"));
+  button.loadingHolder = &loading.gameObject();
+  loading.gameObject().SetActive(false);
+  return button;
+}
+
+RectTransform& ScreenWidgets::Content(WatchAdButton& button) {
+  return button.contentHolder ? RectOf(*button.contentHolder) : Face(button);
 }
 
 RectTransform& ScreenWidgets::Face(UiButton& button) {

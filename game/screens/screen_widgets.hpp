@@ -23,6 +23,7 @@ namespace velora {
 class UiButton;
 class UiImage;
 class UiText;
+class WatchAdButton;
 
 // The layout rect of a UI object, or of the object a component sits on.
 inline RectTransform& RectOf(GameObject& object) { return *object.GetComponent<RectTransform>(); }
@@ -72,6 +73,13 @@ class ScreenWidgets {
   // (button size). At least the theme's minimum touch size; place it with its RectTransform.
   static UiButton& Button(RectTransform& parent, const std::string& name, Style style, const std::string& label,
                           std::function<void()> onClick);
+  // The button of a rewarded-ad offer: the rewarded look with the play triangle left, a
+  // WatchAdButton for `adKey` that takes presses only while an ad can be had there. Its label
+  // and icons sit in its content holder (Content), which gives way to a pulsing ad badge while
+  // it waits for an ad.
+  static WatchAdButton& AdButton(RectTransform& parent, const std::string& name, const std::string& label,
+                                 const std::string& adKey, std::function<void()> onClick);
+  static RectTransform& Content(WatchAdButton& button);
   // A round button with an icon and no label.
   static UiButton& IconButton(RectTransform& parent, const std::string& name, Style style, std::string_view icon,
                               std::function<void()> onClick);

@@ -29,6 +29,11 @@ void WatchAdButton::CheckAd(bool onEnable) {
   checkAdCoroutine = StartSequence(CheckAdSequence(onEnable));
 }
 
+void WatchAdButton::Hold() {
+  StopSequence(checkAdCoroutine);
+  interactable = false;
+}
+
 void WatchAdButton::ShowReady(bool ready) {
   interactable = ready;
   checkingForAd = !ready;

@@ -24,6 +24,9 @@ class WatchAdButton : public ComponentOf<WatchAdButton, UiButton> {
   SequenceHandle checkAdCoroutine;
 
   void CheckAd(bool onEnable);
+  // Takes no presses and stops a running check until the next CheckAd (its screen has switched
+  // its buttons off, an ad playing).
+  void Hold();
 
  protected:
   void Start() override;

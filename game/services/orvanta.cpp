@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/log.hpp"
+#include "engine/platform/device.hpp"
 #include "engine/storage/content_folder.hpp"
 #include "game/services/ad_service.hpp"
 #include "game/services/analytics_log.hpp"
@@ -31,6 +32,8 @@ struct Facade {
   std::shared_ptr<ScriptedAdPresenter> scripted;  // the settings' presenter, when it is the one in use
   std::shared_ptr<PromptPresenter> prompts;
   ConsentState consent;
+  std::shared_ptr<CrossPromotion> crossPromotion;  // none: the settings' page
+  int crossPromotionOpens = 0;
   bool bannerWanted = false;  // asked for; goes up once there is a presenter
   bool banner = false;
   int rateAppPrompts = 0;
@@ -182,6 +185,26 @@ void Orvanta::showCustomRateAppPopup() {
   else
     Log::Info("publisher services: rating prompt shown");
 }
+
+std::optional<CrossPromotionOffer> Orvanta::crossPromotion() {
+  Facade& state = State();
+  if (!state.crossPromotion)
+    state.crossPromotion = std::make_shared<SettingsCrossPromotion>(state.settings.crossPromotionTitle,
+                                                                    state.settings.crossPromotionAddress);
+  return state.crossPromotion->Current();
+}
+
+bool Orvanta::openCrossPromotion() {
+  const std::optional<CrossPromotionOffer> offer = crossPromotion();
+  if (!offer) return false;
+  ++State().crossPromotionOpens;
+  Track("crossPromotionOpened", {{"title", offer->title}});
+  return Device::OpenUrl(offer->address);
+}
+
+int Orvanta::crossPromotionOpens() { return State().crossPromotionOpens; }
+
+void Orvanta::setCrossPromotion(std::shared_ptr<CrossPromotion> source) { State().crossPromotion = std::move(source); }
 
 void Orvanta::revokeGdprConsent() {
   Facade& state = State();

@@ -6,13 +6,15 @@
 //
 // Behind it: RemoteConfigSource (configuration delivery with cache), LocalizedTexts,
 // AdService with an AdPresenter, AnalyticsLog (analytics.jsonl in the data folder) and
-// ConsentState. Operation names are the facade's own, in lower camel case.
+// ConsentState, and a CrossPromotion source. Operation names are the facade's own, in lower camel case.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "game/services/ad_presenter.hpp"
+#include "game/services/cross_promotion.hpp"
 #include "game/services/orvanta_config.hpp"
 #include "game/services/orvanta_game_config.hpp"
 #include "game/services/prompt_presenter.hpp"
@@ -65,6 +67,14 @@ class Orvanta {
   static void trackLevelExtraCompleted(int coins);
   static void trackLevelExtraFailed(int coins);
   static void trackItem(const std::string& name);
+
+  // Cross-promotion: what to offer now (nothing when there is nothing to promote), and the
+  // player's tap on it, which opens its page in the system's browser and is recorded.
+  static std::optional<CrossPromotionOffer> crossPromotion();
+  static bool openCrossPromotion();
+  static int crossPromotionOpens();
+  // Replaces where offers come from (a publisher network); the settings' page otherwise.
+  static void setCrossPromotion(std::shared_ptr<CrossPromotion> source);
 
   static void showCustomRateAppPopup();
   static void revokeGdprConsent();

@@ -134,6 +134,14 @@ bool PublisherSettings::ReadFile(const std::string& path) {
   readAddress("mellbrookFacebookAddress", mellbrookFacebookAddress);
   readAddress("mellbrookInstagramAddress", mellbrookInstagramAddress);
   readAddress("storeAddress", storeAddress);
+  // The cross-promoted page may also be switched off with an empty text.
+  if (const auto found = root.find("crossPromotionAddress"); found != root.end()) {
+    if (found->is_string() && (found->get<std::string>().empty() || Device::IsWebAddress(found->get<std::string>())))
+      crossPromotionAddress = found->get<std::string>();
+    else
+      reject("crossPromotionAddress", "an http or https address, or empty");
+  }
+  readText("crossPromotionTitle", crossPromotionTitle);
   if (const auto found = root.find("applicationId"); found != root.end()) {
     if (found->is_string() && IsApplicationId(found->get<std::string>()))
       applicationId = found->get<std::string>();

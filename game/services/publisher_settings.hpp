@@ -7,7 +7,8 @@
 // Settings file keys: "appKey", "attributionKey", "remoteConfig", "remoteConfigTimeoutMs",
 // "adOutcome", "interstitialLevelGap", "interstitialMinSeconds", the social pages
 // "drovikFacebookAddress", "drovikInstagramAddress", "mellbrookFacebookAddress",
-// "mellbrookInstagramAddress", and the store page "storeAddress" with "applicationId".
+// "mellbrookInstagramAddress", the store page "storeAddress" with "applicationId", and the
+// cross-promoted page "crossPromotionAddress" (empty: none) with its "crossPromotionTitle".
 #include <functional>
 #include <string>
 #include <vector>
@@ -45,6 +46,10 @@ struct PublisherSettings {
   std::string storeAddress = "https://play.google.com/store/apps/details?id={applicationId}";
   // The store address with the identifier in its place.
   std::string StorePageAddress() const;
+  // The page the level complete screen's cross-promotion panel offers (http or https; empty
+  // switches the panel off) and the name it shows for it.
+  std::string crossPromotionAddress = "https://play.google.com/store/apps/developer?id=Drovik+Games";
+  std::string crossPromotionTitle = "Drovik Games";
 
   using Environment = std::function<const char*(const char*)>;
 

@@ -6,6 +6,7 @@
 #include "engine/ui/ui_button.hpp"
 #include "engine/ui/ui_image.hpp"
 #include "engine/ui/ui_text.hpp"
+#include "game/screens/watch_ad_button.hpp"
 #include "game/economy/currency_ui.hpp"
 #include "game/economy/wallet.hpp"
 #include "game/screens/game_ui_links.hpp"
@@ -35,7 +36,7 @@ void GemOfferShopElement::SetupByType(ShopOfferType offerType) {
   const char* icon = coins ? "coin" : "gem";
   if (currencyChestIcon) currencyChestIcon->sprite = UiAtlas::Shared().Icon(icon);
   if (currencyIcon) currencyIcon->sprite = UiAtlas::Shared().Icon(icon);
-  CheckAd();
+  CheckAd(true);
 }
 
 void GemOfferShopElement::GetGemsButton() {
@@ -44,11 +45,12 @@ void GemOfferShopElement::GetGemsButton() {
   hooks.setButtonsInteractable = [this](bool interactable) {
     if (watchAdButton) watchAdButton->interactable = interactable;
   };
+  // In every case the button asks again for an ad, after its wait.
   hooks.grant = [this] {
     GiveGems();
-    CheckAd();
+    CheckAd(false);
   };
-  hooks.declined = [this] { CheckAd(); };
+  hooks.declined = [this] { CheckAd(false); };
   adFlow_->Show(AD_PLACE, std::move(hooks));
 }
 
@@ -63,8 +65,12 @@ void GemOfferShopElement::GiveGems() {
     Wallet::Pay(type, amount, false);
 }
 
-void GemOfferShopElement::CheckAd() {
-  if (watchAdButton) watchAdButton->interactable = !adFlow_->playing() && Orvanta::isRewardedAvailable(AD_PLACE);
+void GemOfferShopElement::CheckAd(bool onEnable) {
+  if (!watchAdButton) return;
+  if (adFlow_->playing() || !watchAdButton->gameObject().activeInHierarchy())
+    watchAdButton->Hold();  // one switched off checks as it is shown
+  else
+    watchAdButton->CheckAd(onEnable);
 }
 
 }  // namespace velora

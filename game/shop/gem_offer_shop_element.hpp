@@ -11,6 +11,7 @@ namespace velora {
 class GameObject;
 class RectTransform;
 class UiButton;
+class WatchAdButton;
 class UiImage;
 class UiText;
 
@@ -26,7 +27,7 @@ class GemOfferShopElement : public ComponentOf<GemOfferShopElement, ShopElement>
   UiText* currencyValueText = nullptr;
   UiText* currencyTitleText = nullptr;
   RectTransform* gemChestTransform = nullptr;  // where the flying currency starts
-  UiButton* watchAdButton = nullptr;
+  WatchAdButton* watchAdButton = nullptr;
   ShopOfferType shopOfferType = ShopOfferType::Gems;
   float topY = 0.0f;  // the top of the room the list keeps for it
 
@@ -38,8 +39,9 @@ class GemOfferShopElement : public ComponentOf<GemOfferShopElement, ShopElement>
   // Pays the face's amount (saved at once) and flies it into the counter, the UI blocked
   // meanwhile. Throws std::out_of_range on the coming-soon face.
   void GiveGems();
-  // The watch-ad button is pressable exactly while an ad is there to watch.
-  void CheckAd();
+  // The watch-ad button is pressable exactly while an ad is there to watch: it asks at once
+  // with `onEnable`, else after its wait (once an ad has closed).
+  void CheckAd(bool onEnable);
 
   const RewardedAdFlow& adFlow() const { return *adFlow_; }
 

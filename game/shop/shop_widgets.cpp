@@ -16,6 +16,7 @@
 #include "game/screens/ui_theme.hpp"
 #include "game/services/orvanta.hpp"
 #include "game/shop/gem_offer_shop_element.hpp"
+#include "game/screens/watch_ad_button.hpp"
 #include "game/shop/shop_content.hpp"
 #include "game/shop/shop_item.hpp"
 #include "game/shop/shop_screen.hpp"
@@ -302,10 +303,9 @@ GemOfferShopElement& ShopWidgets::GemOffer(RectTransform& holder) {
   offer.currencyValueText = &W::Label(W::Pinned(value, "Text", Vec2(0.0f, 0.5f), Vec2(320.0f, 120.0f), Vec2(100.0f, 0.0f)),
                                       "Text", "", theme.type.heading, TextAnchor::MiddleLeft);
   offer.currencyValueText->wrap = false;
-  UiButton& watch = W::Button(currency, "WatchAdButton", W::Style::Rewarded, Orvanta::getLocalizedString("free"),
-                              [&offer] { offer.GetGemsButton(); });
+  WatchAdButton& watch = W::AdButton(currency, "WatchAdButton", Orvanta::getLocalizedString("free"),
+                                     GemOfferShopElement::AD_PLACE, [&offer] { offer.GetGemsButton(); });
   RectOf(watch).Pin(BOTTOM, Vec2(420.0f, 160.0f), Vec2(0.0f, 22.0f));
-  W::Icon(W::Pinned(W::Face(watch), "Ad", Vec2(0.0f, 0.5f), Vec2(80.0f, 80.0f), Vec2(24.0f, 0.0f)), "Image", "play");
   offer.watchAdButton = &watch;
 
   RectTransform& soon = W::Rect(backRect, "ComingSoon");
