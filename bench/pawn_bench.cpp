@@ -13,20 +13,13 @@
 #include <new>
 #include <vector>
 
-#include "engine/core/log.hpp"
-#include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
 #include "engine/physics/physics_memory.hpp"
 #include "engine/scene/engine.hpp"
-#include "engine/storage/storage.hpp"
-#include "game/core/game_initializer.hpp"
-#include "game/racing/physics_settings.hpp"
-#include "game/racing/ride_pawn.hpp"
 #include "game/scene/ride_session.hpp"
-#include "game/track/resource_manager.hpp"
-#include "game/track/track.hpp"
 
 #include "allocation_counter.hpp"
+#include "racing_field.hpp"
 
 using velora::bench::AllocationCounts;
 using velora::bench::AllocationProbe;
@@ -43,22 +36,7 @@ constexpr int WARM_UP_STEPS = 3 * RESET_EVERY;  // the physics library's arrays 
 // The level with the player and nineteen more riders spread over its first pieces.
 class Field {
  public:
-  Field() {
-    Log::SetEcho(false);
-    Storage::UseTemporaryDataFolder();
-    GameInitializer::initialized = true;
-    Time::Reset();
-    Random::Global().Seed(12345);
-    PhysicsSettings::Apply();
-    engine_ = std::make_unique<Engine>();
-    ride_ = std::make_unique<RideSession>(*engine_, LEVEL);
-    Track& track = *ride_->track();
-    pawns_.push_back(ride_->player());
-    for (int i = 1; i < PAWNS; ++i)
-      if (Pawn* pawn = AsPawn(track.SpawnPawn(track.resources->templates.opponent, Vec3(0.0f))))
-        pawns_.push_back(pawn);
-    ride_->Start();
-    for (Pawn* pawn : pawns_) pawn->StartRacing();
+  Field() : field_(PAWNS, LEVEL), engine_(&field_.engine()), ride_(&field_.ride()), pawns_(field_.pawns()) {
     PutBack();
     const AllocationProbe probe;
     for (int i = 1; i <= WARM_UP_STEPS; ++i) {
@@ -67,7 +45,6 @@ class Field {
     }
     warmUp_ = probe.Since();
   }
-  ~Field() { GameInitializer::initialized = false; }
 
   // Every rider back at its start, a few metres apart, moving.
   void PutBack() {
@@ -98,9 +75,10 @@ class Field {
 
  private:
   AllocationCounts warmUp_;
-  std::unique_ptr<Engine> engine_;
-  std::unique_ptr<RideSession> ride_;
-  std::vector<Pawn*> pawns_;
+  bench::RacingField field_;
+  Engine* engine_;
+  RideSession* ride_;
+  const std::vector<Pawn*>& pawns_;
 };
 
 Field& TheField() {

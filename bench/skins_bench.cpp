@@ -10,22 +10,16 @@
 #include <vector>
 
 #include "engine/anim/animator_component.hpp"
-#include "engine/core/log.hpp"
-#include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
 #include "engine/scene/engine.hpp"
 #include "engine/scene/game_object.hpp"
-#include "engine/storage/storage.hpp"
-#include "game/core/game_initializer.hpp"
 #include "game/racing/char_animator.hpp"
 #include "game/racing/pawn_skeleton.hpp"
-#include "game/racing/physics_settings.hpp"
-#include "game/racing/ride_pawn.hpp"
 #include "game/racing/skins/char_skin.hpp"
 #include "game/racing/skins/pawn_skin.hpp"
 #include "game/scene/ride_session.hpp"
-#include "game/track/resource_manager.hpp"
-#include "game/track/track.hpp"
+
+#include "racing_field.hpp"
 
 namespace {
 
@@ -36,21 +30,7 @@ constexpr int LEVEL = 6;
 
 class SkinnedField {
  public:
-  SkinnedField() {
-    Log::SetEcho(false);
-    Storage::UseTemporaryDataFolder();
-    GameInitializer::initialized = true;
-    Time::Reset();
-    Random::Global().Seed(12345);
-    PhysicsSettings::Apply();
-    engine_ = std::make_unique<Engine>();
-    ride_ = std::make_unique<RideSession>(*engine_, LEVEL);
-    Track& track = *ride_->track();
-    pawns_.push_back(ride_->player());
-    for (int i = 1; i < PAWNS; ++i)
-      if (Pawn* pawn = AsPawn(track.SpawnPawn(track.resources->templates.opponent, Vec3(0.0f)))) pawns_.push_back(pawn);
-    ride_->Start();
-    for (Pawn* pawn : pawns_) pawn->StartRacing();
+  SkinnedField() : field_(PAWNS, LEVEL), ride_(&field_.ride()), pawns_(field_.pawns()) {
     for (int i = 0; i < 30; ++i) ride_->Frame(Time::fixedDeltaTime());  // every pawn has started
     const auto& skins = PawnSkin::AllSkins();
     const auto& riders = CharSkin::AllCharSkins();
@@ -68,7 +48,6 @@ class SkinnedField {
         if (CharAnimator* lean = rider->gameObject().GetComponent<CharAnimator>()) leans_.push_back(lean);
       }
   }
-  ~SkinnedField() { GameInitializer::initialized = false; }
 
   void GraphicsUpdate() {
     const float dt = Time::fixedDeltaTime();
@@ -87,9 +66,9 @@ class SkinnedField {
   int riders() const { return static_cast<int>(animators_.size()); }
 
  private:
-  std::unique_ptr<Engine> engine_;
-  std::unique_ptr<RideSession> ride_;
-  std::vector<Pawn*> pawns_;
+  bench::RacingField field_;
+  RideSession* ride_;
+  const std::vector<Pawn*>& pawns_;
   std::vector<AnimatorComponent*> animators_;
   std::vector<CharAnimator*> leans_;
 };
