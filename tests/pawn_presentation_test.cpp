@@ -24,9 +24,8 @@
 #include "game/racing/race_logic.hpp"
 #include "game/racing/skins/char_skin.hpp"
 #include "game/racing/skins/pawn_skin.hpp"
-#include "game/track/level_option.hpp"
 #include "game/world/game_camera.hpp"
-#include "support/game_fixture.hpp"
+#include "support/race_fixture.hpp"
 
 namespace velora::test {
 namespace {
@@ -43,27 +42,12 @@ bool IsUnder(const Transform& child, const Transform& ancestor) {
   return false;
 }
 
-class PawnPresentationTest : public GameFixture {
+class PawnPresentationTest : public RaceFixture {
  protected:
-  void SetUp() override {
-    GameFixture::SetUp();
-    GameLogic::SetLinks(nullptr);  // the real scene's systems, not the recording links
-    InitServices();
-  }
-  void TearDown() override {
-    Input::State().Reset();
-    GameFixture::TearDown();
-  }
-
   // Opens overall level 2 (the first with a field of opponents) and starts the race.
   void StartRace() {
-    std::string error;
-    ASSERT_TRUE(LevelOption::WriteSave(2, error)) << error;
-    ASSERT_TRUE(BootToMainMenu());
-    ASSERT_NE(The::player, nullptr);
+    ASSERT_NO_FATAL_FAILURE(StartRaceOnLevel(2));
     ASSERT_NE(The::raceLogic, nullptr);
-    Logic().StartGame();
-    ASSERT_EQ(Logic().CurrentGameState(), GameLogic::GameState::Gameplay);
   }
 
   static Player& ThePlayer() { return *The::player; }

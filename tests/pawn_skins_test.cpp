@@ -31,8 +31,7 @@
 #include "game/racing/skins/pawn_skin.hpp"
 #include "game/racing/skins/skin_catalog.hpp"
 #include "game/racing/skins/team_skin.hpp"
-#include "game/track/level_option.hpp"
-#include "support/game_fixture.hpp"
+#include "support/race_fixture.hpp"
 
 namespace velora::test {
 namespace {
@@ -44,25 +43,9 @@ std::string StateOf(const CharSkin& rider) {
   return a ? std::string(a->currentStateName()) : std::string();
 }
 
-class PawnSkinsTest : public GameFixture {
+class PawnSkinsTest : public RaceFixture {
  protected:
-  void SetUp() override {
-    GameFixture::SetUp();
-    GameLogic::SetLinks(nullptr);  // the real scene's systems
-    InitServices();
-  }
-  void TearDown() override {
-    Input::State().Reset();
-    GameFixture::TearDown();
-  }
-  void StartRace() {
-    std::string error;
-    ASSERT_TRUE(LevelOption::WriteSave(2, error)) << error;
-    ASSERT_TRUE(BootToMainMenu());
-    ASSERT_NE(The::player, nullptr);
-    Logic().StartGame();
-    ASSERT_EQ(Logic().CurrentGameState(), GameLogic::GameState::Gameplay);
-  }
+  void StartRace() { StartRaceOnLevel(2); }
   // Runs frames until the player's first rider is in a state whose name starts with `prefix`.
   bool RiderReaches(const std::string& prefix, int frames = 120) {
     return RunUntil([&] { return StateOf(*The::player->charSkins.front()).rfind(prefix, 0) == 0; }, frames);

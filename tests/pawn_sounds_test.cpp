@@ -25,7 +25,6 @@
 #include "game/racing/skins/char_skin.hpp"
 #include "game/racing/skins/team_skin.hpp"
 #include "game/track/finish_track_piece.hpp"
-#include "game/track/level_option.hpp"
 #include "game/track/path_node.hpp"
 #include "game/track/track.hpp"
 #include "game/items/prop_skin.hpp"
@@ -37,7 +36,7 @@
 #include "game/util/object_pooling.hpp"
 #include "game/util/sound_library.hpp"
 #include "game/world/game_camera.hpp"
-#include "support/game_fixture.hpp"
+#include "support/race_fixture.hpp"
 
 namespace velora::test {
 namespace {
@@ -71,20 +70,11 @@ std::vector<const GameEffectPooledObject*> InUse(const Template& effect) {
   return found;
 }
 
-class PawnSoundsTest : public GameFixture {
+class PawnSoundsTest : public RaceFixture {
  protected:
-  void SetUp() override {
-    GameFixture::SetUp();
-    GameLogic::SetLinks(nullptr);  // the real scene's systems
-    InitServices();
-  }
   // A race of overall level 5 (a full field), a second in.
   void StartRace() {
-    std::string error;
-    ASSERT_TRUE(LevelOption::WriteSave(5, error)) << error;
-    ASSERT_TRUE(BootToMainMenu());
-    Logic().StartGame();
-    ASSERT_EQ(Logic().CurrentGameState(), GameLogic::GameState::Gameplay);
+    ASSERT_NO_FATAL_FAILURE(StartRaceOnLevel(5));
     RunFrames(60);
     ASSERT_NE(The::resources, nullptr);
     ASSERT_NE(ObjectPooling::instance, nullptr);
