@@ -19,6 +19,7 @@
 #include "engine/storage/content_node.hpp"
 #include "fuzz/fuzz_support.hpp"
 #include "game/economy/economy_catalog.hpp"
+#include "game/racing/skins/skin_content.hpp"
 #include "game/services/localized_texts.hpp"
 #include "game/shop/inventory_economy_catalog.hpp"
 #include "game/shop/shop_content.hpp"
@@ -63,6 +64,8 @@ void LoadTexts(const char*) { LocalizedTexts().LoadFile(Folder() + "/locale/en.j
 
 void LoadChestPrizes(const char*) { EconomyCatalog::Current().ChestGamePrizes(); }
 
+void LoadSkins(const char*) { SkinContent::Read(); }
+
 struct Kind {
   const char* file;  // relative to the content folder
   std::function<void(const char*)> load;
@@ -74,7 +77,9 @@ const Kind KINDS[] = {
     {"audio/pickups.json", LoadSounds},       {"audio/props.json", LoadSounds},
     {"audio/chest.json", LoadSounds},         {"effects/effects.json", LoadEffects},
     {"shop/shop.json", LoadShop},             {"locale/en.json", LoadTexts},
-    {"economy/chest_game.json", LoadChestPrizes},
+    {"economy/chest_game.json", LoadChestPrizes}, {"skins/teams.json", LoadSkins},
+    {"skins/characters.json", LoadSkins},     {"skins/vehicles.json", LoadSkins},
+    {"skins/rewards.json", LoadSkins},        {"anim/rider.json", LoadSkins},
 };
 
 std::string ReadWhole(const fs::path& path) {

@@ -228,12 +228,14 @@ void BuildCharacter(GameObject& root, const ContentNode& node, const ContentNode
 
 const SkinContent& SkinContent::Get() {
   static SkinContent* content = nullptr;
-  if (!content) {
-    auto loaded = std::make_unique<SkinContent>();
-    loaded->Load();
-    content = loaded.release();  // lives for the process, like the templates it made
-  }
+  if (!content) content = Read().release();  // lives for the process: pawns hold its items
   return *content;
+}
+
+std::unique_ptr<SkinContent> SkinContent::Read() {
+  auto loaded = std::make_unique<SkinContent>();
+  loaded->Load();
+  return loaded;
 }
 
 const SkinCatalog& SkinContent::CatalogOrEmpty() {

@@ -22,6 +22,9 @@ class SkinContent {
   static const SkinContent& Get();
   // Get(), or an empty catalog when the content is bad (the error is logged once).
   static const SkinCatalog& CatalogOrEmpty();
+  // Reads the content folder's skin files afresh. Throws ContentError naming the file and the
+  // field on bad data.
+  static std::unique_ptr<SkinContent> Read();
 
   // Gives the registry the item lists.
   void FillRegistry(ResourceManager& registry) const;
