@@ -231,7 +231,9 @@ void PawnEffects::StartWaterLoop() {
 
 void PawnEffects::StopWaterLoop() {
   if (waterParticles) waterParticles->Stop();
-  Audio::Stop(waterLoop_);
+  // A scene unload ends the pawn's stay in the water after the pool of emitters has gone with
+  // its loop: nothing is left to hand back then.
+  if (ObjectPooling::instance) Audio::Stop(waterLoop_);
   waterLoop_ = nullptr;
 }
 
