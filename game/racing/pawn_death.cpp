@@ -156,10 +156,13 @@ void Pawn::Respawn() {
 }
 
 Sequence Pawn::RespawnSequence() {
+  // The piece behind the one of the death, or further back past every piece whose middle lane
+  // is a hole: two such pieces in a row (a jump onto stepping stones) would otherwise put the
+  // pawn down over a hole, to fall again at once.
   TrackPiece* piece = currentTrackPiece;
   if (piece && piece->previousTrackPiece) {
     piece = piece->previousTrackPiece;
-    if (!piece->canRespawnOn && piece->previousTrackPiece) piece = piece->previousTrackPiece;
+    while (!piece->canRespawnOn && piece->previousTrackPiece) piece = piece->previousTrackPiece;
   }
   const PathNode* firstNode = piece && !piece->pathNodes.empty() ? piece->pathNodes.front() : nullptr;
   const OrvantaGameConfig& config = Orvanta::gameConfig();
