@@ -18,7 +18,8 @@ uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
-  vUv = aUv;
+  // The picture goes up top row first, so v is turned over here (v runs up in the layout).
+  vUv = vec2(aUv.x, 1.0 - aUv.y);
   vColor = aColor;
   gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
 }
@@ -65,14 +66,10 @@ struct UiGlRenderer::Impl {
     if (cached.name != 0 && cached.version == t.version()) return cached.name;
     if (cached.name == 0) glGenTextures(1, &cached.name);
     glBindTexture(GL_TEXTURE_2D, cached.name);
-    // Rows come top first and v runs up: upload bottom row first.
-    const size_t row = static_cast<size_t>(t.width()) * 4;
-    std::vector<uint8_t> flipped(t.pixels().size());
-    for (int y = 0; y < t.height(); ++y)
-      std::copy_n(t.pixels().data() + static_cast<size_t>(y) * row, row,
-                  flipped.data() + static_cast<size_t>(t.height() - 1 - y) * row);
+    // Uploaded as it is, top row first, with no turned-over copy of the atlas (the vertex
+    // shader turns v over instead).
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t.pixels().data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
