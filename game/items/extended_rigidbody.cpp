@@ -11,10 +11,19 @@
 #include "engine/scene/transform.hpp"
 #include "game/util/audio.hpp"
 #include "game/util/game_sound.hpp"
+#include "game/util/audio_group.hpp"
 #include "game/util/object_pooling.hpp"
+#include "game/util/sound_library.hpp"
 #include "game/util/vibration.hpp"
 
 namespace velora {
+namespace {
+// Feedback is cosmetic: its draws never move the generator that lays out and plays a race.
+Random& FeedbackRandom() {
+  static Random random(0xFEEDu);
+  return random;
+}
+}  // namespace
 
 void ExtendedRigidbody::Awake() {
   if (!body) body = gameObject().GetComponent<Rigidbody>();
@@ -23,6 +32,19 @@ void ExtendedRigidbody::Awake() {
     body->SetMaxAngularVelocity(maxAngularVelocity);
     if (sleeping) body->Sleep();
   }
+  TakeSoundGroups();
+}
+
+void ExtendedRigidbody::TakeSoundGroups() {
+  if (tookSoundGroups_) return;
+  const SoundLibrary& library = SoundLibrary::Get();
+  if (!library.loaded()) return;
+  tookSoundGroups_ = true;
+  for (CollisionFeedback& set : collisionSets)
+    for (const std::string& name : set.soundGroups)
+      if (const AudioGroup* group = library.Find(name))
+        for (const AudioClip* clip : group->clipList)
+          if (clip) set.sounds.push_back(clip);
 }
 
 int ExtendedRigidbody::FeedbackFor(float impact) const {
@@ -40,7 +62,7 @@ void ExtendedRigidbody::OnCollisionEnter(const Collision& collision) {
 
 void ExtendedRigidbody::Fire(int index, float impact, const Vec3& point, const Vec3& normal) {
   const CollisionFeedback& set = collisionSets[static_cast<size_t>(index)];
-  Random& random = Random::Global();
+  Random& random = FeedbackRandom();
   ++fired_;
   lastSound_ = nullptr;
   lastEffect_ = nullptr;

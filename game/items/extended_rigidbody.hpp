@@ -28,6 +28,9 @@ class ExtendedRigidbody : public ComponentOf<ExtendedRigidbody> {
     float minImpact = 0.0f;
     float maxImpact = 5.0f;
     std::vector<const AudioClip*> sounds;
+    // Sound groups named by content; their clips join `sounds` when the object wakes (the
+    // groups are rendered after the content is read).
+    std::vector<std::string> soundGroups;
     float volume = 1.0f;
     float randomPitch = 0.0f;
     std::vector<const Template*> effectTemplates;
@@ -48,6 +51,11 @@ class ExtendedRigidbody : public ComponentOf<ExtendedRigidbody> {
   SceneRef<Rigidbody> body;
   SceneRef<Collider> coll;
 
+  // Adds the clips of every set's `soundGroups` to its `sounds`, once; the groups come from
+  // the run's sound library. Called on waking; an owner that wakes before its pieces (a prop
+  // skin) calls it for them, so a smash allocates nothing.
+  void TakeSoundGroups();
+
   // The index of the feedback set that answers an impact of `impact`, or -1.
   int FeedbackFor(float impact) const;
   // Fires set `index` at `point` with `normal` for an impact of `impact`.
@@ -65,6 +73,7 @@ class ExtendedRigidbody : public ComponentOf<ExtendedRigidbody> {
 
  private:
   int fired_ = 0;
+  bool tookSoundGroups_ = false;
   const GameSound* lastSound_ = nullptr;
   const GameEffectPooledObject* lastEffect_ = nullptr;
 };

@@ -13,6 +13,7 @@
 #include "game/core/game_logic_links.hpp"
 #include "game/core/the.hpp"
 #include "game/core/var.hpp"
+#include "game/items/extended_rigidbody.hpp"
 #include "game/items/prop_skin.hpp"
 #include "game/track/environment.hpp"
 #include "game/track/pawn_view.hpp"
@@ -86,6 +87,17 @@ void Prop::SetupSkin() {
   made.transform().SetLocalScale(Vec3(1.0f));
   if (randomYRotation) made.transform().SetLocalRotation(math::Euler(0.0f, Random::Global().Range(0.0f, 359.999f), 0.0f));
   skin = made.GetComponent<PropSkin>();
+  GiveLooseImpacts();
+}
+
+void Prop::GiveLooseImpacts() {
+  if (!skin || skin->looseImpacts.empty() || !body || body->isKinematic()) return;
+  if (gameObject().GetComponent<ExtendedRigidbody>()) return;
+  ExtendedRigidbody& feedback = gameObject().AddComponent<ExtendedRigidbody>();
+  feedback.maxAngularVelocity = MAX_ANGULAR_VELOCITY;
+  feedback.collisionSets = skin->looseImpacts;
+  feedback.TakeSoundGroups();
+  body->SetMaxAngularVelocity(MAX_ANGULAR_VELOCITY);
 }
 
 void Prop::OnEnable() {
@@ -95,7 +107,7 @@ void Prop::OnEnable() {
 void Prop::Start() {
   if (!body) return;
   if (customMass) body->SetCenterOfMass(centerOfMass);
-  body->SetMaxAngularVelocity(20.0f);
+  body->SetMaxAngularVelocity(MAX_ANGULAR_VELOCITY);
 }
 
 void Prop::SetupPalette(const MaterialPtr& mat) {

@@ -28,6 +28,8 @@ class Prop : public ComponentOf<Prop, PropView> {
 
   // Seconds a thrown prop lives after its first contact before it smashes itself.
   static constexpr float THROWN_BREAK_DELAY = 1.25f;
+  // A knocked prop tumbles, but never spins faster than this (radians per second).
+  static constexpr float MAX_ANGULAR_VELOCITY = 20.0f;
 
   PropType type = PropType::Unique;
   bool pawnBlocker = false;
@@ -48,6 +50,7 @@ class Prop : public ComponentOf<Prop, PropView> {
   // Puts on the current environment's model for `type` under the skin holder (the prop itself
   // when none is set) and hides the holder's placeholder shape. A prop that already wears a
   // model keeps it; a type the environment has no model for leaves the prop without one.
+  // A loose prop (its body is not kinematic) takes the model's impact feedback.
   void SetupSkin() override;
   // Every mesh renderer of the model (switched-off ones included; "Shadow" objects keep
   // theirs) gets the environment's palette `mat`. The model is the skin when there is one,
@@ -68,10 +71,13 @@ class Prop : public ComponentOf<Prop, PropView> {
  protected:
   void Awake() override;
   void OnEnable() override;
+
+ private:
   void OnCollisionEnter(const Collision& collision) override;
   void Start() override;
 
  private:
+  void GiveLooseImpacts();
   Sequence BreakTimer();
   SequenceHandle breakTimer_;
 };

@@ -25,6 +25,11 @@ const AudioGroup* OrDefault(const AudioGroup* own, const char* name) {
 }  // namespace
 void PropSkin::Awake() {
   if (!breakEffect) breakEffect = gameObject().GetComponentInChildren<DestructionEffect>(true);
+  const SoundLibrary& library = SoundLibrary::Get();
+  if (!impactSound && !impactSoundName.empty()) impactSound = library.Find(impactSoundName);
+  if (!breakSound && !breakSoundName.empty()) breakSound = library.Find(breakSoundName);
+  // The pieces wake only when the prop is smashed, inside the step: their clips are taken now.
+  for (ExtendedRigidbody* piece : gameObject().GetComponentsInChildren<ExtendedRigidbody>(true)) piece->TakeSoundGroups();
 }
 
 void PropSkin::BuildBreakPieces() {
@@ -51,6 +56,7 @@ void PropSkin::BuildBreakPieces() {
         renderer.sharedMaterial = look->sharedMaterial;
         piece.AddComponent<Rigidbody>().SetMass(grid.mass);
         piece.AddComponent<BoxCollider>(Vec3(1.0f)).SetCenter(Vec3(0.0f, 0.5f, 0.0f));
+        if (!grid.impacts.empty()) piece.AddComponent<ExtendedRigidbody>().collisionSets = grid.impacts;
       }
   breakEffect = &holder.AddComponent<DestructionEffect>();
 }

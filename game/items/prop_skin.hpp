@@ -4,9 +4,13 @@
 // into, released into the world's garbage holder, blown apart and flashed white; and the
 // sounds of both (sound groups: the skin's own, else the sound content's "propImpact" and
 // "propBreak"). Across all props a break sounds at most once every 0.25 s of game time.
+#include <string>
+#include <vector>
+
 #include "engine/core/math.hpp"
 #include "engine/scene/component.hpp"
 #include "engine/scene/scene_ref.hpp"
+#include "game/items/extended_rigidbody.hpp"
 
 namespace velora {
 
@@ -24,6 +28,8 @@ class PropSkin : public ComponentOf<PropSkin> {
     int along = 0;
     float shrink = 0.9f;  // of a cell, so the pieces fly apart cleanly
     float mass = 0.2f;
+    // What each piece sounds and shows when it lands or knocks another (none: silent pieces).
+    std::vector<ExtendedRigidbody::CollisionFeedback> impacts;
   };
 
   // Scene data.
@@ -34,6 +40,13 @@ class PropSkin : public ComponentOf<PropSkin> {
   SceneRef<DestructionEffect> breakEffect;
   const AudioGroup* impactSound = nullptr;
   const AudioGroup* breakSound = nullptr;
+  // Sound groups named by content, looked up when the model wakes (the sounds are rendered
+  // after the content is read); empty: the defaults below.
+  std::string impactSoundName;
+  std::string breakSoundName;
+  // The impact feedback of a loose prop wearing this skin (its body flies when hit): given to
+  // the prop's body by Prop::SetupSkin.
+  std::vector<ExtendedRigidbody::CollisionFeedback> looseImpacts;
 
   static constexpr float BREAK_SOUND_GAP = 0.25f;
   static constexpr const char* DEFAULT_IMPACT_SOUND = "propImpact";

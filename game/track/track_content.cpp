@@ -17,6 +17,7 @@
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/storage/content_node.hpp"
+#include "game/items/impact_feedback_content.hpp"
 #include "game/items/item.hpp"
 #include "game/items/item_models.hpp"
 #include "game/items/object_spawner.hpp"
@@ -420,7 +421,8 @@ MeshPtr TrackContent::BuildPartsMesh(const ContentNode& d) {
 }
 
 namespace {
-// What a skin breaks into ("pieces": {"grid": [x, y, z], "shrink": 0.9, "mass": 0.2}).
+// What a skin breaks into ("pieces": {"grid": [x, y, z], "shrink": 0.9, "mass": 0.2,
+// "impacts": [feedback sets of each piece]}).
 void ReadBreakPieces(const ContentNode& pieces, PropSkin& skin) {
   const Vec3 grid = pieces.Vector3("grid");
   const int nx = static_cast<int>(grid.x), ny = static_cast<int>(grid.y), nz = static_cast<int>(grid.z);
@@ -436,11 +438,14 @@ void ReadBreakPieces(const ContentNode& pieces, PropSkin& skin) {
     pieces.Fail("shrink", "should be above 0 and at most 1");
   skin.breakPieces.mass = pieces.Float("mass", skin.breakPieces.mass);
   if (!(skin.breakPieces.mass > 0.0f)) pieces.Fail("mass", "should be above 0");
+  skin.breakPieces.impacts = ImpactFeedbackContent::ReadSets(pieces, "impacts");
 }
 
 // One model per prop type, each under the type's name with a lower-case first letter ("box",
 // "roadBlocker") and made of primitive parts at the prop's unit size (the prop's own size
-// scales it). `Unique` has no field: such a prop only ever wears its own look.
+// scales it). A skin may name its own "impactSound" and "breakSound" groups and give the
+// "impacts" of a loose prop wearing it. `Unique` has no field: such a prop only ever wears
+// its own look.
 Environment::PropGraphics ReadPropGraphics(const ContentNode& props, const std::string& prefix,
                                            std::vector<Template>& templates) {
   Environment::PropGraphics graphics;
@@ -458,6 +463,9 @@ Environment::PropGraphics ReadPropGraphics(const ContentNode& props, const std::
     templates.push_back(Template::Build(prefix + typeName, [&](GameObject& object) {
       AddRenderer(object, mesh);
       PropSkin& look = object.AddComponent<PropSkin>();
+      if (skin.Has("impactSound")) look.impactSoundName = ImpactFeedbackContent::ReadSoundName(skin, "impactSound");
+      if (skin.Has("breakSound")) look.breakSoundName = ImpactFeedbackContent::ReadSoundName(skin, "breakSound");
+      look.looseImpacts = ImpactFeedbackContent::ReadSets(skin, "impacts");
       if (skin.Has("pieces")) {
         ReadBreakPieces(skin.Child("pieces"), look);
         look.BuildBreakPieces();

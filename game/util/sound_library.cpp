@@ -155,6 +155,27 @@ bool SoundLibrary::Load(const std::string& audioFolder, std::string& error) {
   return true;
 }
 
+std::vector<std::string> SoundLibrary::DeclaredGroupNames(const std::string& audioFolder) {
+  std::vector<std::string> names;
+  try {
+    const Json bank = ReadJsonFile(audioFolder + "/" + BANK_FILE, BANK_FILE);
+    const auto files = bank.find("files");
+    if (files == bank.end() || !files->is_array()) return names;
+    for (const Json& entry : *files) {
+      if (!entry.is_string()) continue;
+      const std::string name = entry.get<std::string>();
+      if (name.find('/') != std::string::npos || name.find("..") != std::string::npos) continue;
+      const Json file = ReadJsonFile(audioFolder + "/" + name, name);
+      const auto list = file.find("groups");
+      if (list == file.end() || !list->is_object()) continue;
+      for (auto it = list->begin(); it != list->end(); ++it) names.push_back(it.key());
+    }
+  } catch (const SynthReadError&) {
+    // The library's own load reports the broken bank.
+  }
+  return names;
+}
+
 const AudioGroup* SoundLibrary::Find(std::string_view name) const {
   for (const AudioGroup& group : groups_)
     if (group.name == name) return &group;

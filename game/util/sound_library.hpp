@@ -36,6 +36,9 @@ class SoundLibrary {
   bool loaded() const { return loaded_; }
 
   const AudioGroup* Find(std::string_view name) const;
+  // The group names the bank in `audioFolder` declares, read without rendering anything (so
+  // other content can name groups before the sounds exist). Empty when the bank is unreadable.
+  static std::vector<std::string> DeclaredGroupNames(const std::string& audioFolder);
   const std::deque<AudioGroup>& groups() const { return groups_; }
   // The recipes of a group's clips, in clip order (for the recipe pictures).
   const std::vector<SynthRecipe>* RecipesOf(std::string_view name) const;
