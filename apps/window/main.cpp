@@ -75,6 +75,8 @@
 #include "game/core/the.hpp"
 #include "game/screens/menu_screen.hpp"
 #include "game/ui/console.hpp"
+#include "engine/ui/ui_input_field.hpp"
+#include "game/ui/console_entry.hpp"
 #include "game/ui/debug_menu.hpp"
 #include "game/ui/game_ui.hpp"
 #include "game/ui/secret_menu.hpp"
@@ -156,13 +158,23 @@ int PlayWithBot(Engine& engine, Platform& platform, int64_t levels, float result
 
 // The developer tools as a developer opens them: the debug panel with every button; the
 // hidden menu after its taps, with its frame-rate counter on.
-bool DeveloperPreview(const std::string& view) { return view == "debug" || view == "secret"; }
+bool DeveloperPreview(const std::string& view) { return view == "debug" || view == "secret" || view == "console"; }
 
 bool OpenDeveloperPreview(const std::string& view) {
-  if (view == "debug") {
+  if (view == "debug" || view == "console") {
     DebugMenu* menu = DebugMenu::Find();
     if (!menu) return false;
     menu->gameObject().SetActive(true);
+    if (view == "console") {
+      ConsoleEntry* entry = ConsoleEntry::Find();
+      if (!entry) return false;
+      entry->Open();
+      // Something in the view, as after a short session.
+      for (const char* line : {"coins 500", "keys"}) {
+        entry->input->text = line;
+        entry->Submit();
+      }
+    }
   } else {
     if (!SecretMenu::instance) return false;
     for (int tap = 0; tap <= SecretMenu::instance->clicksNeeded + 1; ++tap) SecretMenu::Click();
@@ -190,7 +202,7 @@ CommandLine MakeCommandLine() {
       {"demo", CommandLine::Kind::Flag, "show the renderer's demo scene instead of the game"},
       {SkinSheet::OPTION, CommandLine::Kind::Text, "show a picture sheet of the skins instead of the game: vehicles or poses"},
       {"content", CommandLine::Kind::Text, "content folder (default: a content folder beside the program or above it)"},
-      {"preview", CommandLine::Kind::Text, "open a view once the game is up: rewarded, interstitial, rate, consent, an economy screen (levelComplete, levelLost, practice, bonusPayout, chestGame, rewardPopUp), or the developer tools (debug, secret)"},
+      {"preview", CommandLine::Kind::Text, "open a view once the game is up: rewarded, interstitial, rate, consent, an economy screen (levelComplete, levelLost, practice, bonusPayout, chestGame, rewardPopUp), or the developer tools (debug, secret, console)"},
       {ShopPreview::OPTION, CommandLine::Kind::Text, "open the shop once the main menu stands: riders, vehicles, emotes, locked, tryon, or the skin offer: offer"},
       {"no-publisher-prompts", CommandLine::Kind::Flag, "log the publisher's rating prompt and consent toast instead of showing them"},
       {"open-screen", CommandLine::Kind::Text, "open the named screen (OptionsScreen, DuelsScreen, ExitGameScreen, ...) over the main menu"},
@@ -399,7 +411,7 @@ int main(int argc, char** argv) {
         if (!OpenDeveloperPreview(preview)) Log::Error("velora: the game scene has no " + preview + " panel");
       } else
         Log::Error(std::string("velora: --preview takes rewarded, interstitial, rate, consent, ") + EconomyPreview::Names() +
-                   ", debug or secret, not " + preview);
+                   ", debug, secret or console, not " + preview);
     });
   }
 

@@ -32,6 +32,7 @@ void UiInputField::Type(const std::string& typed) {
       ++i;
     } else if (c == '\n' || c == '\r') {
       if (text != before && onValueChanged) onValueChanged(text);
+      if (onSubmit) onSubmit(text);
       EndEdit();
       return;
     } else {

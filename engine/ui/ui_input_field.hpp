@@ -1,7 +1,7 @@
 #pragma once
 // A one-line text entry: a click focuses it, typed characters go into `text` (shown by
 // `textComponent`, the placeholder while empty), Backspace removes the last character,
-// Return or a click elsewhere ends the edit.
+// Return (which also submits the text) or a click elsewhere ends the edit.
 #include <functional>
 #include <string>
 
@@ -19,6 +19,7 @@ class UiInputField : public ComponentOf<UiInputField, UiSelectable> {
   UiText* placeholder = nullptr;
   std::function<void(const std::string&)> onValueChanged;
   std::function<void(const std::string&)> onEndEdit;
+  std::function<void(const std::string&)> onSubmit;  // Return was pressed; before onEndEdit
 
   bool focused() const { return focused_; }
   void OnPointerClick() override { focused_ = true; }

@@ -18,6 +18,7 @@
 #include "game/core/json_helper.hpp"
 #include "game/screens/screen_widgets.hpp"
 #include "game/screens/ui_theme.hpp"
+#include "game/ui/console_entry.hpp"
 
 namespace velora {
 namespace {
@@ -64,6 +65,7 @@ Console& Console::Ensure(Scene& scene) {
   Console& console = object.AddComponent<Console>();
   console.fpsHolder = &holder.gameObject();
   console.fpsText = &text;
+  ConsoleEntry::Build(root, console);
   scene.DontDestroyOnLoad(object);
   return console;
 }

@@ -14,6 +14,7 @@
 namespace velora {
 
 class Camera;
+class ConsoleEntry;
 class GameObject;
 class Scene;
 class UiText;
@@ -27,8 +28,10 @@ class Console : public ComponentOf<Console> {
   bool fpsVisible = false;
   GameObject* fpsHolder = nullptr;
   UiText* fpsText = nullptr;  // the console's own frame-rate read-out
+  ConsoleEntry* entry = nullptr;  // the on-screen command line, hidden until opened
 
-  // The persistent console object with its canvas and frame-rate display, unless there is one.
+  // The persistent console object with its canvas, frame-rate display and on-screen command
+  // line, unless there is one.
   static Console& Ensure(Scene& scene);
 
   // Shows the frame-rate display when it is hidden, hides it when shown.

@@ -10,6 +10,7 @@
 #include "game/screens/game_ui_links.hpp"
 #include "game/services/orvanta.hpp"
 #include "game/ui/console.hpp"
+#include "game/ui/console_entry.hpp"
 #include "game/ui/main_menu.hpp"
 #include "game/ui/version_info.hpp"
 
@@ -77,6 +78,10 @@ void DebugMenu::SwitchPlayerVehicle() {
   if (!links) return;
   const std::string name = links->SwitchPlayerVehicle();
   if (vehicleTypeText && !name.empty()) vehicleTypeText->text = name;
+}
+
+void DebugMenu::OpenConsole() {
+  if (ConsoleEntry* entry = ConsoleEntry::Find()) entry->Open();
 }
 
 }  // namespace velora

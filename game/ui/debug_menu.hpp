@@ -1,6 +1,7 @@
 #pragma once
 // The debug panel: buttons that restart the scene, reset the save, skip a level, add coins,
-// gems and keys, show the frame rate and put a random vehicle on the player. It is a screen of
+// gems and keys, show the frame rate, put a random vehicle on the player and open the console's
+// command line. It is a screen of
 // the registry, but the framework never shows it (its Open does nothing): only Enable and
 // Toggle switch its object, and Enable only in a development build or when the remote
 // configuration's enableDebugMenu is exactly 1. Every action is an ordinary operation of the
@@ -52,6 +53,8 @@ class DebugMenu : public ComponentOf<DebugMenu, MenuScreen> {
   void AddKeys();
   void ToggleFPS();
   void SwitchPlayerVehicle();
+  // The console's on-screen command line, over this panel.
+  void OpenConsole();
 };
 
 }  // namespace velora

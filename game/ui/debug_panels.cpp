@@ -45,7 +45,7 @@ void BuildDebugMenu(RectTransform& root) {
   rect.gameObject().AddComponent<CanvasGroup>();
   DebugMenu& menu = rect.gameObject().AddComponent<DebugMenu>();
   UiImage& panel = W::Panel(rect, "Panel");
-  RectOf(panel).Pin(CENTER, Vec2(960.0f, 1200.0f));
+  RectOf(panel).Pin(CENTER, Vec2(960.0f, 1440.0f));
   RectTransform& panelRect = RectOf(panel);
   LocalizedLabel::Attach(W::Label(W::Pinned(panelRect, "Title", TOP, Vec2(700.0f, 160.0f), Vec2(0.0f, -40.0f)), "Text",
                                   "", theme.type.title),
@@ -70,12 +70,15 @@ void BuildDebugMenu(RectTransform& root) {
       {"AddKeysButton", "debugAddKeys", W::Style::Primary, &DebugMenu::AddKeys},
       {"FpsButton", "debugFps", W::Style::Secondary, &DebugMenu::ToggleFPS},
       {"VehicleButton", "debugVehicle", W::Style::Rewarded, &DebugMenu::SwitchPlayerVehicle},
+      {"ConsoleButton", "debugConsole", W::Style::Secondary, &DebugMenu::OpenConsole},
   };
   const Vec2 size(420.0f, 170.0f);
   const float gap = 40.0f;
   for (size_t i = 0; i < std::size(actions); ++i) {
     const Action& action = actions[i];
-    const float column = (i % 2 == 0) ? -0.5f : 0.5f;
+    // Two columns; an odd last button stands alone in the middle.
+    const bool alone = i + 1 == std::size(actions) && i % 2 == 0;
+    const float column = alone ? 0.0f : (i % 2 == 0) ? -0.5f : 0.5f;
     const float row = static_cast<float>(i / 2);
     UiButton& button = LocalizedButton(panelRect, action.name, action.style, action.key,
                                        [&menu, run = action.run] { (menu.*run)(); });
