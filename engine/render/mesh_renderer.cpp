@@ -7,7 +7,8 @@ MeshRenderer::MeshRenderer(const MeshRenderer& other)
       mesh(other.mesh),
       sharedMaterial(other.sharedMaterial),
       isStatic(other.isStatic),
-      castsShadow(other.castsShadow) {}
+      castsShadow(other.castsShadow),
+      lodLevel(other.lodLevel) {}
 
 Material& MeshRenderer::material() {
   if (!sharedMaterial) sharedMaterial = std::make_shared<Material>();

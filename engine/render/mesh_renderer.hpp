@@ -23,6 +23,9 @@ class MeshRenderer : public ComponentOf<MeshRenderer> {
   MaterialPtr sharedMaterial;
   bool isStatic = false;      // may be merged into a static batch
   bool castsShadow = false;
+  // The level of detail this renderer draws for its model's LodGroup (0 the finest); -1: it
+  // belongs to no level and is drawn whatever the group chooses.
+  int lodLevel = -1;
 
   Material& material();       // makes the material this renderer's own
   bool hasOwnMaterial() const { return ownMaterial_; }

@@ -14,6 +14,7 @@
 #include "engine/render/camera_capture.hpp"
 #include "engine/render/frustum.hpp"
 #include "engine/render/light.hpp"
+#include "engine/render/lod_group.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/model_shot.hpp"
@@ -103,6 +104,7 @@ struct Renderer::View {
   Vec3 up;
   Vec3 right;
   Vec2 curvature;
+  float verticalFov = 60.0f;  // degrees, for the models' levels of detail
   uint32_t layers = RenderLayers::WORLD;  // the camera's culling mask
   bool Draws(const GameObject& object) const { return RenderLayers::InMask(object.layer, layers); }
 
@@ -246,6 +248,7 @@ void Renderer::DrawFrame(Scene& scene, Camera* camera, int screenWidth, int scre
     view.forward = frame_.cameraForward;
     view.up = frame_.cameraUp;
     view.right = frame_.cameraRight;
+    view.verticalFov = camera->VerticalFieldOfView();
     view.curvature = Vec2(Material::GetGlobalFloat(ShaderGlobals::WORLD_CURVATURE, 0.0f),
                           Material::GetGlobalFloat(ShaderGlobals::WORLD_CURVATURE_SIDEWAYS, 0.0f));
     view.layers = camera->cullingMask;
@@ -290,8 +293,14 @@ bool Renderer::Submit(const View& view, DrawCommand command, const Material& mat
 }
 
 void Renderer::CollectMeshRenderers(Scene& scene, const View& view) {
+  // Each model's level of detail for this camera, before its renderers are gathered.
+  for (LodGroup* group : scene.FindObjectsOfType<LodGroup>()) group->ChooseFor(view.position, view.verticalFov);
   for (MeshRenderer* r : scene.FindObjectsOfType<MeshRenderer>()) {
     if (!r->enabled() || !r->mesh || r->mesh->indices.empty() || r->isPartOfStaticBatch()) continue;
+    if (r->lodLevel >= 0) {
+      const LodGroup* group = LodGroup::Of(*r);
+      if (group && !group->Shows(*r)) continue;
+    }
     if (!view.Draws(r->gameObject())) continue;
     DrawCommand c;
     c.mesh = r->mesh;

@@ -4,6 +4,7 @@
 #include "engine/anim/animator_component.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/rigidbody.hpp"
+#include "engine/render/lod_group.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/transform.hpp"
@@ -35,10 +36,7 @@ void CharSkin::SetupForUI(int renderQueue) {
 }
 
 void CharSkin::ForceLod(int lodID) {
-  std::vector<MeshRenderer*> all;
-  gameObject().GetComponentsInChildren(all, true);
-  for (MeshRenderer* r : all)
-    if (!r->gameObject().CompareTag("Shadow")) r->SetEnabled(lodID == 0);
+  for (LodGroup* group : gameObject().GetComponentsInChildren<LodGroup>(true)) group->ForceLevel(lodID);
 }
 
 Animator* CharSkin::animator() const { return skeleton && skeleton->animator ? &skeleton->animator->animator() : nullptr; }

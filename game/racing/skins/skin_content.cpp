@@ -8,6 +8,8 @@
 #include "engine/core/log.hpp"
 #include "engine/physics/capsule_collider.hpp"
 #include "engine/physics/rigidbody.hpp"
+#include "engine/render/lod_group.hpp"
+#include "engine/render/mesh_renderer.hpp"
 #include "engine/render/particle_system.hpp"
 #include "engine/render/shader_globals.hpp"
 #include "engine/scene/game_object.hpp"
@@ -166,11 +168,34 @@ void BuildCharacter(GameObject& root, const ContentNode& node, const ContentNode
     made.emplace_back(bone.name, &object);
     return object;
   };
+  // Levels of detail ("levelsOfDetail": {"screenHeights": [finest, lower], "lowDetailMinPart":
+  // size}): the lower level of each bone leaves out the small parts, and the eyes; under the
+  // last height the rider is not drawn.
+  const bool detailLevels = rig.Has("levelsOfDetail");
+  const ContentNode lod = detailLevels ? rig.Child("levelsOfDetail") : rig;
+  const float lowMinPart = detailLevels ? lod.Float("lowDetailMinPart") : 0.0f;
   for (const RigBone& bone : ReadBones(rig, "bones")) {
     GameObject& object = place(bone);
     if (!parts.Has(bone.name.c_str())) continue;
     SkinModel::AddRenderer(object, SkinModel::PartsMesh(parts, bone.name.c_str()));
     if (bone.name == teamBone) MarkTeamColor(object);
+    if (!detailLevels) continue;
+    object.GetComponent<MeshRenderer>()->lodLevel = 0;
+    if (const MeshPtr low = SkinModel::PartsMesh(parts, bone.name.c_str(), false, lowMinPart)) {
+      GameObject& lower = SkinModel::Child(object, "LowDetail");
+      SkinModel::AddRenderer(lower, low);
+      lower.GetComponent<MeshRenderer>()->lodLevel = 1;
+      if (bone.name == teamBone) MarkTeamColor(lower);
+    }
+  }
+  if (detailLevels) {
+    LodGroup& group = model.AddComponent<LodGroup>();
+    for (const ContentNode& h : lod.Items("screenHeights")) group.screenRelativeHeights.push_back(h.AsFloat());
+    if (group.screenRelativeHeights.size() != 2 || !(group.screenRelativeHeights[0] > group.screenRelativeHeights[1]) ||
+        group.screenRelativeHeights[1] < 0.0f)
+      lod.Fail("screenHeights", "should give two falling fractions of the screen's height: the finest level's, the lower one's");
+    if (!(lowMinPart > 0.0f)) lod.Fail("lowDetailMinPart", "should be above 0");
+    group.size = height;
   }
   for (const RigBone& marker : ReadBones(rig, "markers")) place(marker);
   for (const std::string required : {"head", "headCenter", "handL", "handR"})
@@ -187,6 +212,7 @@ void BuildCharacter(GameObject& root, const ContentNode& node, const ContentNode
     GameObject& pupil = SkinModel::Child(space, "Pupil", Vec3(0.0f, 0.0f, 0.05f));
     pupil.transform().SetLocalScale(Vec3(0.45f, 0.45f, 0.2f));
     SkinModel::AddRenderer(pupil, SkinModel::PartsMesh(rig, "pupilParts"));
+    if (detailLevels) pupil.GetComponent<MeshRenderer>()->lodLevel = 0;
     GooglyEye& eye = space.AddComponent<GooglyEye>();
     eye.eye = &pupil.transform();
     eye.space = &space.transform();

@@ -1,5 +1,7 @@
 #include "game/racing/skins/skin_model.hpp"
 
+#include <cmath>
+
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/scene.hpp"
@@ -9,7 +11,7 @@
 
 namespace velora {
 
-MeshPtr SkinModel::PartsMesh(const ContentNode& node, const char* key, bool optional) {
+MeshPtr SkinModel::PartsMesh(const ContentNode& node, const char* key, bool optional, float minPartSize) {
   const std::vector<ContentNode> parts = node.Items(key);
   if (parts.empty()) {
     if (optional) return nullptr;
@@ -22,10 +24,13 @@ MeshPtr SkinModel::PartsMesh(const ContentNode& node, const char* key, bool opti
     const MeshPtr base = PrimitiveMeshes::ByName(primitive);
     if (!base) part.Fail("mesh", "names no mesh: " + primitive + " (Box, Wedge, Cylinder, Cone, Disc or Gem)");
     const Vec3 euler = part.Has("rotation") ? part.Vector3("rotation") : Vec3(0.0f, part.Float("yaw", 0.0f), 0.0f);
+    const Vec3 size = part.Vector3("size", Vec3(1.0f));
+    if (std::fmax(size.x, std::fmax(size.y, size.z)) < minPartSize) continue;
     const Mat4 m = glm::translate(Mat4(1.0f), part.Vector3("at", Vec3(0.0f))) * glm::mat4_cast(math::Euler(euler)) *
-                   glm::scale(Mat4(1.0f), part.Vector3("size", Vec3(1.0f)));
+                   glm::scale(Mat4(1.0f), size);
     mesh->Append(*base, m, part.Color("color"));
   }
+  if (mesh->indices.empty()) return nullptr;
   return mesh;
 }
 

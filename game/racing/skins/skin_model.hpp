@@ -17,8 +17,9 @@ class SkinModel {
  public:
   // One mesh of the node's `key` parts: each names a primitive ("mesh"), its place ("at"), its
   // turn (Euler "rotation", or "yaw" alone), its size and its colour. Fails on an empty list
-  // unless `optional`; then returns none.
-  static MeshPtr PartsMesh(const ContentNode& node, const char* key, bool optional = false);
+  // unless `optional`; then returns none. Parts whose largest size is under `minPartSize` are
+  // left out (a model's lower level of detail); none when that leaves nothing.
+  static MeshPtr PartsMesh(const ContentNode& node, const char* key, bool optional = false, float minPartSize = 0.0f);
   // A child object of `parent` at a local position.
   static GameObject& Child(GameObject& parent, const std::string& name, const Vec3& localPosition = Vec3(0.0f));
   // A renderer of `mesh` on `object`, with the material every coloured part is drawn with.
