@@ -139,14 +139,20 @@ TEST_F(InventoryTest, ADisplayCopyIsPreparedOnceAndFadesWithItsScreen) {
   ASSERT_GT(materials, 0u);
   skin.SetupForUI(InventoryItem::UI_RENDER_QUEUE);
   EXPECT_EQ(skin.meshMaterials.size(), materials) << "a second preparation adds nothing";
-  for (const MeshRenderer* r : skin.renderers) EXPECT_TRUE(r->enabled()) << "level 0 shows every part";
+  size_t lower = 0;
+  for (const MeshRenderer* r : skin.renderers) {
+    if (r->lodLevel == 1) ++lower;
+    EXPECT_EQ(r->enabled(), r->lodLevel != 1) << "level 0 shows every fine part, the lower level stays off";
+  }
+  EXPECT_GT(lower, 0u) << "the rider has a lower level";
   skin.SetVisibility(0.25f);
   for (const Material* m : skin.meshMaterials) {
     EXPECT_EQ(m->renderQueue, InventoryItem::UI_RENDER_QUEUE);
     EXPECT_FLOAT_EQ(m->GetFloat(InventoryItem::VISIBILITY_FLOAT), 0.25f);
   }
   skin.ForceLod(1);
-  for (const MeshRenderer* r : skin.renderers) EXPECT_FALSE(r->enabled());
+  for (const MeshRenderer* r : skin.renderers)
+    if (r->lodLevel >= 0) EXPECT_EQ(r->enabled(), r->lodLevel == 1) << "only the lower level";
   // The template itself is untouched: the race's copies still draw at the normal queue.
   std::vector<MeshRenderer*> own;
   stickman->gameObject().GetComponentsInChildren(own, true);
