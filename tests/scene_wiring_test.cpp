@@ -29,6 +29,7 @@
 #include "game/track/track_content.hpp"
 #include "game/track/track_piece.hpp"
 #include "game/track/velora_initializer.hpp"
+#include "game/ui/loading_ui.hpp"
 #include "game/util/sound_library.hpp"
 #include "game/world/game_camera.hpp"
 #include "game/world/world.hpp"
@@ -61,28 +62,44 @@ class SceneWiringTest : public GameFixture {
   static const Track* CurrentTrack() { return The::world ? The::world->track : nullptr; }
 };
 
-// The loading screen's first frame does not wait for the sounds: they are rendered on its next
-// frame, well inside the loading sequence, and the game scene's registry has them.
-TEST_F(SceneWiringTest, TheLoadingScreenComesUpBeforeTheSoundsAreRenderedAndTheMenuHasThem) {
+// The loading screen's first frame waits for neither the content nor the sounds: the loading
+// scene's registry gets the track and skin content on its second frame and the sounds on its
+// third, before the loading bar has finished its first phase (the start-up step that reads the
+// registry follows it), on a slow device's long frames too; the game scene's registry has all.
+TEST_F(SceneWiringTest, TheLoadingScreenComesUpBeforeTheContentAndSoundsAreReadAndTheStartUpFindsThem) {
   if (SoundLibrary::Get().loaded()) GTEST_SKIP() << "an earlier test of this process rendered the sounds";
-  HeadlessPlatform platform(FRAME_TIME);
+  HeadlessPlatform platform(0.4f);  // frames longer than the engine's longest step
   BotSession session(*engine_, platform);
   Game::RegisterScenes(*engine_);
   Game::Boot(*engine_);
+  const auto barFill = [this] {
+    const LoadingUI* loading = engine_->scene().FindObjectOfType<LoadingUI>();
+    return loading ? loading->loadingBarFill : -1.0f;
+  };
   int frames = 0;
   velora::RunFrames(*engine_, platform, [&] { return ++frames < 1; });
   EXPECT_EQ(engine_->scenes().activeSceneName(), Game::LOADING_SCENE);
+  ASSERT_NE(The::resources, nullptr);
+  EXPECT_TRUE(The::resources->environments.empty()) << "no content read before the first frame";
+  EXPECT_FALSE(SoundLibrary::Get().loaded());
+  velora::RunFrames(*engine_, platform, [&] { return ++frames < 2; });
+  ASSERT_NE(The::resources, nullptr);
+  EXPECT_FALSE(The::resources->environments.empty()) << "the content is read on the second frame";
+  EXPECT_FALSE(The::resources->skins.allSkins.empty());
   EXPECT_FALSE(SoundLibrary::Get().loaded());
   velora::RunFrames(*engine_, platform, [&] { return ++frames < 3; });
   EXPECT_EQ(engine_->scenes().activeSceneName(), Game::LOADING_SCENE);
   EXPECT_TRUE(SoundLibrary::Get().loaded());
   ASSERT_NE(The::resources, nullptr);
   EXPECT_NE(The::resources->sounds.click, nullptr) << "the loading scene's registry is filled once they are";
+  EXPECT_GE(barFill(), 0.0f);
+  EXPECT_LT(barFill(), LoadingUI::INITIALISATION_SHARE) << "the start-up step has not run yet";
   ASSERT_TRUE(session.ReachMainMenu(30.0f));
   EXPECT_EQ(engine_->scenes().activeSceneName(), Game::GAME_SCENE);
   ASSERT_NE(The::resources, nullptr);
   EXPECT_NE(The::resources->sounds.click, nullptr);
   EXPECT_NE(The::resources->sounds.mainMenuLoop, nullptr);
+  EXPECT_FALSE(The::resources->environments.empty());
 }
 
 TEST_F(SceneWiringTest, EffectsNearTheGameCameraAreInRangeFarOnesAreNot) {

@@ -79,11 +79,16 @@
 
   // The drawing buffer's pixel ratio steps down (to 1 at the least) while the game shows fewer
   // than 30 frames a second on its menu or in a race: a phone's full resolution is more than
-  // many can fill. Never back up, so the picture does not flicker between sizes. A ratio given
-  // in the address (?maxPixelRatio=N) is kept as it is.
+  // many can fill. The step goes at once to the ratio the measured rate says would reach 30
+  // (a frame's cost taken to grow with its pixels, rounded down to a half), so a slow phone is
+  // not left a window of seconds at each half step. A second with a stall in it (a level being
+  // built, content read) is no measure of the drawing and is passed over. Never back up, so the
+  // picture does not flicker between sizes. A ratio given in the address (?maxPixelRatio=N) is
+  // kept as it is.
   var LEAST_RATIO = 1;
   var WANTED_FPS = 30;
-  var WINDOW_SECONDS = 2;
+  var WINDOW_SECONDS = 1;
+  var STALL_MS = 250;
   if (!new URLSearchParams(location.search).get('maxPixelRatio')) {
     var sample = null;
     setInterval(function () {
@@ -91,11 +96,14 @@
       var state = JSON.parse(UTF8ToString(Module['_velora_page_status']())).state;
       var now = {shown: Module['veloraFramesShown'] || 0, clock: performance.now() / 1000};
       var playing = state === 'MainMenu' || state === 'Gameplay';
-      if (playing && sample) {
+      var stalled = (Module['veloraLongestFrame'] || 0) > STALL_MS;
+      Module['veloraLongestFrame'] = 0;
+      if (playing && sample && !stalled) {
         var fps = (now.shown - sample.shown) / (now.clock - sample.clock);
         var ratio = Math.min(devicePixelRatio || 1, Module['veloraMaxPixelRatio'] || 1);
         if (fps < WANTED_FPS && ratio > LEAST_RATIO) {
-          Module['veloraMaxPixelRatio'] = Math.max(LEAST_RATIO, ratio - 0.5);
+          var reaching = Math.floor(ratio * Math.sqrt(fps / WANTED_FPS) * 2) / 2;
+          Module['veloraMaxPixelRatio'] = Math.max(LEAST_RATIO, Math.min(ratio - 0.5, reaching));
           console.log('velora: ' + fps.toFixed(1) + ' frames a second; drawing at pixel ratio ' +
                       Module['veloraMaxPixelRatio'] + ' from now on');
           window.dispatchEvent(new Event('resize'));  // SDL resizes the drawing buffer

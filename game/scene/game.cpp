@@ -71,25 +71,39 @@ void AddStartupObject(Scene& scene) {
 // The run's effects, built once before the first frame.
 void LoadEffects() { EffectLibrary::Get().EnsureLoaded(ContentFolder::Get() + "/effects"); }
 
-// The run's sounds, rendered once. The loading screen needs none, so its first frame does not
-// wait for them: they are rendered on its next frame, within the loading sequence's own waits.
+// The run's sounds, rendered once.
 void LoadSounds() { SoundLibrary::Get().EnsureLoaded(ContentFolder::Get() + "/audio"); }
 
-class DeferredSounds : public ComponentOf<DeferredSounds> {
+void FillContent(ResourceManager& registry);
+void FillEffects(ResourceManager::Effects& effects);
+
+// The loading screen needs none of the registry, so its first frame waits for none of it: the
+// track and skin content is read on its second frame and the sounds are rendered on its third,
+// inside the loading sequence's first wait (half a second of game time, counted from the first
+// frame). The start-up step that reads the registry runs after that wait and a frame of the bar.
+class DeferredRegistry : public ComponentOf<DeferredRegistry> {
  public:
+  static constexpr int CONTENT_FRAME = 2;
+  static constexpr int SOUNDS_FRAME = 3;
   ResourceManager* registry = nullptr;
 
  protected:
   void Update() override {
-    if (done_ || ++frames_ < 2) return;
-    done_ = true;
-    LoadSounds();
-    if (registry) SoundLibrary::Get().Fill(registry->sounds);
+    if (frames_ >= SOUNDS_FRAME) return;
+    ++frames_;
+    if (!registry) return;
+    if (frames_ == CONTENT_FRAME) {
+      FillContent(*registry);
+      FillEffects(registry->effects);
+    }
+    if (frames_ == SOUNDS_FRAME) {
+      LoadSounds();
+      SoundLibrary::Get().Fill(registry->sounds);
+    }
   }
 
  private:
   int frames_ = 0;
-  bool done_ = false;
 };
 
 // The effect library's entries of the registry (the coin bursts come with the items' content).
@@ -108,11 +122,9 @@ void FillEffects(ResourceManager::Effects& effects) {
   take("collisionSparks", effects.collisionSparks);
 }
 
-// The registry with the authored track content (templates, contents, sets, tutorials,
-// environments) and the run's sound groups and effects; bad content is reported and leaves
-// its part of the registry empty.
-void AddResourceRegistry(Scene& scene, bool soundsLater) {
-  ResourceManager& registry = scene.CreateGameObject("Resources").AddComponent<ResourceManager>();
+// The authored track content (templates, contents, sets, tutorials, environments) and the
+// skins; bad content is reported and leaves its part of the registry empty.
+void FillContent(ResourceManager& registry) {
   try {
     TrackContent::Get().FillRegistry(registry);
   } catch (const ContentError& error) {
@@ -123,12 +135,19 @@ void AddResourceRegistry(Scene& scene, bool soundsLater) {
   } catch (const ContentError& error) {
     Log::Error(error.what());
   }
+}
+
+// The registry with the content, the run's effects and its sound groups; `later` (the loading
+// scene) fills it over the loading screen's next frames instead.
+void AddResourceRegistry(Scene& scene, bool later) {
+  ResourceManager& registry = scene.CreateGameObject("Resources").AddComponent<ResourceManager>();
   LoadEffects();
-  FillEffects(registry.effects);
-  if (soundsLater && !SoundLibrary::Get().loaded()) {
-    registry.gameObject().AddComponent<DeferredSounds>().registry = &registry;
+  if (later) {
+    registry.gameObject().AddComponent<DeferredRegistry>().registry = &registry;
     return;
   }
+  FillContent(registry);
+  FillEffects(registry.effects);
   LoadSounds();
   SoundLibrary::Get().Fill(registry.sounds);
 }

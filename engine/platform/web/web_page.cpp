@@ -7,9 +7,13 @@
 namespace velora {
 namespace {
 
-// Counts the frames handed to the browser, for the page's own frame rate.
+// Counts the frames handed to the browser, for the page's own frame rate, and keeps the longest
+// time between two of them (the page takes a stall for no measure of its drawing).
 EM_ASYNC_JS(void, velora_wait_animation_frame, (), {
   Module.veloraFramesShown = (Module.veloraFramesShown || 0) + 1;
+  var now = performance.now();
+  if (Module.veloraLastFrameAt) Module.veloraLongestFrame = Math.max(Module.veloraLongestFrame || 0, now - Module.veloraLastFrameAt);
+  Module.veloraLastFrameAt = now;
   await new Promise(function(resolve) { requestAnimationFrame(resolve); });
 });
 
