@@ -34,6 +34,7 @@ void PageStatus::Publish(const std::string& scene, const RenderStats& stats, Vec
       {"state", GameLogic::GameStateName(state)},
       {"level", Var::gameSaveData().levelPack.overallLevel + 1},
       {"playerX", The::player ? The::player->position.x : 0.0f},  // across the track
+      {"playerHeading", The::player ? The::player->directionTarget : 0.0f},  // the controls' wanted heading
       {"frames", Time::frameCount()},
       {"time", Time::unscaledTime()},
       {"backPresses", backPresses},

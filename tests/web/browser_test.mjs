@@ -157,7 +157,12 @@ async function main() {
     if (!check(menu !== null, 'the main menu opened')) return;
     const missingIcons = log.filter((l) => l.includes('no picture for the icon'));
     check(missingIcons.length === 0, `the UI's icons come with the page (${missingIcons.length} missing)`);
-    console.log(`time to main menu: ${((Date.now() - start) / 1000).toFixed(2)} s from navigation (fresh profile)`);
+    // The page's own clock (from the navigation to the main menu's first frame) is the exact
+    // figure; the test's, polling the page, comes a little later.
+    const menuLine = log.find((l) => l.startsWith("velora: launch: the loading sequence's last frame"));
+    const pageSeconds = menuLine && /\(([\d.]+) s after navigation\)/.exec(menuLine);
+    console.log(`time to main menu: ${pageSeconds ? `${pageSeconds[1]} s from navigation by the page's clock, ` : ''}` +
+                `${((Date.now() - start) / 1000).toFixed(2)} s as the test saw it (fresh profile)`);
     console.log(`canvas: ${menu.width}x${menu.height} drawing pixels for 1080x2340 device pixels`);
     check(menu.width > 0 && Math.abs(menu.width / menu.height - 360 / 780) < 0.01, 'the canvas fills the portrait window');
     await page.waitForTimeout(1500);  // the menu's own opening settles
@@ -172,7 +177,10 @@ async function main() {
       const before = await status(page);
       await page.evaluate(() => { window.veloraSameDocument = true; });
       await page.goBack({ timeout: 2000 }).catch(() => {});
-      await page.waitForTimeout(500);
+      // Until the game has drawn a frame with the press in it (a busy machine's page draws few
+      // a second), then a little longer, so a second press would be seen too.
+      await waitFor(page, (s) => s.shown > before.shown + 1 && s.backPresses > before.backPresses, 10);
+      await page.waitForTimeout(300);
       const after = await status(page);
       const sameDocument = await page.evaluate(() => window.veloraSameDocument === true).catch(() => false);
       const presses = after && before ? after.backPresses - before.backPresses : 'no status for a';
@@ -187,21 +195,39 @@ async function main() {
     check(resumed && resumed.screen !== 'ExitGameScreen' && resumed.timeScale === 1 && resumed.state === 'Gameplay',
           `a second back closes the dialog and the race goes on (${resumed && resumed.screen}, time scale ${resumed && resumed.timeScale})`);
 
-    // One finger steers: dragged right and then left, the player follows across the track.
+    // One finger steers: while it is dragged right the player's wanted heading turns right, while
+    // it is dragged left it turns left, and the player ends up further left. Counted in the
+    // game's frames, not in the test's milliseconds: a busy machine's page draws few frames a
+    // second, and the game must see every step of the drag. (The position alone swings with the
+    // pipe's walls, whatever the finger does.)
     const cdp = await context.newCDPSession(page);
     const finger = (type, x) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y: 600 }] });
-    const across = async () => (await status(page)).playerX;
+    const afterFrames = async (n) => {
+      const from = (await status(page)).shown;
+      return waitFor(page, (s) => s.shown >= from + n, 10);
+    };
+    // The drag's last status and the heading furthest to its side on the way.
+    const drag = async (from, to) => {
+      const step = from < to ? 12 : -12;
+      let last = null;
+      let furthest = 0;
+      for (let x = from + step; step > 0 ? x <= to : x >= to; x += step) {
+        await finger('touchMove', x);
+        last = (await afterFrames(1)) || last;
+        if (last) furthest = step > 0 ? Math.max(furthest, last.playerHeading) : Math.min(furthest, last.playerHeading);
+      }
+      return { last, furthest };
+    };
     await finger('touchStart', 180);
-    const startX = await across();
-    for (let x = 180; x <= 300; x += 6) { await finger('touchMove', x); await page.waitForTimeout(16); }
-    await page.waitForTimeout(400);
-    const rightX = await across();
-    for (let x = 300; x >= 60; x -= 6) { await finger('touchMove', x); await page.waitForTimeout(16); }
-    await page.waitForTimeout(400);
-    const leftX = await across();
+    const held = await status(page);
+    const right = await drag(180, 300);
+    const left = await drag(300, 60);
     await finger('touchEnd', 60);
-    console.log(`steering: across the track ${startX.toFixed(2)}, dragged right ${rightX.toFixed(2)}, then left ${leftX.toFixed(2)}`);
-    check(rightX > startX + 0.5 && leftX < rightX - 0.5, 'a finger dragged sideways steers the player');
+    const at = (s) => (s ? s.playerX.toFixed(2) : 'no status');
+    console.log(`steering: across the track ${at(held)}, dragged right ${at(right.last)} (heading up to ${right.furthest.toFixed(2)}), ` +
+                `then left ${at(left.last)} (heading down to ${left.furthest.toFixed(2)})`);
+    check(right.last && left.last && right.furthest > 0 && left.furthest < 0 && left.last.playerX < right.last.playerX,
+          'a finger dragged sideways steers the player');
     const audio = await page.evaluate(() => window.Module.veloraAudioStates());
     console.log(`sound: ${audio.length} audio context(s), ${audio.join(', ')} (the one made at load: ${soundBefore} before the first touch)`);
     check(soundBefore === 'suspended' && audio.length > 0 && audio.every((state) => state === 'running'),
