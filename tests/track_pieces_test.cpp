@@ -431,6 +431,8 @@ TEST(TrackContentModel, TheLoaderNamesTheFileAndTheFieldOfBadData) {
       {{{"name", "X"}, {"type", "Coins"}, {"props", {{{"at", {1, 2}}}}}}, "test: field 'props[0].at' should be an array of three numbers"},
       {{{"name", "X"}, {"type", "Coins"}, {"spawners", {{{"kind", "Gem"}, {"at", {0, 0, 0}}}}}}, "test: field 'spawners[0].kind'"},
       {{{"type", "Coins"}}, "test: field 'name' is missing"},
+      {{{"name", "X"}, {"type", "Coins"}, {"coinLines", {{{"from", {0, 2, 10}}, {"count", 2000000000}}}}},
+       "test: field 'coinLines[0].count' should be from 1 to 200"},
       {{{"name", "X"}, {"type", "Obstacles"}, {"movers", {{{"at", {0, 0, 40}}}}}}, "test: field 'movers[0].animation' is missing"},
       {{{"name", "X"}, {"type", "Obstacles"}, {"movers", {{{"at", {0, 0, 40}}, {"animation", "Roll"}}}}},
        "test: field 'movers[0].animation' names no animation of the animation files: Roll"},

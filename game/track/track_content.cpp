@@ -93,6 +93,8 @@ GameObject& Child(GameObject& parent, const std::string& name) {
   return parent.scene().CreateGameObject(name, &parent.transform());
 }
 
+constexpr int MAX_COIN_LINE_COUNT = 200;  // the longest shipped line holds 32
+
 // Places objects given in path space of a shape's centre line (x across, y above the surface,
 // z along) in the content's own space, standing on the floor or the wall under them.
 class Placer {
@@ -295,7 +297,9 @@ void BuildSection(GameObject& root, const ContentNode& node, const Placer& place
     const Vec3 from = line.Vector3("from");
     const Vec3 to = line.Vector3("to", from);
     const int count = line.Int("count", 1);
-    if (count < 1) line.Fail("count", "should be at least 1");
+    // A line longer than any piece's coins would only stall the level's build.
+    if (count < 1 || count > MAX_COIN_LINE_COUNT)
+      line.Fail("count", "should be from 1 to " + std::to_string(MAX_COIN_LINE_COUNT));
     for (int i = 0; i < count; ++i) {
       const float t = count > 1 ? static_cast<float>(i) / static_cast<float>(count - 1) : 0.0f;
       BuildCoin(root, from + (to - from) * t, placer, line, coin++, items);
