@@ -7,8 +7,8 @@
 #include "engine/core/log.hpp"
 #include "engine/scene/engine.hpp"
 #include "game/track/track.hpp"
-#include "game/track/track_content.hpp"
-#include "game/track/track_level.hpp"
+#include "game/world/track_content.hpp"
+#include "game/world/track_level.hpp"
 
 namespace {
 using namespace velora;

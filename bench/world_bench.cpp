@@ -31,7 +31,7 @@
 #include "game/scene/world_scene.hpp"
 #include "game/track/resource_manager.hpp"
 #include "game/track/track.hpp"
-#include "game/track/track_content.hpp"
+#include "game/world/track_content.hpp"
 #include "game/track/track_piece.hpp"
 #include "game/world/background_props.hpp"
 #include "game/world/game_camera.hpp"

@@ -18,7 +18,7 @@
 #include "fuzz/fuzz_support.hpp"
 #include "game/items/item_models.hpp"
 #include "game/screens/ui_theme.hpp"
-#include "game/track/track_content.hpp"
+#include "game/world/track_content.hpp"
 #include "game/track/track_piece_library.hpp"
 #include "game/world/camera_settings.hpp"
 #include "game/world/world_settings.hpp"

@@ -23,7 +23,7 @@
 #include "game/racing/bot/bot.hpp"
 #include "game/scene/bot_session.hpp"
 #include "game/racing/player.hpp"
-#include "game/track/level_option.hpp"
+#include "game/world/level_option.hpp"
 #include "game/track/resource_manager.hpp"
 #include "game/screens/game_ui_links.hpp"
 #include "game/util/audio.hpp"

@@ -354,7 +354,7 @@ TEST_F(VarTest, WithoutSceneLinksTheCountersStillMoveByTheirRules) {
 }
 
 #include "game/scene/game_var_links.hpp"
-#include "game/track/track_content.hpp"
+#include "game/world/track_content.hpp"
 
 // The game's own links must report the authored environments, or the cycle would never leave
 // the first one.

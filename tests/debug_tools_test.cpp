@@ -37,7 +37,7 @@
 #include "game/ui/game_ui.hpp"
 #include "game/ui/options_screen.hpp"
 #include "game/services/orvanta.hpp"
-#include "game/shop/pawn_skin.hpp"
+#include "game/racing/skins/pawn_skin.hpp"
 #include "game/ui/console.hpp"
 #include "game/ui/debug_menu.hpp"
 #include "game/ui/level_screen_shot_index.hpp"

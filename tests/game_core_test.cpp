@@ -21,7 +21,7 @@
 #include "game/core/var.hpp"
 #include "game/scene/game.hpp"
 #include "game/track/resource_manager.hpp"
-#include "game/track/track_content.hpp"
+#include "game/world/track_content.hpp"
 #include "game/world/game_camera.hpp"
 #include "support/game_fixture.hpp"
 

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -19,29 +18,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Upward includes that are being broken (file, then the folder it reaches up to). Nothing may
-// join this list; an entry whose include has gone must leave it.
-const std::set<std::string> KNOWN_UPWARD = {
-    "game/track/track_content.cpp -> items",
-    "game/track/track_content.cpp -> racing",
-    "game/track/track_content.hpp -> items",
-    "game/track/track_level.cpp -> racing",
-};
-
+// No exceptions: every upward include fails, named by file and line.
 TEST(IncludeOrder, TheRepositoryIncludesOnlyDownward) {
   const IncludeOrderReport report = CheckIncludeOrder(VELORA_SOURCE_DIR);
   for (const std::string& e : report.errors) ADD_FAILURE() << e;
-  std::set<std::string> stillKnown;
-  for (const IncludeViolation& v : report.violations) {
-    const std::string key = v.file + " -> " + v.targetFolder;
-    if (KNOWN_UPWARD.count(key)) {
-      stillKnown.insert(key);
-      continue;
-    }
-    ADD_FAILURE() << v.ToString();
-  }
-  for (const std::string& known : KNOWN_UPWARD)
-    if (!stillKnown.count(known)) ADD_FAILURE() << known << " no longer runs upward: remove it from KNOWN_UPWARD";
+  for (const IncludeViolation& v : report.violations) ADD_FAILURE() << v.ToString();
 }
 
 // A tree with engine folders core < scene and game folders core < track < scene.

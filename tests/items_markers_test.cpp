@@ -18,7 +18,7 @@
 #include "game/items/item.hpp"
 #include "game/items/reward_object.hpp"
 #include "game/track/spawn_random_objects.hpp"
-#include "game/track/track_content.hpp"
+#include "game/world/track_content.hpp"
 
 using namespace velora;
 

@@ -33,7 +33,7 @@
 #include "game/scene/bot_session.hpp"
 #include "game/scene/game.hpp"
 #include "game/track/finish_track_piece.hpp"
-#include "game/track/level_option.hpp"
+#include "game/world/level_option.hpp"
 #include "game/track/resource_manager.hpp"
 #include "game/track/track.hpp"
 #include "game/track/track_piece.hpp"

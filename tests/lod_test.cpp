@@ -18,7 +18,7 @@
 #include "game/core/the.hpp"
 #include "game/racing/player.hpp"
 #include "game/racing/skins/char_skin.hpp"
-#include "game/track/level_option.hpp"
+#include "game/world/level_option.hpp"
 #include "support/game_fixture.hpp"
 #include "support/recording_render_device.hpp"
 

@@ -11,7 +11,7 @@
 #include "game/core/var.hpp"
 #include "game/items/item.hpp"
 #include "game/track/track.hpp"
-#include "game/track/track_content.hpp"
+#include "game/world/track_content.hpp"
 #include "support/fresh_save.hpp"
 #include "support/race_stage.hpp"
 

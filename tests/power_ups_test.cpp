@@ -21,7 +21,7 @@
 #include "game/services/orvanta.hpp"
 #include "game/track/resource_manager.hpp"
 #include "game/track/track.hpp"
-#include "game/track/track_content.hpp"
+#include "game/world/track_content.hpp"
 #include "game/track/track_piece.hpp"
 #include "game/track/velora_initializer.hpp"
 #include "support/fresh_save.hpp"

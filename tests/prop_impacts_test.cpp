@@ -24,7 +24,7 @@
 #include "game/items/impact_feedback_content.hpp"
 #include "game/items/prop.hpp"
 #include "game/items/prop_skin.hpp"
-#include "game/track/level_option.hpp"
+#include "game/world/level_option.hpp"
 #include "game/track/resource_manager.hpp"
 #include "game/util/audio_group.hpp"
 #include "game/util/effect_library.hpp"

@@ -31,7 +31,7 @@
 #include "game/track/resource_manager.hpp"
 #include "game/track/surface.hpp"
 #include "game/track/track.hpp"
-#include "game/track/track_content.hpp"
+#include "game/world/track_content.hpp"
 #include "game/track/track_links.hpp"
 #include "game/track/track_piece.hpp"
 #include "game/util/game_effect_pooled_object.hpp"

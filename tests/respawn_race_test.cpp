@@ -17,7 +17,7 @@
 #include "game/racing/player.hpp"
 #include "game/scene/bot_session.hpp"
 #include "game/scene/game.hpp"
-#include "game/track/level_option.hpp"
+#include "game/world/level_option.hpp"
 #include "game/track/track.hpp"
 #include "game/track/track_piece.hpp"
 #include "support/game_fixture.hpp"

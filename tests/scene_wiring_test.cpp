@@ -26,7 +26,7 @@
 #include "game/track/content_set.hpp"
 #include "game/track/resource_manager.hpp"
 #include "game/track/track.hpp"
-#include "game/track/track_content.hpp"
+#include "game/world/track_content.hpp"
 #include "game/track/track_piece.hpp"
 #include "game/track/velora_initializer.hpp"
 #include "game/ui/loading_ui.hpp"

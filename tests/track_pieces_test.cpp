@@ -15,11 +15,12 @@
 #include "engine/scene/scene_search.hpp"
 #include "engine/storage/content_node.hpp"
 #include "game/items/prop.hpp"
+#include "game/track/parts_mesh.hpp"
 #include "game/track/obstacle_animator.hpp"
 #include "game/track/path_node.hpp"
 #include "game/track/resource_manager.hpp"
 #include "game/track/track.hpp"
-#include "game/track/track_content.hpp"
+#include "game/world/track_content.hpp"
 #include "game/track/track_piece.hpp"
 #include "game/track/track_piece_library.hpp"
 #include "game/track/track_piece_skin.hpp"
@@ -456,7 +457,7 @@ TEST(TrackContentModel, SceneryPartsBuildOneColouredMeshOrNameTheirFault) {
                                {"parts",
                                 {{{"mesh", "Cone"}, {"at", {0, 0, 0}}, {"size", {100, 50, 80}}, {"color", {0.2, 0.6, 0.3}}},
                                  {{"mesh", "Box"}, {"at", {40, 0, 0}}, {"yaw", 30}, {"size", {10, 10, 10}}, {"color", {0.5, 0.5, 0.5}}}}}};
-  const MeshPtr mesh = TrackContent::BuildPartsMesh(ContentNode("test", hill));
+  const MeshPtr mesh = BuildPartsMesh(ContentNode("test", hill));
   ASSERT_NE(mesh, nullptr);
   EXPECT_GT(mesh->triangleCount(), 12u);
   EXPECT_NEAR(mesh->bounds.max.y, 50.0f, 1.0f);
@@ -475,7 +476,7 @@ TEST(TrackContentModel, SceneryPartsBuildOneColouredMeshOrNameTheirFault) {
   };
   for (const auto& c : cases) {
     try {
-      TrackContent::BuildPartsMesh(ContentNode("test", c.json));
+      BuildPartsMesh(ContentNode("test", c.json));
       ADD_FAILURE() << "accepted " << c.json.dump();
     } catch (const ContentError& error) {
       EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();

@@ -28,7 +28,7 @@
 #include "game/racing/player.hpp"
 #include "game/scene/bot_session.hpp"
 #include "game/scene/game.hpp"
-#include "game/track/level_option.hpp"
+#include "game/world/level_option.hpp"
 #include "support/game_fixture.hpp"
 #include "support/recording_render_device.hpp"
 

@@ -24,7 +24,7 @@
 #include "game/services/orvanta.hpp"
 #include "game/services/orvanta_app.hpp"
 #include "game/services/publisher_settings.hpp"
-#include "game/track/level_option.hpp"
+#include "game/world/level_option.hpp"
 #include "game/track/velora_initializer.hpp"
 
 namespace velora {

@@ -16,7 +16,7 @@
 #include "game/scene/ride_session.hpp"
 #include "game/services/orvanta.hpp"
 #include "game/track/track.hpp"
-#include "game/track/track_content.hpp"
+#include "game/world/track_content.hpp"
 
 namespace velora {
 

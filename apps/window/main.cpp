@@ -70,7 +70,7 @@
 #include "game/economy/economy_bot.hpp"
 #include "game/economy/economy_preview.hpp"
 #include "launch_log.hpp"
-#include "game/track/level_option.hpp"
+#include "game/world/level_option.hpp"
 #include "top_view.hpp"
 #include "game/core/the.hpp"
 #include "game/screens/menu_screen.hpp"

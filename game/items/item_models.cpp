@@ -16,7 +16,7 @@
 #include "game/items/melee_ring.hpp"
 #include "game/items/reward_object.hpp"
 #include "game/items/weapon.hpp"
-#include "game/track/track_content.hpp"
+#include "game/track/parts_mesh.hpp"
 #include "game/track/track_layers.hpp"
 
 namespace velora {
@@ -83,7 +83,7 @@ Template BuildBurst(const std::string& name, const ContentNode& node) {
 ItemModels::Look ItemModels::ReadLook(const ContentNode& node, const AnimatorControllerLibrary& animations,
                                       float defaultSize) {
   Look look;
-  look.mesh = TrackContent::BuildPartsMesh(node);
+  look.mesh = BuildPartsMesh(node);
   look.size = node.Float("size", defaultSize);
   if (!(look.size > 0.0f)) node.Fail("size", "should be above 0");
   look.animation = AnimationOf(node, animations, {});
@@ -120,7 +120,7 @@ void ItemModels::DressKey(GameObject& object) const {
 
 Template ItemModels::BuildCrown(const ContentNode& crown, const AnimatorControllerLibrary& animations,
                                const MaterialPtr& material) {
-  const MeshPtr mesh = TrackContent::BuildPartsMesh(crown);
+  const MeshPtr mesh = BuildPartsMesh(crown);
   const auto animation = AnimationOf(crown, animations, {RewardObject::ENABLE_TRIGGER, RewardObject::DISABLE_TRIGGER});
   return Template::Build(crown.String("name"), [&](GameObject& object) {
     AddRenderer(object, mesh, material);
@@ -147,7 +147,7 @@ ItemModels ItemModels::Load(const ContentNode& items, const AnimatorControllerLi
 
   // The magnet held: a pivot that swings toward coins, the model under it, the pull's centre.
   const ContentNode magnetNode = items.Child("magnet");
-  const MeshPtr magnetMesh = TrackContent::BuildPartsMesh(magnetNode);
+  const MeshPtr magnetMesh = BuildPartsMesh(magnetNode);
   const auto magnetAnimation = AnimationOf(magnetNode, animations, {MagnetPowerUp::APPEAR_TRIGGER, MagnetPowerUp::DISAPPEAR_TRIGGER});
   const Vec3 centerPoint = magnetNode.Vector3("centerPoint", Vec3(0.0f));
   const float magnetSize = magnetNode.Float("size", 1.0f);
@@ -162,7 +162,7 @@ ItemModels ItemModels::Load(const ContentNode& items, const AnimatorControllerLi
   // the ring and not to the vehicle that carries it.
   const ContentNode ringNode = items.Child("meleeRing");
   const ContentNode swordNode = ringNode.Child("sword");
-  const MeshPtr swordMesh = TrackContent::BuildPartsMesh(swordNode);
+  const MeshPtr swordMesh = BuildPartsMesh(swordNode);
   const auto swordAnimation = AnimationOf(swordNode, animations, {Weapon::APPEAR_TRIGGER});
   const float swordSize = swordNode.Float("size", 1.0f);
   const Template sword = Template::Build("Sword", [&](GameObject& object) {

@@ -18,7 +18,6 @@
 #include "game/racing/pawn_skeleton.hpp"
 #include "game/racing/skins/char_skin.hpp"
 #include "game/racing/skins/pawn_skin.hpp"
-#include "game/track/track_content.hpp"
 
 namespace velora {
 namespace {

@@ -11,7 +11,7 @@
 #include "game/core/var.hpp"
 #include "game/racing/player.hpp"
 #include "game/scene/game.hpp"
-#include "game/shop/pawn_skin.hpp"
+#include "game/racing/skins/pawn_skin.hpp"
 #include "game/track/track.hpp"
 #include "game/ui/console.hpp"
 #include "game/ui/console_commands.hpp"

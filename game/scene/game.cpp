@@ -27,7 +27,7 @@
 #include "game/services/orvanta_updater.hpp"
 #include "game/racing/skins/skin_content.hpp"
 #include "game/track/resource_manager.hpp"
-#include "game/track/track_content.hpp"
+#include "game/world/track_content.hpp"
 #include "game/track/velora_initializer.hpp"
 #include "game/ui/loading_ui.hpp"
 #include "game/util/audio_manager.hpp"

@@ -12,7 +12,7 @@
 #include "game/racing/skins/pawn_skin.hpp"
 #include "game/racing/skins/skin_catalog.hpp"
 #include "game/track/resource_manager.hpp"
-#include "game/track/track_content.hpp"
+#include "game/world/track_content.hpp"
 #include "game/track/velora_initializer.hpp"
 #include "game/util/audio.hpp"
 #include "game/track/track.hpp"

@@ -9,7 +9,7 @@
 #include "game/racing/physics_settings.hpp"
 #include "game/scene/game_scene_links.hpp"
 #include "game/track/track.hpp"
-#include "game/track/track_content.hpp"
+#include "game/world/track_content.hpp"
 #include "game/track/track_piece.hpp"
 
 namespace velora {

@@ -5,7 +5,7 @@
 // read. The headless runner's --ride, the whole-track tests and the pawn benchmark use it.
 #include <memory>
 
-#include "game/track/track_level.hpp"
+#include "game/world/track_level.hpp"
 #include "game/track/track_links.hpp"
 
 namespace velora {

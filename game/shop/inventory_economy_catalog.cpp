@@ -7,10 +7,10 @@
 #include "engine/core/math.hpp"
 #include "game/core/the.hpp"
 #include "game/racing/player.hpp"
-#include "game/shop/char_skin.hpp"
-#include "game/shop/inventory_item.hpp"
-#include "game/shop/pawn_skin.hpp"
-#include "game/shop/skin_catalog.hpp"
+#include "game/racing/skins/char_skin.hpp"
+#include "game/racing/skins/inventory_item.hpp"
+#include "game/racing/skins/pawn_skin.hpp"
+#include "game/racing/skins/skin_catalog.hpp"
 #include "engine/storage/content_node.hpp"
 
 namespace velora {

@@ -20,7 +20,7 @@
 #include "game/track/resource_manager.hpp"
 #include "game/track/surface.hpp"
 #include "game/track/track.hpp"
-#include "game/track/track_level.hpp"
+#include "game/world/track_level.hpp"
 #include "game/track/track_piece.hpp"
 #include "game/track/track_piece_skin.hpp"
 #include "game/track/velora_initializer.hpp"

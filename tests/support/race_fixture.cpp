@@ -4,7 +4,7 @@
 
 #include "engine/input/input.hpp"
 #include "game/core/the.hpp"
-#include "game/track/level_option.hpp"
+#include "game/world/level_option.hpp"
 
 namespace velora::test {
 

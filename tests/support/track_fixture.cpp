@@ -6,7 +6,7 @@
 #include "engine/storage/content_node.hpp"
 #include "game/services/orvanta.hpp"
 #include "game/track/track.hpp"
-#include "game/track/track_content.hpp"
+#include "game/world/track_content.hpp"
 #include "game/track/track_piece.hpp"
 
 namespace velora {

@@ -9,7 +9,7 @@
 #include "engine/physics/scene_physics.hpp"
 #include "engine/scene/engine.hpp"
 #include "engine/scene/template.hpp"
-#include "game/track/track_level.hpp"
+#include "game/world/track_level.hpp"
 #include "game/track/track_links.hpp"
 
 namespace velora {

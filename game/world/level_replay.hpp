@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "game/track/track_level.hpp"
+#include "game/world/track_level.hpp"
 #include "game/track/track_links.hpp"
 
 namespace velora {

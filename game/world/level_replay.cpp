@@ -1,4 +1,4 @@
-#include "game/track/level_replay.hpp"
+#include "game/world/level_replay.hpp"
 
 #include <memory>
 
@@ -7,7 +7,7 @@
 #include "engine/storage/content_node.hpp"
 #include "game/core/var.hpp"
 #include "game/track/track.hpp"
-#include "game/track/track_content.hpp"
+#include "game/world/track_content.hpp"
 
 namespace velora {
 

@@ -3,7 +3,7 @@
 // registry filled from content/, the environment variation the counters choose (a random bonus
 // environment on bonus levels, drawn before the track seeds its generator), a world object with
 // its decoration holder, and the "Track" under it.
-#include "game/track/track_content.hpp"
+#include "game/world/track_content.hpp"
 #include "game/track/track_links.hpp"
 
 namespace velora {

@@ -63,9 +63,6 @@ class TrackContent {
   static Template BuildContent(const ContentNode& node, const TrackPieceLibrary& pieces,
                                const AnimatorControllerLibrary* animations = nullptr,
                                const ItemModels* items = nullptr);
-  // One mesh from the "parts" of a decoration or scenery entry: primitives placed ("at"),
-  // turned about y ("yaw"), scaled ("size") and coloured through their vertex colours.
-  static MeshPtr BuildPartsMesh(const ContentNode& node);
 
  private:
   void Load();

@@ -1,9 +1,9 @@
-#include "game/track/level_option.hpp"
+#include "game/world/level_option.hpp"
 
 #include "game/core/game_save_data.hpp"
 #include "game/core/var.hpp"
 #include "game/services/orvanta.hpp"
-#include "game/track/level_replay.hpp"
+#include "game/world/level_replay.hpp"
 
 namespace velora {
 

@@ -1,4 +1,4 @@
-#include "game/track/track_content.hpp"
+#include "game/world/track_content.hpp"
 
 #include <cctype>
 #include <cmath>
@@ -29,6 +29,7 @@
 #include "game/racing/ride_pawn.hpp"
 #include "game/track/collision_mesh.hpp"
 #include "game/track/object_randomizer.hpp"
+#include "game/track/parts_mesh.hpp"
 #include "game/track/obstacle_animator.hpp"
 #include "game/track/primitive_meshes.hpp"
 #include "game/track/resource_manager.hpp"
@@ -406,25 +407,6 @@ std::vector<ContentSet> ReadSets(const ContentNode& root, const char* key, const
   return sets;
 }
 
-}  // namespace
-
-MeshPtr TrackContent::BuildPartsMesh(const ContentNode& d) {
-  auto mesh = std::make_shared<Mesh>();
-  mesh->name = d.String("name", "Parts");
-  for (const ContentNode& part : d.Items("parts")) {
-    const std::string primitive = part.String("mesh");
-    const MeshPtr base = PrimitiveMeshes::ByName(primitive);
-    if (!base) part.Fail("mesh", "names no mesh: " + primitive);
-    const Mat4 m = glm::translate(Mat4(1.0f), part.Vector3("at", Vec3(0.0f))) *
-                   glm::mat4_cast(math::Euler(0.0f, part.Float("yaw", 0.0f), 0.0f)) *
-                   glm::scale(Mat4(1.0f), part.Vector3("size", Vec3(1.0f)));
-    mesh->Append(*base, m, part.Color("color"));
-  }
-  if (mesh->positions.empty()) d.Fail("parts", "should hold at least one part");
-  return mesh;
-}
-
-namespace {
 // What a skin breaks into ("pieces": {"grid": [x, y, z], "shrink": 0.9, "mass": 0.2,
 // "impacts": [feedback sets of each piece]}).
 void ReadBreakPieces(const ContentNode& pieces, PropSkin& skin) {
@@ -463,7 +445,7 @@ Environment::PropGraphics ReadPropGraphics(const ContentNode& props, const std::
         !Prop::PropTypeFromName(typeName, type) || type == Prop::PropType::Unique)
       props.Fail(field.c_str(), "names no prop type with a skin (box, barrel, roadBlocker, cone, ...)");
     const ContentNode skin = props.Child(field.c_str());
-    const MeshPtr mesh = TrackContent::BuildPartsMesh(skin);
+    const MeshPtr mesh = BuildPartsMesh(skin);
     templates.push_back(Template::Build(prefix + typeName, [&](GameObject& object) {
       AddRenderer(object, mesh);
       PropSkin& look = object.AddComponent<PropSkin>();
@@ -522,7 +504,7 @@ std::unique_ptr<Environment> LoadEnvironment(const std::string& relative, const 
     int decorationIndex = 0;
     const std::string prefix = environment->name + "/" + variation.Name + "/";
     for (const ContentNode& d : v.Items("environmentProps")) {
-      MeshPtr shared = TrackContent::BuildPartsMesh(d);
+      MeshPtr shared = BuildPartsMesh(d);
       const bool constant = d.Bool("constantRotation", false);
       decorationTemplates.push_back(Template::Build(
           prefix + d.String("name") + std::to_string(decorationIndex++), [&](GameObject& object) {
@@ -535,7 +517,7 @@ std::unique_ptr<Environment> LoadEnvironment(const std::string& relative, const 
     // Far scenery: hills, mesas, ice spikes; static, so the world batches each level's set.
     int backgroundIndex = 0;
     for (const ContentNode& b : v.Items("backgroundProps")) {
-      MeshPtr shared = TrackContent::BuildPartsMesh(b);
+      MeshPtr shared = BuildPartsMesh(b);
       decorationTemplates.push_back(
           Template::Build(prefix + b.String("name") + std::to_string(backgroundIndex++), [&](GameObject& object) {
             AddRenderer(object, shared);

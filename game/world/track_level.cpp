@@ -1,4 +1,4 @@
-#include "game/track/track_level.hpp"
+#include "game/world/track_level.hpp"
 
 #include "engine/core/random.hpp"
 #include "engine/scene/game_object.hpp"
@@ -7,7 +7,7 @@
 #include "game/racing/skins/skin_content.hpp"
 #include "game/track/resource_manager.hpp"
 #include "game/track/track.hpp"
-#include "game/track/track_content.hpp"
+#include "game/world/track_content.hpp"
 
 namespace velora {
 

@@ -1,4 +1,0 @@
-#pragma once
-// The skins the pawns wear live with the pawns now; this header forwards for code written
-// before the move. Include "game/racing/skins/pawn_skin.hpp" instead.
-#include "game/racing/skins/pawn_skin.hpp"
