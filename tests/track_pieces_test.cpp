@@ -2,6 +2,7 @@
 // content set choice.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <map>
 #include <stdexcept>
@@ -15,6 +16,7 @@
 #include "engine/scene/scene_search.hpp"
 #include "engine/storage/content_node.hpp"
 #include "game/items/prop.hpp"
+#include "game/track/center_line.hpp"
 #include "game/track/parts_mesh.hpp"
 #include "game/track/obstacle_animator.hpp"
 #include "game/track/path_node.hpp"
@@ -133,6 +135,27 @@ TEST(TrackPieces, TemplatesAreBuiltOncePerProcess) {
   EXPECT_EQ(lane.GetComponent<MeshRenderer>()->mesh, geometry.floorLaneMeshes[2]);
   ASSERT_NE(lane.GetComponent<MeshCollider>(), nullptr);
   EXPECT_EQ(lane.GetComponent<MeshCollider>()->sharedMesh(), geometry.floorLaneColliders[2]);
+}
+
+// Past its end a centre line continues as copies of itself, up to MAX_COPIES of them; a point
+// farther out (a fuzzed content placed something at 1e30) stays at the end of the last copy
+// instead of walking copies for ever.
+TEST(TrackPieces, ACentreLineContinuesAsCopiesOfItselfUpToItsLimit) {
+  CurveSegment turn;
+  turn.length = 40.0f;
+  turn.yaw = 30.0f;
+  const CenterLine line({turn});
+  const CenterLine::Frame end = line.End();
+  const CenterLine::Frame second = line.At(line.length() + 10.0f);
+  const CenterLine::Frame local = line.At(10.0f);
+  const Vec3 expected = end.position + end.rotation * local.position;
+  EXPECT_NEAR(glm::length(second.position - expected), 0.0f, 1e-3f);
+
+  const float last = line.length() * static_cast<float>(CenterLine::MAX_COPIES);
+  const CenterLine::Frame far = line.At(1e30f);
+  const CenterLine::Frame atLimit = line.At(last);
+  EXPECT_NEAR(glm::length(far.position - atLimit.position), 0.0f, 1e-2f);
+  EXPECT_TRUE(std::isfinite(far.position.x) && std::isfinite(far.position.z));
 }
 
 // Numbers that would build meshes or node lists no phone could hold are refused, naming the

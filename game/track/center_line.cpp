@@ -1,5 +1,6 @@
 #include "game/track/center_line.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace velora {
@@ -87,12 +88,13 @@ CenterLine::Frame CenterLine::At(float s) const {
   if (length_ <= 0.0f || s <= length_) return Sample(s);
   Frame base;
   const Frame end = End();
-  while (s > length_) {
+  // Bounded: for a far enough s, s - length_ == s, and an unbounded walk never ends.
+  for (int copy = 1; s > length_ && copy < MAX_COPIES; ++copy) {
     base.position += base.rotation * end.position;
     base.rotation = glm::normalize(base.rotation * end.rotation);
     s -= length_;
   }
-  const Frame local = Sample(s);
+  const Frame local = Sample(std::min(s, length_));
   return {base.position + base.rotation * local.position, glm::normalize(base.rotation * local.rotation)};
 }
 

@@ -29,12 +29,14 @@ class CenterLine {
 
   float length() const { return length_; }
   // The frame at arc length s; past the end the line continues as a chain of copies of itself
-  // (a content that spans several pieces of the same shape).
+  // (a content that spans several pieces of the same shape), at most MAX_COPIES of them: a point
+  // farther out stays at the end of the last.
   Frame At(float s) const;
   Frame End() const;
   const std::vector<CurveSegment>& segments() const { return segments_; }
 
   static constexpr float SAMPLE_STEP = 0.5f;
+  static constexpr int MAX_COPIES = 64;
 
  private:
   Frame Sample(float s) const;  // 0 <= s <= length
