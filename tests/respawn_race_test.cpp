@@ -20,7 +20,7 @@
 #include "game/world/level_option.hpp"
 #include "game/track/track.hpp"
 #include "game/track/track_piece.hpp"
-#include "support/game_fixture.hpp"
+#include "support/bot_race_fixture.hpp"
 
 namespace velora::test {
 namespace {
@@ -31,47 +31,14 @@ GameState State() { return The::gameLogic ? The::gameLogic->CurrentGameState() :
 // An overall level whose track holds two pieces in a row without a middle lane.
 constexpr int LEVEL = 11;
 
-class RespawnRaceTest : public GameFixture {
+class RespawnRaceTest : public BotRaceFixture {
  protected:
-  void TearDown() override {
-    EconomyBot::shops = true;
-    GameFixture::TearDown();
-  }
-  void StartRace(int level) {
-    GameLogic::SetLinks(nullptr);
-    EconomyBot::shops = false;
-    InitServices();
-    std::string error;
-    ASSERT_TRUE(LevelOption::WriteSave(level, error)) << error;
-    platform_ = std::make_unique<HeadlessPlatform>(FRAME_TIME);
-    ui_.Install(*engine_, *platform_);
-    BotSession session(*engine_, *platform_);
-    Game::RegisterScenes(*engine_);
-    Game::Boot(*engine_);
-    ASSERT_TRUE(session.ReachMainMenu(30.0f));
-    for (int i = 0; i < 600 && State() != GameState::Gameplay; ++i) ASSERT_TRUE(Frame());
-    ASSERT_EQ(State(), GameState::Gameplay);
-    ASSERT_NE(The::player, nullptr);
-    player_ = The::player;
-  }
-  bool Frame() {
-    if (!platform_->BeginFrame()) return false;
-    bot_.Drive(Input::State(), Time::fixedDeltaTime());
-    engine_->Frame(platform_->FrameDelta());
-    platform_->EndFrame();
-    return true;
-  }
   // The piece holding track position z.
   const TrackPiece* PieceAt(float z) const {
     for (const TrackPiece* piece : player_->track->allTrackPieces)
       if (piece && z >= piece->startTrackPosition && z < piece->endTrackPosition) return piece;
     return nullptr;
   }
-
-  std::unique_ptr<HeadlessPlatform> platform_;
-  UiSystem ui_;
-  Bot bot_;
-  Player* player_ = nullptr;
 };
 
 TEST_F(RespawnRaceTest, AFallPastTwoPiecesWithoutAMiddleLaneRespawnsOnFloorBehindThem) {

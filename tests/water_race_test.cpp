@@ -29,7 +29,7 @@
 #include "game/scene/bot_session.hpp"
 #include "game/scene/game.hpp"
 #include "game/world/level_option.hpp"
-#include "support/game_fixture.hpp"
+#include "support/bot_race_fixture.hpp"
 #include "support/recording_render_device.hpp"
 
 namespace velora::test {
@@ -41,37 +41,8 @@ GameState State() { return The::gameLogic ? The::gameLogic->CurrentGameState() :
 // The overall level whose race takes the bot through a pool.
 constexpr int WATER_LEVEL = 5;
 
-class WaterRaceTest : public GameFixture {
+class WaterRaceTest : public BotRaceFixture {
  protected:
-  void TearDown() override {
-    EconomyBot::shops = true;
-    GameFixture::TearDown();
-  }
-  void StartRace(int level) {
-    GameLogic::SetLinks(nullptr);
-    EconomyBot::shops = false;
-    InitServices();
-    std::string error;
-    ASSERT_TRUE(LevelOption::WriteSave(level, error)) << error;
-    platform_ = std::make_unique<HeadlessPlatform>(FRAME_TIME);
-    ui_.Install(*engine_, *platform_);
-    BotSession session(*engine_, *platform_);
-    Game::RegisterScenes(*engine_);
-    Game::Boot(*engine_);
-    ASSERT_TRUE(session.ReachMainMenu(30.0f));
-    for (int i = 0; i < 600 && State() != GameState::Gameplay; ++i) ASSERT_TRUE(Frame());
-    ASSERT_EQ(State(), GameState::Gameplay);
-    ASSERT_NE(The::player, nullptr);
-    player_ = The::player;
-  }
-  bool Frame() {
-    if (!platform_->BeginFrame()) return false;
-    bot_.Drive(Input::State(), Time::fixedDeltaTime());
-    engine_->Frame(platform_->FrameDelta());
-    platform_->EndFrame();
-    return true;
-  }
-
   // Whether the device was handed the draw of `renderer`: its own mesh, or its part of a batch.
   bool Drawn(const RecordingRenderDevice& device, const MeshRenderer& renderer) const {
     if (!renderer.isPartOfStaticBatch()) {
@@ -89,11 +60,6 @@ class WaterRaceTest : public GameFixture {
       }
     return false;
   }
-
-  std::unique_ptr<HeadlessPlatform> platform_;
-  UiSystem ui_;
-  Bot bot_;
-  Player* player_ = nullptr;
 };
 
 TEST_F(WaterRaceTest, APoolThePlayerDrivesIntoIsDrawnAboveTheFloorUnderIt) {
