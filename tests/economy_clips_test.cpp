@@ -38,24 +38,10 @@
 #include "game/util/game_sound.hpp"
 #include "game/util/object_pooling.hpp"
 #include "support/game_fixture.hpp"
+#include "support/sounding.hpp"
 
 namespace velora::test {
 namespace {
-
-// The registry's groups whose clips are sounding now, by name.
-void NoteSounding(std::set<std::string>& heard) {
-  if (!ObjectPooling::instance || !ObjectPooling::instance->audioParent || !The::resources) return;
-  const Sounds& sounds = The::resources->sounds;
-  int count = 0;
-  const char* const* names = Sounds::Names(count);
-  for (GameSound* sound : ObjectPooling::instance->audioParent->gameObject().GetComponentsInChildren<GameSound>(true)) {
-    if (!sound->source.IsSounding()) continue;
-    for (int i = 0; i < count; ++i)
-      if (const AudioGroup* group = sounds.Find(names[i]))
-        for (const AudioClip* clip : group->clipList)
-          if (clip && sound->source.clip() == clip) heard.insert(names[i]);
-  }
-}
 
 std::string StateOf(const UiAnimator* animator) {
   return animator ? std::string(animator->animator().currentStateName()) : std::string("(none)");

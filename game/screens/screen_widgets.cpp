@@ -7,6 +7,8 @@
 #include "engine/ui/ui_button.hpp"
 #include "engine/ui/ui_image.hpp"
 #include "engine/ui/ui_text.hpp"
+#include "game/screens/game_ui_links.hpp"
+#include "game/screens/localized_label.hpp"
 #include "game/screens/watch_ad_button.hpp"
 #include "game/screens/ui_animations.hpp"
 #include "game/screens/ui_theme.hpp"
@@ -116,6 +118,16 @@ UiButton& ScreenWidgets::Button(RectTransform& parent, const std::string& name, 
   text.wrap = false;
   text.shadowColor = Vec4(Vec3(EdgeColor(style)) * 0.6f, 0.8f);
   text.shadowDistance = Vec2(0.0f, -4.0f);
+  return button;
+}
+
+UiButton& ScreenWidgets::LocalizedButton(RectTransform& parent, const std::string& name, Style style,
+                                         const std::string& key, std::function<void()> onClick) {
+  UiButton& button = Button(parent, name, style, "", [onClick = std::move(onClick)] {
+    GameUILinks::Current().ClickFeedback();
+    onClick();
+  });
+  LocalizedLabel::Attach(*Face(button).gameObject().GetComponentInChildren<UiText>(), key);
   return button;
 }
 

@@ -73,6 +73,10 @@ class ScreenWidgets {
   // (button size). At least the theme's minimum touch size; place it with its RectTransform.
   static UiButton& Button(RectTransform& parent, const std::string& name, Style style, const std::string& label,
                           std::function<void()> onClick);
+  // A Button whose label is the localized text of `key` (kept up to date with the language)
+  // and whose press gives the UI's click feedback before `onClick`.
+  static UiButton& LocalizedButton(RectTransform& parent, const std::string& name, Style style, const std::string& key,
+                                   std::function<void()> onClick);
   // The button of a rewarded-ad offer: the rewarded look with the play triangle left, a
   // WatchAdButton for `adKey` that takes presses only while an ad can be had there. Its label
   // and icons sit in its content holder (Content), which gives way to a pulsing ad badge while

@@ -24,17 +24,6 @@ constexpr float PANEL_WIDTH = 1000.0f;
 constexpr float PANEL_HEIGHT = 1240.0f;
 constexpr const char* PROMPT = "> ";
 
-UiText& LabelOf(UiButton& button) { return *W::Face(button).gameObject().GetComponentInChildren<UiText>(); }
-
-UiButton& Button(RectTransform& parent, const std::string& name, W::Style style, const std::string& key,
-                 std::function<void()> onClick) {
-  UiButton& button = W::Button(parent, name, style, "", [onClick = std::move(onClick)] {
-    GameUILinks::Current().ClickFeedback();
-    onClick();
-  });
-  LocalizedLabel::Attach(LabelOf(button), key);
-  return button;
-}
 
 }  // namespace
 
@@ -70,10 +59,10 @@ ConsoleEntry& ConsoleEntry::Build(RectTransform& canvasRoot, Console& console) {
   entry.input = &field;
 
   const Vec2 buttonSize(440.0f, 160.0f);
-  RectOf(Button(panelRect, "ConsolePreviousButton", W::Style::Secondary, "consolePrevious",
+  RectOf(W::LocalizedButton(panelRect, "ConsolePreviousButton", W::Style::Secondary, "consolePrevious",
                 [&entry] { entry.RecallPrevious(); }))
       .Pin(TOP, buttonSize, Vec2(-(buttonSize.x + 40.0f) * 0.5f, -380.0f));
-  RectOf(Button(panelRect, "ConsoleRunButton", W::Style::Primary, "consoleRun", [&entry] { entry.Submit(); }))
+  RectOf(W::LocalizedButton(panelRect, "ConsoleRunButton", W::Style::Primary, "consoleRun", [&entry] { entry.Submit(); }))
       .Pin(TOP, buttonSize, Vec2((buttonSize.x + 40.0f) * 0.5f, -380.0f));
 
   UiImage& back = W::Rounded(panelRect, "ConsoleView", theme.colors.barBack, 24.0f);

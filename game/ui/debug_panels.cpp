@@ -26,17 +26,6 @@ const Vec2 TOP_RIGHT(1.0f, 1.0f);
 const Vec2 BOTTOM(0.5f, 0.0f);
 
 
-UiText& LabelOf(UiButton& button) { return *W::Face(button).gameObject().GetComponentInChildren<UiText>(); }
-
-UiButton& LocalizedButton(RectTransform& parent, const std::string& name, W::Style style, const std::string& key,
-                          std::function<void()> onClick) {
-  UiButton& button = W::Button(parent, name, style, "", [onClick = std::move(onClick)] {
-    GameUILinks::Current().ClickFeedback();
-    onClick();
-  });
-  LocalizedLabel::Attach(LabelOf(button), key);
-  return button;
-}
 
 void BuildDebugMenu(RectTransform& root) {
   const UiTheme& theme = UiTheme::Get();
@@ -80,7 +69,7 @@ void BuildDebugMenu(RectTransform& root) {
     const bool alone = i + 1 == std::size(actions) && i % 2 == 0;
     const float column = alone ? 0.0f : (i % 2 == 0) ? -0.5f : 0.5f;
     const float row = static_cast<float>(i / 2);
-    UiButton& button = LocalizedButton(panelRect, action.name, action.style, action.key,
+    UiButton& button = W::LocalizedButton(panelRect, action.name, action.style, action.key,
                                        [&menu, run = action.run] { (menu.*run)(); });
     RectOf(button).Pin(TOP, size, Vec2(column * (size.x + gap), -240.0f - row * (size.y + gap)));
   }
@@ -106,7 +95,7 @@ void BuildSecretMenu(RectTransform& root) {
          })).Pin(TOP_RIGHT, Vec2(144.0f, 144.0f), Vec2(-36.0f, -36.0f));
   UiText& info = W::Label(W::Pinned(panelRect, "VersionText", TOP, Vec2(840.0f, 480.0f), Vec2(0.0f, -220.0f)), "Text",
                           "", theme.type.body, TextAnchor::UpperLeft);
-  UiButton& counter = LocalizedButton(panelRect, "FpsCounterButton", W::Style::Secondary, "debugFpsCounter",
+  UiButton& counter = W::LocalizedButton(panelRect, "FpsCounterButton", W::Style::Secondary, "debugFpsCounter",
                                       [&menu] { menu.ToggleFpsCounter(); });
   RectOf(counter).Pin(BOTTOM, Vec2(600.0f, 170.0f), Vec2(0.0f, 60.0f));
   panelObject.SetActive(false);
