@@ -75,9 +75,7 @@ void ReadTrackPieces(std::string_view text) {
 void ReadTrackContent(std::string_view text) {
   nlohmann::json json;
   if (!ParseJson(text, json)) return;
-  const TrackContent& shipped = TrackContent::Get();
-  const ContentNode root("contents/finish_line.json", json);
-  for (const ContentNode& entry : root.Items("Items")) TrackContent::BuildContent(entry, *shipped.pieces, nullptr, &shipped.items);
+  TrackContent::Get().contentBuilder().BuildFile(ContentNode("contents/finish_line.json", json));
 }
 
 void ReadItemModels(std::string_view text) {

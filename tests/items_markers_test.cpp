@@ -81,7 +81,7 @@ TEST(SpawnRandomObjectsTest, AContentsOneOfLaysOutOneArrangementAndRefusesSpawne
     "oneOf": [{"coinLines": [{"from": [0, 2, 10], "to": [0, 2, 50], "count": 5}]},
               {"coinLines": [{"from": [-7, 2, 10], "to": [-7, 2, 50], "count": 5}]}]})");
   std::vector<Template> kept;
-  kept.push_back(TrackContent::BuildContent(ContentNode("test", content), *TrackContent::Get().pieces));
+  kept.push_back(TrackContent::Get().contentBuilder().Build(ContentNode("test", content)));
   Engine engine;
   GameObject& placed = engine.scene().Instantiate(kept.back());
   int coinsShown = 0;
@@ -92,7 +92,7 @@ TEST(SpawnRandomObjectsTest, AContentsOneOfLaysOutOneArrangementAndRefusesSpawne
   const nlohmann::json bad = nlohmann::json::parse(R"({
     "name": "Bad", "type": "Coins", "oneOf": [{"spawners": [{"kind": "Coin", "at": [0, 0, 10]}]}]})");
   try {
-    TrackContent::BuildContent(ContentNode("test", bad), *TrackContent::Get().pieces);
+    TrackContent::Get().contentBuilder().Build(ContentNode("test", bad));
     ADD_FAILURE() << "a spawner inside an arrangement was accepted";
   } catch (const ContentError& e) {
     EXPECT_NE(std::string(e.what()).find("spawners"), std::string::npos) << e.what();

@@ -201,7 +201,10 @@ namespace {
 GameObject& PlaceContent(PawnHarness& stage, const nlohmann::json& description, int index, Pawn& player,
                          const AnimatorControllerLibrary* animations = nullptr) {
   static std::vector<Template> kept;  // templates live for the process, as the library's do
-  kept.push_back(TrackContent::BuildContent(ContentNode("test", description), *TrackContent::Get().pieces, animations));
+  const TrackContent& shipped = TrackContent::Get();
+  const ContentBuilder builder = animations ? ContentBuilder(*shipped.pieces, *animations, shipped.items, *shipped.caches)
+                                            : shipped.contentBuilder();
+  kept.push_back(builder.Build(ContentNode("test", description)));
   TrackPiece& piece = *stage.pieces[static_cast<size_t>(index)];
   piece.track = stage.track;
   stage.track->player = &player;

@@ -128,7 +128,7 @@ TEST(TrackPieces, TemplatesAreBuiltOncePerProcess) {
   TrackFixture f;
   f.GeneratedLevel(4);
   const Track& track = *f.Build().track;
-  const TrackPieceLibrary& library = TrackPieceLibrary::Get();
+  const TrackPieceLibrary& library = *TrackContent::Get().pieces;
   const TrackPiece* piece = track.allTrackPieces[1];
   const GameObject& lane = piece->trackPieceSkin->normalFloorLanes[2]->gameObject();
   const TrackPieceLibrary::Geometry& geometry = library.shape(piece->shape).geometry();
@@ -445,7 +445,7 @@ TEST(TrackContentModel, ALevelWithoutAContentSetGetsPiecesWithoutContent) {
 }
 
 TEST(TrackContentModel, TheLoaderNamesTheFileAndTheFieldOfBadData) {
-  const TrackPieceLibrary& pieces = *TrackContent::Get().pieces;
+  const ContentBuilder builder = TrackContent::Get().contentBuilder();
   const struct {
     nlohmann::json json;
     const char* message;
@@ -467,7 +467,7 @@ TEST(TrackContentModel, TheLoaderNamesTheFileAndTheFieldOfBadData) {
   };
   for (const auto& c : cases) {
     try {
-      TrackContent::BuildContent(ContentNode("test", c.json), pieces);
+      builder.Build(ContentNode("test", c.json));
       ADD_FAILURE() << "accepted " << c.json.dump();
     } catch (const ContentError& error) {
       EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();

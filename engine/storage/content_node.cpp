@@ -12,8 +12,10 @@ std::string ContentNode::ContentPath(const std::string& relativePath) {
   return ContentFolder::Get() + "/" + relativePath;
 }
 
-nlohmann::json ContentNode::LoadFile(const std::string& relativePath) {
-  const std::optional<std::string> text = Storage::ReadText(ContentPath(relativePath));
+nlohmann::json ContentNode::LoadFile(const std::string& relativePath) { return LoadFile(ContentFolder::Get(), relativePath); }
+
+nlohmann::json ContentNode::LoadFile(const std::string& folder, const std::string& relativePath) {
+  const std::optional<std::string> text = Storage::ReadText(folder + "/" + relativePath);
   if (!text) throw ContentError("content/" + relativePath + ": the file cannot be read");
   nlohmann::json json = nlohmann::json::parse(*text, nullptr, false);
   if (json.is_discarded()) throw ContentError("content/" + relativePath + ": is not valid JSON");
@@ -84,6 +86,10 @@ std::vector<ContentNode> ContentNode::Items(const char* key) const {
 }
 
 std::string ContentNode::File(const char* key, const char* extension) const {
+  return File(key, extension, ContentFolder::Get());
+}
+
+std::string ContentNode::File(const char* key, const char* extension, const std::string& folder) const {
   const std::string relative = String(key);
   const std::string_view suffix(extension);
   const bool endsWell = relative.size() > suffix.size() && relative.ends_with(suffix);
@@ -96,7 +102,7 @@ std::string ContentNode::File(const char* key, const char* extension) const {
   if (!endsWell || relative.front() == '/' || relative.find('\\') != std::string::npos || climbs)
     Fail(key, "should be a path inside the content folder ending in " + std::string(suffix) + " (\"world/sky/clouds" +
                   std::string(suffix) + "\")");
-  const std::string path = ContentPath(relative);
+  const std::string path = folder + "/" + relative;
   if (!Storage::Exists(path)) Fail(key, "names no file: content/" + relative);
   return path;
 }

@@ -37,8 +37,10 @@ class ContentNode {
   ContentNode(std::string file, const nlohmann::json& value, std::string path = "")
       : file_(std::move(file)), value_(&value), path_(std::move(path)) {}
 
-  // Reads and parses a content file (path relative to the content folder).
+  // Reads and parses a content file (path relative to the content folder in use, or to
+  // `folder`); errors name it "content/<relativePath>".
   static nlohmann::json LoadFile(const std::string& relativePath);
+  static nlohmann::json LoadFile(const std::string& folder, const std::string& relativePath);
   static std::string ContentPath(const std::string& relativePath);
   // Parses `text`, read from `file`, as one JSON object; ContentError naming the file otherwise.
   static nlohmann::json ParseObject(std::string_view text, const std::string& file);
@@ -67,6 +69,8 @@ class ContentNode {
   // `extension` (".png"): its full path. Fails for a path that is absolute, climbs out of the
   // folder ("..") or names no file.
   std::string File(const char* key, const char* extension) const;
+  // The same inside `folder` instead of the content folder in use.
+  std::string File(const char* key, const char* extension, const std::string& folder) const;
 
   // Fails on the first member whose key is not among `known` ("is not a render setting"), so
   // a misspelt key cannot pass unnoticed.

@@ -1,6 +1,6 @@
 #pragma once
-// The physics shape of a render mesh: its triangles, built once per mesh and shared by every
-// collider that uses it (a piece placed a hundred times holds one triangle tree).
+// The physics shape of a render mesh: its triangles as a tree a mesh collider tests against.
+// Built anew at each call; ContentCaches keeps one per mesh for content placed many times.
 #include <memory>
 
 #include "engine/render/mesh.hpp"
@@ -10,6 +10,6 @@ namespace velora {
 class TriangleMeshData;
 
 // None for an empty mesh.
-std::shared_ptr<const TriangleMeshData> CollisionMeshOf(const MeshPtr& mesh);
+std::shared_ptr<const TriangleMeshData> BuildCollisionMesh(const Mesh& mesh);
 
 }  // namespace velora

@@ -297,10 +297,10 @@ class TrackPieceLibrary::LazyGeometry {
       // What flies hits the plain strip: the same surface, without the border bands' triangles.
       geometry_.floorLaneColliders[i] = look.edgeWidth > 0.0f
           ? BuildLaneCollider(line_, FloorSpan(lane), k.ringSpacing, k.thickness)
-          : CollisionMeshOf(geometry_.floorLaneMeshes[i]);
+          : BuildCollisionMesh(*geometry_.floorLaneMeshes[i]);
       geometry_.roofLaneColliders[i] = look.edgeWidth > 0.0f
           ? BuildLaneCollider(line_, RoofSpan(lane), k.ringSpacing, k.thickness)
-          : CollisionMeshOf(geometry_.roofLaneMeshes[i]);
+          : BuildCollisionMesh(*geometry_.roofLaneMeshes[i]);
     }
     geometry_.rimMesh = BuildRim(line_, k.ringSpacing, k.rimWidth, shapeName_ + "Rim");
     if (endCap_) geometry_.endCapMesh = BuildEndCap(line_, k.rimWidth, k.thickness, k.edgeShade, shapeName_ + "EndCap");
@@ -348,7 +348,7 @@ class TrackPieceLibrary::LazyGeometry {
   const CenterLine line_;
   const bool endCap_;
   const Looks looks_;
-  GameObject* skinRoot_;  // in the templates' store, which lives as long as the program
+  GameObject* skinRoot_;  // the skin template's root; the library holds the template
   bool built_ = false;
   Geometry geometry_;
 };
@@ -359,15 +359,6 @@ const TrackPieceLibrary::Geometry& TrackPieceLibrary::Shape::geometry() const {
 }
 
 int TrackPieceLibrary::MeshesBuilt() { return meshesBuilt; }
-
-const TrackPieceLibrary& TrackPieceLibrary::Get() {
-  static const std::unique_ptr<TrackPieceLibrary> library = [] {
-    const std::string file = "content/track/pieces.json";
-    const nlohmann::json json = ContentNode::LoadFile("track/pieces.json");
-    return Build(file, ContentNode(file, json));
-  }();
-  return *library;
-}
 
 std::unique_ptr<TrackPieceLibrary> TrackPieceLibrary::Build(const std::string& file, const ContentNode& root) {
   auto library = std::make_unique<TrackPieceLibrary>();

@@ -2,9 +2,9 @@
 // The piece templates and default geometry skins of all shapes, made in code from the
 // parameters in content/track/pieces.json: a centre line swept with the pipe cross-section
 // into lane strips, path nodes along the line, the end point and the obstacle spawn point.
-// Built once per process; every level instantiates the same templates. A shape's meshes and
-// collision trees are built the first time a piece of it is placed: the first frame needs
-// none, and most levels use a few of the shapes.
+// Built once per content folder (TrackContent owns it); every level instantiates the same
+// templates. A shape's meshes and collision trees are built the first time a piece of it is
+// placed: the first frame needs none, and most levels use a few of the shapes.
 #include <array>
 #include <memory>
 #include <string>
@@ -52,9 +52,8 @@ class TrackPieceLibrary {
     const Geometry& geometry() const;
   };
 
-  // Loads the library on first use. Throws ContentError naming the file and field on bad data.
-  static const TrackPieceLibrary& Get();
-  // Builds from an already parsed pieces file (tests); `file` names it in errors.
+  // Builds from a parsed pieces file; `file` names it in errors. Throws ContentError naming
+  // the file and the field on bad data.
   static std::unique_ptr<TrackPieceLibrary> Build(const std::string& file, const class ContentNode& root);
 
   const Shape& shape(TrackShapeType shape) const { return shapes_[static_cast<size_t>(shape)]; }

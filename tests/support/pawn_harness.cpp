@@ -206,7 +206,7 @@ JumpRamp& PawnHarness::AddRamp(float pathZ, float x, const Vec3& size, bool spee
   GameObject& model = engine.scene().CreateGameObject("Model", &object.transform());
   model.layer = GROUND_LAYER;
   model.transform().SetLocalScale(size);
-  model.AddComponent<MeshCollider>(CollisionMeshOf(PrimitiveMeshes::Wedge()));
+  model.AddComponent<MeshCollider>(BuildCollisionMesh(*PrimitiveMeshes::Wedge()));
   GameObject& jumpPoint = engine.scene().CreateGameObject("JumpPoint", &object.transform());
   jumpPoint.transform().SetLocalPosition(Vec3(0.0f, size.y, size.z));
   jumpPoint.transform().SetLocalRotation(math::AngleAxis(-std::atan2(size.y, size.z) * math::RAD2DEG, Vec3(1, 0, 0)));

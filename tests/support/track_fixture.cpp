@@ -34,7 +34,7 @@ TrackPieceContent* TrackFixture::MakeContent(const nlohmann::json& description) 
   static std::vector<std::unique_ptr<nlohmann::json>> keep;
   static std::vector<Template> templates;
   keep.push_back(std::make_unique<nlohmann::json>(description));
-  templates.push_back(TrackContent::BuildContent(ContentNode("test", *keep.back()), *TrackContent::Get().pieces));
+  templates.push_back(TrackContent::Get().contentBuilder().Build(ContentNode("test", *keep.back())));
   return templates.back().root().GetComponent<TrackPieceContent>();
 }
 

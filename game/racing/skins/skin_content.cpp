@@ -14,6 +14,7 @@
 #include "engine/render/shader_globals.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/transform.hpp"
+#include "engine/storage/content_folder.hpp"
 #include "engine/storage/content_node.hpp"
 #include "game/core/the.hpp"
 #include "game/racing/anim_event.hpp"
@@ -258,9 +259,11 @@ const SkinContent& SkinContent::Get() {
   return *content;
 }
 
-std::unique_ptr<SkinContent> SkinContent::Read() {
+std::unique_ptr<SkinContent> SkinContent::Read() { return Read(ContentFolder::Get()); }
+
+std::unique_ptr<SkinContent> SkinContent::Read(const std::string& folder) {
   auto loaded = std::make_unique<SkinContent>();
-  loaded->Load();
+  loaded->Load(folder);
   return loaded;
 }
 
@@ -281,9 +284,9 @@ const SkinCatalog& CurrentSkins::Get() {
   return SkinContent::CatalogOrEmpty();
 }
 
-void SkinContent::Load() {
+void SkinContent::Load(const std::string& folder) {
   const std::string teamsFile = "content/skins/teams.json";
-  const nlohmann::json teamsJson = ContentNode::LoadFile("skins/teams.json");
+  const nlohmann::json teamsJson = ContentNode::LoadFile(folder, "skins/teams.json");
   for (const ContentNode& t : ContentNode(teamsFile, teamsJson).Items("Items")) {
     auto team = std::make_unique<TeamSkin>();
     team->name = t.String("name");
@@ -299,11 +302,11 @@ void SkinContent::Load() {
   if (teams.empty()) ContentNode(teamsFile, teamsJson).Fail("Items", "should hold at least one team");
 
   const std::string animFile = "content/anim/rider.json";
-  riderController = AnimatorControllerLibrary::LoadFile(ContentNode::ContentPath("anim/rider.json"), animFile).Find("Rider");
+  riderController = AnimatorControllerLibrary::LoadFile(folder + "/anim/rider.json", animFile).Find("Rider");
   if (!riderController) throw ContentError(animFile + ": holds no state machine named Rider");
 
   const std::string charactersFile = "content/skins/characters.json";
-  const nlohmann::json charactersJson = ContentNode::LoadFile("skins/characters.json");
+  const nlohmann::json charactersJson = ContentNode::LoadFile(folder, "skins/characters.json");
   const ContentNode charactersRoot(charactersFile, charactersJson);
   const ContentNode rig = charactersRoot.Child("rig");
   for (const ContentNode& c : charactersRoot.Items("Items"))
@@ -311,7 +314,7 @@ void SkinContent::Load() {
   if (characters.empty()) charactersRoot.Fail("Items", "should hold at least one character skin");
 
   const std::string vehiclesFile = "content/skins/vehicles.json";
-  const nlohmann::json vehiclesJson = ContentNode::LoadFile("skins/vehicles.json");
+  const nlohmann::json vehiclesJson = ContentNode::LoadFile(folder, "skins/vehicles.json");
   const ContentNode vehiclesRoot(vehiclesFile, vehiclesJson);
   for (const ContentNode& v : vehiclesRoot.Items("Items"))
     vehicles.push_back(Template::Build(v.String("name"), [&](GameObject& root) { BuildVehicle(root, v); }));
@@ -329,7 +332,7 @@ void SkinContent::Load() {
   unique(catalog.allCharSkins, charactersRoot);
 
   const std::string rewardsFile = "content/skins/rewards.json";
-  const nlohmann::json rewardsJson = ContentNode::LoadFile("skins/rewards.json");
+  const nlohmann::json rewardsJson = ContentNode::LoadFile(folder, "skins/rewards.json");
   const ContentNode rewards(rewardsFile, rewardsJson);
   for (const std::string& name : rewards.Strings("rewardItems")) {
     const InventoryItem* item = nullptr;

@@ -1,10 +1,11 @@
 #pragma once
-// The inventory's authored items, loaded once per process from content/skins/: the vehicle
+// The inventory's authored items, read from a content folder's skins/: the vehicle
 // skins (vehicles.json), the character skins on their shared rig (characters.json), the teams
 // (teams.json), and the reward items list with the gem chest (rewards.json). Each item is a
 // template built from parameters: primitive parts placed, turned, sized and coloured. A
 // level's registry is filled from it; nothing is rebuilt per level.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/anim/animator_controller.hpp"
@@ -22,9 +23,10 @@ class SkinContent {
   static const SkinContent& Get();
   // Get(), or an empty catalog when the content is bad (the error is logged once).
   static const SkinCatalog& CatalogOrEmpty();
-  // Reads the content folder's skin files afresh. Throws ContentError naming the file and the
-  // field on bad data.
+  // Reads the skin files of `folder` (by default the content folder in use) afresh. Throws
+  // ContentError naming the file and the field on bad data.
   static std::unique_ptr<SkinContent> Read();
+  static std::unique_ptr<SkinContent> Read(const std::string& folder);
 
   // Gives the registry the item lists.
   void FillRegistry(ResourceManager& registry) const;
@@ -38,7 +40,7 @@ class SkinContent {
   SkinCatalog catalog;
 
  private:
-  void Load();
+  void Load(const std::string& folder);
 };
 
 }  // namespace velora
