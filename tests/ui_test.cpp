@@ -21,7 +21,15 @@
 #include "engine/ui/ui_input_field.hpp"
 #include "engine/ui/ui_scroll_view.hpp"
 #include "engine/ui/ui_text.hpp"
+#include "engine/ui/ui_render_device.hpp"
+#include "engine/ui/world_text.hpp"
+#include "engine/storage/storage.hpp"
 #include "support/ui_harness.hpp"
+
+// The field maker the font inks with, read here on its own to check where each field lands.
+#define STB_TRUETYPE_IMPLEMENTATION
+#define STBTT_STATIC
+#include <stb/stb_truetype.h>
 
 using namespace velora;
 using namespace velora::test;
@@ -43,7 +51,7 @@ const Font& GameFont() {
 }
 
 // The bounds of every glyph of a layout.
-UiRect Bounds(const TextLayout::Result& r) {
+UiRect GlyphBounds(const TextLayout::Result& r) {
   Vec2 lo(1e9f), hi(-1e9f);
   for (const auto& g : r.glyphs) {
     lo = glm::min(lo, g.quad.min());
@@ -110,7 +118,7 @@ TEST(UiLayoutTest, AScaledPanelScalesItsPinnedChildrenAndTheirText) {
   h.Run(1);
   ExpectRect(panel.rect(), 240, 760, 600, 400, "panel at rest");
   ExpectRect(badge.rect(), 720, 1070, 100, 80, "badge at rest");
-  const UiRect restGlyphs = Bounds(label.Layout(labelRect.rect()));
+  const UiRect restGlyphs = GlyphBounds(label.Layout(labelRect.rect()));
 
   panel.scale = 0.5f;
   h.Run(1);
@@ -120,7 +128,7 @@ TEST(UiLayoutTest, AScaledPanelScalesItsPinnedChildrenAndTheirText) {
   ExpectRect(inset.rect(), 415, 885, 250, 150, "a stretched child keeps its inset, halved");
   EXPECT_FLOAT_EQ(badge.laidOutScale(), 0.5f);
   EXPECT_FLOAT_EQ(label.layoutScale, 0.5f);
-  const UiRect halfGlyphs = Bounds(label.Layout(labelRect.rect()));
+  const UiRect halfGlyphs = GlyphBounds(label.Layout(labelRect.rect()));
   EXPECT_NEAR(halfGlyphs.width, 0.5f * restGlyphs.width, 0.5f) << "the text shrinks with its panel";
   EXPECT_NEAR(halfGlyphs.height, 0.5f * restGlyphs.height, 0.5f);
 
@@ -224,11 +232,11 @@ TEST(UiTextTest, EveryAlignmentPutsTheTextAtItsSideOfTheRect) {
   s.wrap = false;
   const auto free = TextLayout::Layout(font, "Velora", s, rect);
   ASSERT_EQ(free.glyphs.size(), 6u);
-  const float width = Bounds(free).width;
+  const float width = GlyphBounds(free).width;
   for (int a = 0; a < 9; ++a) {
     s.alignment = static_cast<TextAnchor>(a);
     const auto r = TextLayout::Layout(font, "Velora", s, rect);
-    const UiRect b = Bounds(r);
+    const UiRect b = GlyphBounds(r);
     EXPECT_NEAR(b.width, width, 1e-3f);
     const float tolerance = 12.0f;  // side bearings and the space under the baseline
     switch (a % 3) {
@@ -322,6 +330,169 @@ TEST(UiTextTest, AChangedLabelIsLaidOutAgainOnTheNextFrame) {
   label.wrap = false;
   h.Run(1);
   EXPECT_LT(lastGlyphY(), wrappedLast - 20.0f) << "unwrapped, the last word stands on the first line, higher up";
+}
+
+// ---------------------------------------------------------------------------------------------
+// Inking: a glyph's field is drawn into the atlas when a text first shows it, or ahead of that
+// in a window's frames.
+
+namespace {
+
+std::shared_ptr<Font> FreshFont() {
+  std::string error;
+  std::shared_ptr<Font> font = Font::Load(Font::DefaultPath(), error);  // a texture of its own
+  EXPECT_NE(font, nullptr) << error;
+  return font;
+}
+
+// The alpha of the atlas texel (x, y), top row first.
+uint8_t AlphaAt(const UiTexture& atlas, int x, int y) {
+  return atlas.pixels()[(static_cast<size_t>(y) * static_cast<size_t>(atlas.width()) + static_cast<size_t>(x)) * 4 + 3];
+}
+
+// The top-left texel of the glyph's field (its ink's box less the margin of distances).
+void FieldCorner(const Font& font, const Font::Glyph& g, int& x, int& y) {
+  const UiTexture& atlas = *font.atlas();
+  x = static_cast<int>(std::lround(g.uv.xMin() * static_cast<float>(atlas.width()))) - Font::DISTANCE_TEXELS;
+  y = static_cast<int>(std::lround((1.0f - g.uv.yMax()) * static_cast<float>(atlas.height()))) - Font::DISTANCE_TEXELS;
+}
+
+// Whether any texel of the glyph's field holds a distance (an uninked place is all zero).
+bool AnyInkIn(const Font& font, uint32_t codepoint) {
+  const Font::Glyph& g = font.GetGlyph(codepoint);
+  int x0 = 0, y0 = 0;
+  FieldCorner(font, g, x0, y0);
+  const int w = static_cast<int>(g.x1 - g.x0) + 2 * Font::DISTANCE_TEXELS;
+  const int h = static_cast<int>(g.y1 - g.y0) + 2 * Font::DISTANCE_TEXELS;
+  for (int y = y0; y < y0 + h; ++y)
+    for (int x = x0; x < x0 + w; ++x)
+      if (AlphaAt(*font.atlas(), x, y) != 0) return true;
+  return false;
+}
+
+int VisibleGlyphs(const Font& font) {
+  int visible = 0;
+  for (uint32_t c = 32; c <= 255; ++c) visible += font.GetGlyph(c).visible ? 1 : 0;
+  return visible;
+}
+
+}  // namespace
+
+TEST(FontInkTest, EveryFieldLandsWhereItsGlyphsUvSaysOnceInkedAndNotBefore) {
+  const std::shared_ptr<Font> font = FreshFont();
+  ASSERT_NE(font, nullptr);
+  const int visible = VisibleGlyphs(*font);
+  ASSERT_GT(visible, 150) << "Latin-1's printable glyphs";
+  EXPECT_EQ(font->uninkedCount(), visible) << "loading inks nothing";
+  EXPECT_FALSE(AnyInkIn(*font, 'A'));
+  EXPECT_TRUE(font->Inked(' ')) << "a space has no field to ink";
+
+  const uint32_t version = font->atlas()->version();
+  font->Ink('A');
+  EXPECT_TRUE(font->Inked('A'));
+  EXPECT_GT(font->atlas()->version(), version) << "the device uploads the atlas again";
+  EXPECT_TRUE(AnyInkIn(*font, 'A'));
+  EXPECT_FALSE(font->Inked('B'));
+  EXPECT_FALSE(AnyInkIn(*font, 'B'));
+  EXPECT_EQ(font->uninkedCount(), visible - 1);
+  font->Ink(0x4E2D);  // beyond Latin-1: drawn as '?'
+  EXPECT_TRUE(font->Inked('?'));
+
+  // Ahead of use: at least one glyph a call, however short the time, until none is left.
+  for (int left = font->uninkedCount(); font->InkAhead(0.0);) {
+    ASSERT_LT(font->uninkedCount(), left);
+    left = font->uninkedCount();
+  }
+  EXPECT_EQ(font->uninkedCount(), 0);
+
+  // Each place holds exactly the field the maker draws for its glyph: the places were sized
+  // before any field was made, and none overlaps another.
+  const std::optional<std::string> bytes = Storage::ReadText(Font::DefaultPath());
+  ASSERT_TRUE(bytes.has_value());
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes->data());
+  stbtt_fontinfo info{};
+  ASSERT_TRUE(stbtt_InitFont(&info, data, 0));
+  const float scale = stbtt_ScaleForPixelHeight(&info, Font::BAKE_PIXEL_HEIGHT);
+  const float perTexel = static_cast<float>(Font::EDGE_VALUE) / static_cast<float>(Font::DISTANCE_TEXELS);
+  for (uint32_t c = 32; c <= 255; ++c) {
+    const Font::Glyph& g = font->GetGlyph(c);
+    int w = 0, h = 0, xoff = 0, yoff = 0;
+    unsigned char* field = stbtt_GetCodepointSDF(&info, scale, static_cast<int>(c), Font::DISTANCE_TEXELS,
+                                                 Font::EDGE_VALUE, perTexel, &w, &h, &xoff, &yoff);
+    EXPECT_EQ(field != nullptr, g.visible) << c;
+    if (!field) continue;
+    int x0 = 0, y0 = 0;
+    FieldCorner(*font, g, x0, y0);
+    int differing = 0;
+    for (int j = 0; j < h; ++j)
+      for (int i = 0; i < w; ++i)
+        differing += AlphaAt(*font->atlas(), x0 + i, y0 + j) != field[j * w + i] ? 1 : 0;
+    EXPECT_EQ(differing, 0) << "code point " << c;
+    stbtt_FreeSDF(field, nullptr);
+  }
+}
+
+TEST(FontInkTest, ATextInksTheGlyphsItShowsAndAWorldCaptionTheOnesItReads) {
+  UiHarness h;  // no device: nothing is inked ahead
+  const std::shared_ptr<Font> font = FreshFont();
+  ASSERT_NE(font, nullptr);
+  Canvas& canvas = UiFactory::CreateCanvas(h.scene(), "Canvas");
+  RectTransform& root = *canvas.gameObject().GetComponent<RectTransform>();
+  UiText& label = UiFactory::CreateText(root, "Label", "Go go", 60.0f);
+  label.font = font;
+  label.gameObject().GetComponent<RectTransform>()->Pin(Vec2(0, 0), Vec2(600, 200));
+  const int before = font->uninkedCount();
+  h.Run(3);
+  ASSERT_EQ(h.ui.drawList().quadCount(), 4u);
+  EXPECT_TRUE(font->Inked('G') && font->Inked('o') && font->Inked('g'));
+  EXPECT_EQ(font->uninkedCount(), before - 3) << "only the label's letters";
+  EXPECT_FALSE(font->Inked('Q'));
+
+  const Mesh caption = WorldText::BuildMesh(*font, "Q", 0.1f, Vec4(1.0f), Vec4(0.0f), 0.0f);
+  EXPECT_TRUE(font->Inked('Q'));
+  EXPECT_GT(caption.triangleCount(), 10u) << "the caption's quads come from the inked field";
+}
+
+TEST(FontInkTest, AWindowInksTheGameFontAheadFromItsSecondDrawnFrameAndAHeadlessRunNever) {
+  struct NoDrawing : UiRenderDevice {
+    void Draw(const UiDrawList&, int, int, const ModelPass&) override {}
+  };
+  const std::shared_ptr<Font> font = Font::Default();  // the font the game's texts use
+  ASSERT_NE(font, nullptr);
+  for (const bool window : {false, true}) {
+    UiHarness h;
+    NoDrawing device;
+    UiSystem windowUi(&device);
+    Canvas& canvas = UiFactory::CreateCanvas(h.scene(), "Canvas");
+    RectTransform& root = *canvas.gameObject().GetComponent<RectTransform>();
+    // A letter the headless pass below has not inked, so the window's own first frame inks it.
+    const std::string text = window ? "Wx" : "Vy";
+    UiText& label = UiFactory::CreateText(root, "Label", text, 60.0f);
+    label.gameObject().GetComponent<RectTransform>()->Pin(Vec2(0, 0), Vec2(600, 200));
+    const int shownUninked = (font->Inked(static_cast<unsigned char>(text[0])) ? 0 : 1) +
+                             (font->Inked(static_cast<unsigned char>(text[1])) ? 0 : 1);
+    const int before = font->uninkedCount();
+    const auto frame = [&] {
+      if (window)
+        windowUi.Frame(h.scene(), Vec2(UiHarness::WIDTH, UiHarness::HEIGHT), Input::State());
+      else
+        h.Run(1);
+    };
+    frame();
+    EXPECT_EQ(font->uninkedCount(), before - shownUninked) << "the first frame inks only what it shows";
+    if (!window) {
+      for (int i = 0; i < 30; ++i) frame();
+      EXPECT_EQ(font->uninkedCount(), before - shownUninked) << "headless, no glyph is inked ahead";
+      continue;
+    }
+    int frames = 1;
+    for (int left = font->uninkedCount(); left > 0 && frames < 1000; ++frames) {
+      frame();
+      ASSERT_LT(font->uninkedCount(), left) << "every drawn frame inks some";
+      left = font->uninkedCount();
+    }
+    EXPECT_EQ(font->uninkedCount(), 0);
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

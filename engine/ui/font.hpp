@@ -4,6 +4,11 @@
 // more inside, DISTANCE_TEXELS of falloff each way), so the UI's shader draws a sharp edge at
 // any size, from a 36-unit caption to a 200-unit title on a 1080-wide phone. The game's font is not shipped with it: it is found at run
 // time through VELORA_FONT or the system's installed Comfortaa.
+//
+// Loading reads the metrics and gives every glyph its place in the atlas; a glyph's field is
+// drawn there ("inked") only when a text first shows it, or ahead of that in a frame's spare
+// time (InkAhead). Fields take about a millisecond each, and making all of them at load held
+// the loading screen's first frame back by a quarter of a second.
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,8 +53,18 @@ class Font {
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;
 
-  // The glyph of a code point; unknown ones give '?'.
+  // The glyph of a code point; unknown ones give '?'. Its metrics and place in the atlas
+  // only: the texels are there once it is inked.
   const Glyph& GetGlyph(uint32_t codepoint) const;
+  // Draws the glyph's field into its place in the atlas (and marks the atlas changed) unless
+  // it is there already. Whatever draws or reads a glyph's texels calls this first.
+  void Ink(uint32_t codepoint) const;
+  bool Inked(uint32_t codepoint) const;
+  // Inks glyphs no text has asked for yet, in code point order, until `seconds` have passed
+  // (at least one glyph per call). False once every glyph is inked.
+  bool InkAhead(double seconds) const;
+  // Glyphs with a field that are not inked yet.
+  int uninkedCount() const;
   // Extra advance between two code points, in baked pixels (kerning).
   float Kerning(uint32_t left, uint32_t right) const;
   // Above and below the baseline (descent positive) and the gap between lines, in baked pixels.
@@ -61,6 +76,8 @@ class Font {
  private:
   Font();
   struct Impl;
+  // Holds the font file and what is not inked yet: inking fills the atlas as a cache of the
+  // fields, so it is allowed through a const font.
   std::unique_ptr<Impl> impl_;
   std::vector<Glyph> glyphs_;
   std::shared_ptr<UiTexture> atlas_;

@@ -14,6 +14,7 @@
 #include "engine/scene/scene.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/canvas_group.hpp"
+#include "engine/ui/font.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_graphic.hpp"
 #include "engine/ui/ui_input_field.hpp"
@@ -70,6 +71,11 @@ void UiSystem::Draw() {
   drawMilliseconds_ = 0.0;
   if (!device_) return;
   const auto start = std::chrono::steady_clock::now();
+  // Glyphs no text has shown yet are inked a few a frame from the second drawn frame on (the
+  // first is the loading screen's, which should come at once), so a later screen's first
+  // frame does not wait for its letters.
+  if (drawnFrames_++ > 0 && inkAhead_)
+    if (const std::shared_ptr<Font> font = Font::Default()) inkAhead_ = font->InkAhead(INK_AHEAD_SECONDS);
   UiRenderDevice::ModelPass models;
   if (modelRenderer_) models = [this](const UiModelSlot& slot) { DrawModel(slot); };
   device_->Draw(drawList_, static_cast<int>(screen_.x), static_cast<int>(screen_.y), models);

@@ -32,6 +32,8 @@ class UiSystem {
  public:
   // Pixels the pointer must travel before a press on a scroll view becomes a drag.
   static constexpr float DRAG_THRESHOLD_PIXELS = 12.0f;
+  // What a drawn frame spends at most on inking the game font's glyphs ahead of their use.
+  static constexpr double INK_AHEAD_SECONDS = 0.004;
 
   explicit UiSystem(UiRenderDevice* device = nullptr);
   ~UiSystem();
@@ -107,6 +109,8 @@ class UiSystem {
   float dragVelocity_ = 0.0f;  // canvas units per second of the drag under way
   Vec2 screen_{0.0f};
   int drawCalls_ = 0;
+  int drawnFrames_ = 0;
+  bool inkAhead_ = true;  // until the font has no glyph left to ink
   double updateMilliseconds_ = 0.0;
   double drawMilliseconds_ = 0.0;
 };

@@ -58,6 +58,7 @@ const TextLayout::Result& UiText::CachedLayout(const UiRect& rect) const {
 void UiText::Populate(UiDrawList& out, const UiRect& rect, const Vec4& c, const UiRect& clip) const {
   if (!font || text.empty()) return;
   const TextLayout::Result& layout = CachedLayout(rect);
+  for (const TextLayout::Glyph& g : layout.glyphs) font->Ink(g.codepoint);
   const UiTexture& atlas = *font->atlas();
   const auto add = [&](const TextLayout::Glyph& g, const Vec2& offset, const Vec4& color) {
     UiRect quad = g.quad;

@@ -100,7 +100,10 @@ Mesh WorldText::BuildMesh(const Font& font, const std::string& text, float lineH
     for (size_t i = 0; i < line.size(); ++i) {
       const uint32_t c = static_cast<unsigned char>(line[i]);
       const Font::Glyph& glyph = font.GetGlyph(c);
-      if (glyph.visible) AddGlyph(mesh, font, glyph, pen, scale, color);
+      if (glyph.visible) {
+        font.Ink(c);  // its ink is read from the atlas
+        AddGlyph(mesh, font, glyph, pen, scale, color);
+      }
       pen.x += glyph.advance;
       if (i + 1 < line.size()) pen.x += font.Kerning(c, static_cast<unsigned char>(line[i + 1]));
     }
