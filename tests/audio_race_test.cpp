@@ -13,25 +13,17 @@
 
 #include "engine/audio/audio_system.hpp"
 #include "engine/audio/openal_output.hpp"
-#include "engine/core/time.hpp"
-#include "engine/input/input.hpp"
-#include "engine/platform/headless/headless_platform.hpp"
-#include "engine/ui/ui_system.hpp"
-#include "game/scene/game.hpp"
 #include "game/core/game_logic.hpp"
 #include "game/core/the.hpp"
-#include "game/racing/bot/bot.hpp"
-#include "game/scene/bot_session.hpp"
 #include "game/racing/player.hpp"
-#include "game/world/level_option.hpp"
 #include "game/track/resource_manager.hpp"
 #include "game/screens/game_ui_links.hpp"
 #include "game/util/audio.hpp"
 #include "game/util/audio_group.hpp"
 #include "game/util/game_sound.hpp"
 #include "game/util/object_pooling.hpp"
+#include "support/bot_race_fixture.hpp"
 #include "support/fresh_save.hpp"
-#include "support/game_fixture.hpp"
 
 namespace velora::test {
 namespace {
@@ -75,10 +67,10 @@ float BandDecibels(const AudioRecording& rec, float from, float to, float low, f
   return rms > 1e-7 ? static_cast<float>(20.0 * std::log10(rms)) : -200.0f;
 }
 
-class RaceSoundTest : public GameFixture {
+class RaceSoundTest : public BotRaceFixture {
  protected:
   void SetUp() override {
-    GameFixture::SetUp();
+    BotRaceFixture::SetUp();
     std::string error;
     std::unique_ptr<AudioBackend> loopback = OpenAlOutput::OpenLoopback(recording_, RATE, error);
     ASSERT_NE(loopback, nullptr) << error;
@@ -88,42 +80,22 @@ class RaceSoundTest : public GameFixture {
     AudioSystem::Get().SetBackend(nullptr);
     Audio::SetSoundEnabled(true);
     Audio::SetMusicEnabled(true);
-    GameFixture::TearDown();
-  }
-  bool Frame() {
-    if (!platform_->BeginFrame()) return false;
-    if (botPlays_) bot_.Drive(Input::State(), Time::fixedDeltaTime());
-    engine_->Frame(platform_->FrameDelta());
-    platform_->EndFrame();
-    return true;
+    BotRaceFixture::TearDown();
   }
   float Now() const { return recording_.seconds(); }
 
   AudioRecording recording_;
-  std::unique_ptr<HeadlessPlatform> platform_;
-  UiSystem ui_;
-  Bot bot_;
-  bool botPlays_ = false;  // the bot's hand on the input (off: the main menu waits)
   FreshSave freshSave_;
 };
 
 TEST_F(RaceSoundTest, ARaceSoundsItsStartEngineCoinsAndLandingsAndMutedIsSilent) {
-  GameLogic::SetLinks(nullptr);
-  InitServices();
-  std::string error;
-  ASSERT_TRUE(LevelOption::WriteSave(5, error)) << error;  // a generated level: a field, jumps, coins
-  platform_ = std::make_unique<HeadlessPlatform>(FRAME_TIME);
-  ui_.Install(*engine_, *platform_);
-  BotSession session(*engine_, *platform_);
-  Game::RegisterScenes(*engine_);
-  Game::Boot(*engine_);
-  ASSERT_TRUE(session.ReachMainMenu(30.0f));
+  // A generated level: a field, jumps, coins; the bot may buy an upgrade before it starts.
+  ASSERT_NO_FATAL_FAILURE(ReachMainMenu(5, {.config = {}, .shopping = true}));
   const float menu = Now();
-  for (int i = 0; i < 90; ++i) ASSERT_TRUE(Frame());
+  for (int i = 0; i < 90; ++i) ASSERT_TRUE(FrameWithoutBot());
   const float menuMusic = BandDecibels(recording_, menu + 0.5f, Now(), 0.0f, 0.0f);
 
   float raceStart = -1.0f;
-  botPlays_ = true;
   for (int i = 0; i < 600 && raceStart < 0.0f; ++i) {
     const float before = Now();
     ASSERT_TRUE(Frame());
@@ -185,14 +157,7 @@ TEST_F(RaceSoundTest, ARaceSoundsItsStartEngineCoinsAndLandingsAndMutedIsSilent)
 }
 
 TEST_F(RaceSoundTest, AButtonsClickSoundsThroughTheGamesOwnClickGroup) {
-  GameLogic::SetLinks(nullptr);
-  InitServices();
-  platform_ = std::make_unique<HeadlessPlatform>(FRAME_TIME);
-  ui_.Install(*engine_, *platform_);
-  BotSession session(*engine_, *platform_);
-  Game::RegisterScenes(*engine_);
-  Game::Boot(*engine_);
-  ASSERT_TRUE(session.ReachMainMenu(30.0f));
+  ASSERT_NO_FATAL_FAILURE(ReachMainMenu(FRESH_SAVE, {.config = {}, .shopping = true}));
   ASSERT_NE(The::resources, nullptr);
   const AudioGroup* click = The::resources->sounds.click;
   ASSERT_NE(click, nullptr) << "the shipped content has a click group";

@@ -4,41 +4,32 @@
 // as driving through them does).
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/time.hpp"
-#include "engine/input/input.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/rigidbody.hpp"
-#include "engine/platform/headless/headless_platform.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/scene/transform.hpp"
-#include "engine/ui/ui_system.hpp"
 #include "game/core/game_logic.hpp"
 #include "game/core/the.hpp"
 #include "game/core/var.hpp"
-#include "game/economy/economy_bot.hpp"
 #include "game/items/item.hpp"
 #include "game/items/magnet_power_up.hpp"
 #include "game/items/melee_ring.hpp"
 #include "game/items/prop.hpp"
 #include "game/items/weapon.hpp"
-#include "game/racing/bot/bot.hpp"
 #include "game/racing/opponent.hpp"
 #include "game/racing/player.hpp"
 #include "game/racing/race_logic.hpp"
-#include "game/scene/bot_session.hpp"
-#include "game/scene/game.hpp"
 #include "game/track/finish_track_piece.hpp"
-#include "game/world/level_option.hpp"
 #include "game/track/resource_manager.hpp"
 #include "game/track/track.hpp"
 #include "game/track/track_piece.hpp"
+#include "support/bot_race_fixture.hpp"
 #include "support/fresh_save.hpp"
-#include "support/game_fixture.hpp"
 
 namespace velora::test {
 namespace {
@@ -48,42 +39,16 @@ using PowerUpType = PowerUp::PowerUpType;
 
 GameState State() { return The::gameLogic ? The::gameLogic->CurrentGameState() : GameState::None; }
 
-class ItemsRaceTest : public GameFixture {
+class ItemsRaceTest : public BotRaceFixture {
  protected:
-  void TearDown() override {
-    EconomyBot::shops = true;
-    GameFixture::TearDown();
-  }
   // Boots the game on overall level `level` with `config` (configuration keys) over the bundled
   // configuration, and lets the bot tap the race start.
   void StartRace(int level, const std::string& config = {}) {
-    GameLogic::SetLinks(nullptr);  // the real scene's systems
-    EconomyBot::shops = false;     // the level as the save has it: no upgrade bought on the way
-    InitServices(config.empty() ? std::string() : WriteConfigFile(config));
-    std::string error;
-    ASSERT_TRUE(LevelOption::WriteSave(level, error)) << error;
-    platform_ = std::make_unique<HeadlessPlatform>(FRAME_TIME);
-    ui_.Install(*engine_, *platform_);  // the bot taps the start area through it
-    BotSession session(*engine_, *platform_);
-    Game::RegisterScenes(*engine_);
-    Game::Boot(*engine_);
-    ASSERT_TRUE(session.ReachMainMenu(30.0f));
-    for (int i = 0; i < 600 && State() != GameState::Gameplay; ++i) ASSERT_TRUE(Frame());
-    ASSERT_EQ(State(), GameState::Gameplay);
-    ASSERT_NE(The::player, nullptr);
-    ASSERT_NE(The::player->track, nullptr);
-    player_ = The::player;
+    ASSERT_NO_FATAL_FAILURE(BotRaceFixture::StartRace(level, {config}));
+    ASSERT_NE(player_->track, nullptr);
     track_ = player_->track;
   }
 
-  // One frame with the bot's hand on the input.
-  bool Frame() {
-    if (!platform_->BeginFrame()) return false;
-    bot_.Drive(Input::State(), Time::fixedDeltaTime());
-    engine_->Frame(platform_->FrameDelta());
-    platform_->EndFrame();
-    return true;
-  }
   void Seconds(float seconds) {
     for (int i = 0; i < static_cast<int>(seconds / FRAME_TIME + 0.5f); ++i) ASSERT_TRUE(Frame());
   }
@@ -134,10 +99,6 @@ class ItemsRaceTest : public GameFixture {
     return nullptr;
   }
 
-  std::unique_ptr<HeadlessPlatform> platform_;
-  UiSystem ui_;
-  Bot bot_;
-  Player* player_ = nullptr;
   Track* track_ = nullptr;
   FreshSave freshSave_;
 };
