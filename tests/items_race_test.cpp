@@ -4,18 +4,22 @@
 // as driving through them does).
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/core/time.hpp"
 #include "engine/physics/collider.hpp"
+#include "engine/render/camera.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/scene/transform.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "game/core/game_logic.hpp"
 #include "game/core/the.hpp"
 #include "game/core/var.hpp"
+#include "game/economy/keys_ui.hpp"
 #include "game/items/item.hpp"
 #include "game/items/magnet_power_up.hpp"
 #include "game/items/melee_ring.hpp"
@@ -30,6 +34,7 @@
 #include "game/track/track_piece.hpp"
 #include "support/bot_race_fixture.hpp"
 #include "support/fresh_save.hpp"
+#include "support/sounding.hpp"
 
 namespace velora::test {
 namespace {
@@ -272,6 +277,74 @@ TEST_F(ItemsRaceTest, TheRaceCapsKeysAndPowerUpsAndAFinishKeyTurnsTheFinishCoins
   for (ContentItem* item : track_->finishKeys) {
     const KeyPickup* other = static_cast<KeyPickup*>(item);
     if (other != &key) EXPECT_FALSE(other->canCollect) << "one key a race";
+  }
+}
+
+// A key taken on the track flies from where the player saw it into the slot it fills, and the
+// slot takes it with its sound; a fourth key, with three held, still flies (into the last slot)
+// though the held count stays at three.
+TEST_F(ItemsRaceTest, ATakenKeyFliesFromWhereItWasSeenIntoItsSlotAndAFourthIntoTheLast) {
+  ASSERT_NO_FATAL_FAILURE(StartRace(GENERATED_LEVEL, R"({"keyCollectCapOnTrack": 5})"));
+  KeysUI* keys = KeysUI::Current();
+  ASSERT_NE(keys, nullptr);
+  ASSERT_TRUE(keys->gameObject().activeInHierarchy()) << "the race shows the key display";
+  ASSERT_NE(keys->flightLayer, nullptr);
+  struct Case {
+    const char* name;
+    int heldBefore;
+    float side;  // -1: left of the vehicle, 1: right
+    size_t slot;
+  };
+  const Case cases[] = {{"a second key, on the left", 1, -1.0f, 1}, {"a fourth key, on the right", 3, 1.0f, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Var::gameSaveData().keyCount = c.heldBefore;
+    keys->ShowKeys();
+    const Transform& vehicle = player_->transform();
+    const Vec3 where = vehicle.position() + vehicle.forward() * 12.0f + vehicle.right() * (4.0f * c.side) +
+                       vehicle.up() * 1.5f;
+    KeyPickup& key =
+        *scene().Instantiate(The::resources->templates.key, where, Quat(1, 0, 0, 0)).GetComponent<KeyPickup>();
+    ASSERT_TRUE(Frame());
+    // Where the game camera shows it as it is taken.
+    const Camera* camera = Camera::main();
+    ASSERT_NE(camera, nullptr);
+    const Vec3 seen = camera->WorldToViewportPoint(camera->CurvedWorldPoint(key.transform().position()));
+    ASSERT_GT(seen.z, 0.0f);
+    ASSERT_EQ(seen.x > 0.5f, c.side > 0.0f) << "the key is on its side of the picture";
+    std::set<std::string> heard;
+    DriveThrough(key);
+    NoteSounding(heard);
+    EXPECT_TRUE(heard.count("collectChestKey")) << "the pick-up sound";
+    EXPECT_EQ(Var::gameSaveData().keyCount, std::min(c.heldBefore + 1, KeyPickup::MAX_HELD_KEYS));
+
+    GameObject* flying = nullptr;
+    for (int i = 0; i < 3 && !flying; ++i) {
+      ASSERT_TRUE(Frame());
+      flying = keys->animatedKeyObject;
+    }
+    ASSERT_NE(flying, nullptr) << "a key flies into the display";
+    EXPECT_FALSE(key.gameObject().activeSelf()) << "the track's key is gone";
+    const UiRect layer = keys->flightLayer->rect();
+    const RectTransform* rect = flying->GetComponent<RectTransform>();
+    ASSERT_NE(rect, nullptr);
+    // From where it was seen (the camera has moved on by a frame or two since: within a third
+    // of the key's size) rather than from a fixed point of the screen.
+    EXPECT_NEAR(rect->anchoredPosition.x, seen.x * layer.width, 40.0f);
+    EXPECT_NEAR(rect->anchoredPosition.y, seen.y * layer.height, 40.0f);
+
+    Vec2 last = rect->anchoredPosition;
+    for (int i = 0; i < 150 && keys->animatedKeyObject; ++i) {
+      last = keys->animatedKeyObject->GetComponent<RectTransform>()->anchoredPosition;
+      ASSERT_TRUE(Frame());
+      NoteSounding(heard);
+    }
+    EXPECT_EQ(keys->animatedKeyObject, nullptr) << "the flight ends";
+    const UiRect slot = keys->keyIndicators[c.slot]->gameObject().GetComponent<RectTransform>()->rect();
+    EXPECT_NEAR(last.x, slot.x - layer.x + 0.5f * slot.width, 40.0f) << "into slot " << c.slot;
+    EXPECT_NEAR(last.y, slot.y - layer.y + 0.5f * slot.height, 40.0f) << "into slot " << c.slot;
+    EXPECT_TRUE(keys->keyIndicators[c.slot]->lit());
+    EXPECT_TRUE(heard.count("countChestKey")) << "the slot takes the key with its sound";
   }
 }
 

@@ -6,6 +6,7 @@
 #include "engine/anim/animator.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
+#include "engine/render/camera.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -112,18 +113,6 @@ void KeysUI::Start() {
     ui->keys = &gameObject();
   }
   ShowKeys();
-  keysSeen_ = Var::gameSaveData().keyCount;
-}
-
-void KeysUI::Update() {
-  // A key picked up on the track flies from the vehicle (the lower middle of the screen, where
-  // the camera keeps it) into its slot.
-  const int held = Var::gameSaveData().keyCount;
-  if (held > keysSeen_ && flightLayer) {
-    const UiRect area = flightLayer->rect();
-    PlayKeyAddAnimation(Vec2(area.x + 0.5f * area.width, area.y + 0.38f * area.height), held - 1);
-  }
-  keysSeen_ = held;
 }
 
 void KeysUI::Show() {
@@ -158,9 +147,20 @@ void KeysUI::ShowKeys() {
     if (keyIndicators[i]) keyIndicators[i]->SetInstaInactive(static_cast<int>(i) < held);
 }
 
-void KeysUI::PlayKeyAddAnimation(const Vec2& canvasPosition, int keyID) {
-  if (!gameObject().activeInHierarchy()) return;
-  StartSequence(KeyFlightSequence(canvasPosition, keyID));
+void KeysUI::PlayKeyAddAnimation(const Vec3& startPosition, int keyID) {
+  if (!gameObject().activeInHierarchy() || !flightLayer) return;
+  StartSequence(KeyFlightSequence(FlightLayerPoint(startPosition), keyID));
+}
+
+Vec2 KeysUI::FlightLayerPoint(const Vec3& world) const {
+  const UiRect area = flightLayer->rect();
+  Vec2 viewport(0.5f, 0.38f);
+  if (const Camera* camera = Camera::main()) {
+    // The world is drawn bent away from the camera: the key was seen where the bend put it.
+    const Vec3 point = camera->WorldToViewportPoint(camera->CurvedWorldPoint(world));
+    if (point.z > 0.0f) viewport = Vec2(point.x, point.y);
+  }
+  return Vec2(viewport.x * area.width, viewport.y * area.height);
 }
 
 Sequence KeysUI::KeyFlightSequence(Vec2 start, int keyID) {
@@ -170,15 +170,17 @@ Sequence KeysUI::KeyFlightSequence(Vec2 start, int keyID) {
   animatedKeyObject = &key.gameObject();
   RectTransform& rect = *key.gameObject().GetComponent<RectTransform>();
   rect.Pin(Vec2(0.0f), Vec2(110.0f));
+  rect.pivot = Vec2(0.5f);  // the key's middle follows the path
   rect.anchoredPosition = start;
   co_await WaitSeconds{0.5f};
   const size_t slot = static_cast<size_t>(std::clamp(keyID, 0, static_cast<int>(keyIndicators.size()) - 1));
   KeyIndicator* target = keyIndicators.empty() ? nullptr : keyIndicators[slot];
   const UiRect goal = target ? target->gameObject().GetComponent<RectTransform>()->rect() : UiRect{};
-  const Vec2 to(goal.x + 0.5f * goal.width, goal.y + 0.5f * goal.height);
+  const UiRect area = flightLayer->rect();
+  const Vec2 to(goal.x - area.x + 0.5f * goal.width, goal.y - area.y + 0.5f * goal.height);
   Random& random = EconomyRandom::Get();
   const float duration = random.Range(0.6f, 0.7f);
-  const float side = start.x <= 0.5f * flightLayer->rect().width ? 1.0f : -1.0f;
+  const float side = start.x <= 0.5f * area.width ? 1.0f : -1.0f;
   const float width = random.Range(150.0f, 250.0f);
   for (float t = 0.0f; t < 1.0f;) {
     t = std::min(1.0f, t + Time::deltaTime() / duration);

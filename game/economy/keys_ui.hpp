@@ -53,17 +53,19 @@ class KeysUI : public ComponentOf<KeysUI> {
   void Show();
   void Hide(bool useAnimation);
   void ShowKeys();
-  // A key was collected at `canvasPosition` (canvas units) for slot `keyID`.
-  void PlayKeyAddAnimation(const Vec2& canvasPosition, int keyID);
+  // A key was collected at `startPosition` (world) for slot `keyID`: it flies from where the
+  // game camera shows that point into the slot. Nothing while the display is off.
+  void PlayKeyAddAnimation(const Vec3& startPosition, int keyID);
 
  protected:
   void Awake() override;
   void Start() override;
-  void Update() override;
   void OnDestroy() override;
 
  private:
-  int keysSeen_ = -1;
+  // Where the game camera shows a world point, in the flight layer's own units from its lower
+  // left corner (its lower middle when the point is behind the camera).
+  Vec2 FlightLayerPoint(const Vec3& world) const;
   Sequence HideSequence();
   Sequence KeyFlightSequence(Vec2 start, int keyID);
 };

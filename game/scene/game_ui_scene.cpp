@@ -12,6 +12,7 @@
 #include "engine/ui/ui_text.hpp"
 #include "game/scene/game.hpp"
 #include "game/core/the.hpp"
+#include "game/items/item.hpp"
 #include "game/racing/bot/bot.hpp"
 #include "game/racing/race_logic.hpp"
 #include "game/screens/localized_label.hpp"
@@ -28,6 +29,7 @@
 #include "game/ui/settings_screens.hpp"
 #include "game/ui/social_button.hpp"
 #include "game/economy/currency_ui.hpp"
+#include "game/economy/keys_ui.hpp"
 #include "game/economy/wallet.hpp"
 #include "game/ui/transition_level_title.hpp"
 #include "game/core/game_save_data.hpp"
@@ -47,6 +49,10 @@ void GameUIScene::AddSetupSteps() {
       return;
     }
     Wallet::Pay(CurrencyUI::CurrencyType::Gems, amount, false);
+  };
+  // A key taken on the track flies from where it was seen into its slot of the key display.
+  KeyPickup::playKeyAddAnimation = [](const Vec3& from, int slotIndex) {
+    if (KeysUI* keys = KeysUI::Current()) keys->PlayKeyAddAnimation(from, slotIndex);
   };
   Game::AddSceneSetup(Game::GAME_SCENE, "UI root", Game::ORDER_LEVEL + ORDER_OFFSET, BuildGame);
   Game::AddSceneSetup(Game::LOADING_SCENE, "loading screen", Game::ORDER_GAME_LOGIC, BuildLoading);
