@@ -15,11 +15,13 @@
 #include "engine/audio/openal_output.hpp"
 #include "game/core/game_logic.hpp"
 #include "game/core/the.hpp"
+#include "game/core/var.hpp"
 #include "game/racing/player.hpp"
 #include "game/track/resource_manager.hpp"
 #include "game/screens/game_ui_links.hpp"
 #include "game/util/audio.hpp"
 #include "game/util/audio_group.hpp"
+#include "game/util/audio_manager.hpp"
 #include "game/util/game_sound.hpp"
 #include "game/util/object_pooling.hpp"
 #include "support/bot_race_fixture.hpp"
@@ -154,6 +156,48 @@ TEST_F(RaceSoundTest, ARaceSoundsItsStartEngineCoinsAndLandingsAndMutedIsSilent)
   EXPECT_LT(silence, -90.0f);
   // Nothing clips, however many sounds play at once.
   EXPECT_LE(recording_.PeakDecibels(0.0f, Now()), 0.0f);
+}
+
+// The game state machine's music source, as the game's own links prepare it: the main menu
+// plays mainMenuLoop, the same level reloaded as the environment's bonus level plays
+// bonusTrackLoop, both through the music group, fading in; an ordinary race's start fades the
+// menu's music out, a bonus race keeps its own.
+TEST_F(RaceSoundTest, TheMenuPlaysItsLoopABonusLevelItsOwnAndOnlyAnOrdinaryRaceStartFadesItOut) {
+  ASSERT_NO_FATAL_FAILURE(ReachMainMenu(5));
+  const AudioGroup* menuLoop = The::resources->sounds.mainMenuLoop;
+  const AudioGroup* bonusLoop = The::resources->sounds.bonusTrackLoop;
+  ASSERT_TRUE(menuLoop && menuLoop->HasClips() && bonusLoop && bonusLoop->HasClips()) << "the shipped music";
+  ASSERT_NE(menuLoop->GetClip(0), bonusLoop->GetClip(0));
+  struct Case {
+    const char* name;
+    bool bonus;
+    const AudioGroup* loop;
+  };
+  for (const Case& c : {Case{"main menu", false, menuLoop}, Case{"bonus level", true, bonusLoop}}) {
+    SCOPED_TRACE(c.name);
+    if (c.bonus) {
+      Var::gameSaveData().transitionLevelActive = true;
+      Var::gameSaveData().Save();
+      const int loads = engine_->scenes().loadCount();
+      The::gameLogic->RestartScene(0.0f);
+      for (int i = 0; i < 900 && !(engine_->scenes().loadCount() > loads && State() == GameState::MainMenu); ++i)
+        ASSERT_TRUE(FrameWithoutBot());
+      ASSERT_EQ(State(), GameState::MainMenu);
+      ASSERT_TRUE(Var::gameSaveData().transitionLevelActive) << "the save is on the bonus level";
+    }
+    AudioSource& music = The::gameLogic->musicAudioSource;
+    EXPECT_EQ(music.clip(), c.loop->GetClip(0));
+    EXPECT_EQ(music.outputAudioMixerGroup(), &AudioManager::MusicGroup());
+    EXPECT_TRUE(music.loop());
+    const float from = Now();
+    for (int i = 0; i < 60; ++i) ASSERT_TRUE(FrameWithoutBot());
+    EXPECT_TRUE(music.isPlaying());
+    EXPECT_FLOAT_EQ(music.volume(), 1.0f) << "faded in";
+    EXPECT_GT(BandDecibels(recording_, from + 0.5f, Now(), 0.0f, 0.0f), -40.0f) << "heard";
+    ASSERT_NO_FATAL_FAILURE(RideIntoRace());
+    for (int i = 0; i < 30; ++i) ASSERT_TRUE(Frame());
+    EXPECT_EQ(music.isPlaying(), c.bonus) << "an ordinary race starts by fading the music out; the bonus race rides to it";
+  }
 }
 
 TEST_F(RaceSoundTest, AButtonsClickSoundsThroughTheGamesOwnClickGroup) {

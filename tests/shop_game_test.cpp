@@ -8,6 +8,7 @@
 
 #include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -52,6 +53,7 @@
 #include "game/world/game_camera.hpp"
 #include "support/screen_game_fixture.hpp"
 #include "support/recording_render_device.hpp"
+#include "support/sounding.hpp"
 
 namespace velora {
 namespace {
@@ -271,6 +273,55 @@ TEST_F(ShopGameTest, AnAdUnlockPaysOutOnlyForAnAdWatchedToTheEnd) {
       EXPECT_EQ(WornVehicle(), "Couch");
     }
   }
+}
+
+// An item had by an ad is owned for good: wearing another and equipping it again from its tile
+// (the equip button of an owned tile, with its sound) saves it at once, and the next level's
+// race rides it.
+TEST_F(ShopGameTest, AnAdUnlockedSkinEquippedAgainFromItsTileIsWornInTheNextRace) {
+  Boot();
+  ShopScreen& shop = OpenShop();
+  ShowTab(shop, Category::Vehicle);
+  ShopItem* couch = Tile(shop, "Couch");
+  ShopItem* wheel = Tile(shop, "Wheel");
+  ASSERT_NE(couch, nullptr);
+  ASSERT_NE(wheel, nullptr);
+  ScrollTo(shop, *couch);
+  ads_->outcome = AdPresenter::Outcome::Earned;
+  ASSERT_TRUE(TapButton(couch->unlockForAdButton));
+  ASSERT_TRUE(Owns(Var::gameSaveData().unlockedVehicles, "Couch"));
+
+  struct Step {
+    ShopItem* tile;
+    const char* name;
+  };
+  for (const Step& step : {Step{wheel, "Wheel"}, Step{couch, "Couch"}}) {
+    SCOPED_TRACE(step.name);
+    ScrollTo(shop, *step.tile);
+    ASSERT_EQ(step.tile->currentGraphicsType, ShopItem::GraphicsType::Unequipped) << "owned, worn by nobody";
+    ASSERT_TRUE(step.tile->equipButton->gameObject().activeInHierarchy());
+    std::set<std::string> heard;
+    ASSERT_TRUE(TapButton(step.tile->equipButton));
+    test::NoteSounding(heard);
+    EXPECT_TRUE(heard.count("shopEquip"));
+    EXPECT_EQ(Var::gameSaveData().currentSkinName, step.name);
+    EXPECT_NE(SavedFile().find(std::string("\"currentSkinName\": \"") + step.name + "\""), std::string::npos)
+        << "saved at once";
+    EXPECT_EQ(step.tile->currentGraphicsType, ShopItem::GraphicsType::Equipped);
+    EXPECT_EQ(WornVehicle(), step.name) << "the parked pawn wears it";
+  }
+  EXPECT_EQ(wheel->currentGraphicsType, ShopItem::GraphicsType::Unequipped) << "one vehicle worn at a time";
+  EXPECT_DOUBLE_EQ(Coins(), 650.0);
+
+  ASSERT_TRUE(TapButton(couch->playButton));
+  ASSERT_TRUE(FramesUntil([] { return State() == GameState::MainMenu; }, 60));
+  const int loads = engine_->scenes().loadCount();
+  The::gameLogic->RestartScene(0.0f);
+  ASSERT_TRUE(FramesUntil([&] { return engine_->scenes().loadCount() > loads && State() == GameState::MainMenu; }, 900));
+  Frame();
+  ASSERT_TRUE(TapNamed("StartArea"));
+  EXPECT_EQ(State(), GameState::Gameplay);
+  EXPECT_EQ(WornVehicle(), "Couch") << "the next level's race rides the skin had by the ad";
 }
 
 TEST_F(ShopGameTest, TilesShowTheirLockAndTheNextRewardShowsItsProgress) {
