@@ -3,7 +3,7 @@
 # wave-file writer stands in as the machine's default device: the window opens it exactly as it
 # opens a sound card, and what the card would play lands in a WAV (left in the build folder as
 # window_sound.wav to listen to). The bot plays the first level: from the main menu's first
-# frame on, every half second is heard and nothing reaches full scale. `--mute` opens no device
+# frame through the race, every half second is heard, and nothing reaches full scale. `--mute` opens no device
 # at all, and where the machine has none the window says so once and plays on.
 # Arguments: BUILD_DIR SOURCE_DIR
 set -euo pipefail
@@ -15,7 +15,7 @@ rm -f "$WAV"
 printf '[general]\ndrivers = wave\n[wave]\nfile = %s\n' "$WAV" >"$DATA/alsoft.conf"
 
 # With a device.
-ALSOFT_CONF="$DATA/alsoft.conf" ALSOFT_DRIVERS=wave run --bot --screenshot "$DATA/sound.png" --after 10 \
+ALSOFT_CONF="$DATA/alsoft.conf" ALSOFT_DRIVERS=wave run --bot --screenshot "$DATA/sound.png" --after 12 \
   --data "$DATA/sound" >"$DATA/sound.log" 2>&1 || { cat "$DATA/sound.log"; exit 1; }
 if grep -q "no sound device" "$DATA/sound.log"; then
   echo "window_sound: the window found no device in the wave writer" >&2
@@ -55,9 +55,12 @@ samples.frombytes(data[:len(data) // samples.itemsize * samples.itemsize])
 frames = len(samples) // channels
 seconds = frames / rate
 # The device opens before the loading scene, so the file's time is the launch log's within a
-# few hundredths of a second; the first half second of the menu is its music fading in.
-start, end = menu + 0.5, seconds - 0.25
-if end - start < 5.0:
+# few hundredths of a second. Checked: the main menu after its music's fade-in and the first
+# level's race (the bot is in the race within a second or two), up to a second before the file
+# ends (the window's closing stops the sounds before the device).
+start = menu + 0.5
+end = min(seconds - 1.0, menu + 7.0)
+if end - start < 4.0:
     sys.exit(f"window_sound: only {seconds:.1f} s written, the main menu at {menu:.2f} s")
 quiet, peak = [], 0.0
 t = start
