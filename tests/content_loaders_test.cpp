@@ -18,6 +18,7 @@
 #include "game/items/environment_reader.hpp"
 #include "game/items/prop_graphics_reader.hpp"
 #include "game/racing/racer_templates.hpp"
+#include "game/racing/skins/skin_content.hpp"
 #include "game/track/content_caches.hpp"
 #include "game/track/content_sets_reader.hpp"
 #include "game/track/track_piece_library.hpp"
@@ -197,6 +198,31 @@ TEST_F(SecondContentFolder, ARegistryOverAnotherFolderSeesOnlyItsOwnDataAndFrees
   EXPECT_TRUE(material.expired());
   EXPECT_TRUE(decoration.expired());
   EXPECT_FALSE(firstProp->mesh == nullptr) << "the other registry keeps its own";
+}
+
+TEST(ContentLoaders, ReleasingTheProcesssContentFreesWhatItOwnedAndTheNextGetReadsItAfresh) {
+  const TrackContent& track = TrackContent::Get();
+  const std::weak_ptr<Material> trackMaterial = track.caches->vertexColorMaterial();
+  const std::weak_ptr<const Mesh> coloured = track.caches->ColoredMesh("Box", Vec4(0.8f, 0.5f, 0.2f, 1.0f));
+  const std::weak_ptr<const TrackPieceLibrary::LazyGeometry> pieceGeometry =
+      track.pieces->shape(TrackPieceTypes::TrackShapeType::WidePipe).lazy;
+  const std::weak_ptr<Material> skinMaterial = SkinContent::Get().vertexColor;
+  ASSERT_FALSE(trackMaterial.expired());
+  ASSERT_FALSE(pieceGeometry.expired());
+  ASSERT_FALSE(skinMaterial.expired());
+  const size_t environments = track.environments.size();
+
+  TrackContent::Release();
+  SkinContent::Release();
+  EXPECT_TRUE(trackMaterial.expired());
+  EXPECT_TRUE(coloured.expired());
+  EXPECT_TRUE(pieceGeometry.expired());
+  EXPECT_TRUE(skinMaterial.expired());
+
+  const TrackContent& again = TrackContent::Get();
+  EXPECT_EQ(again.environments.size(), environments);
+  EXPECT_FALSE(again.caches->vertexColorMaterial() == nullptr);
+  EXPECT_FALSE(SkinContent::Get().catalog.allSkins.empty());
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/scene/transform.hpp"
+#include "engine/storage/content_folder.hpp"
 #include "engine/storage/content_node.hpp"
 #include "game/core/game_logic.hpp"
 #include "game/core/the.hpp"
@@ -24,6 +25,7 @@
 #include "game/items/impact_feedback_content.hpp"
 #include "game/items/prop.hpp"
 #include "game/items/prop_skin.hpp"
+#include "game/track/content_caches.hpp"
 #include "game/world/level_option.hpp"
 #include "game/track/resource_manager.hpp"
 #include "game/util/audio_group.hpp"
@@ -187,7 +189,8 @@ TEST(ImpactFeedbackContent, ReadsEveryFieldOfASet) {
        "vibration": "Medium"},
       {}]})");
   const ContentNode node("content/track/default_props.json", doc);
-  const std::vector<ExtendedRigidbody::CollisionFeedback> sets = ImpactFeedbackContent::ReadSets(node, "impacts");
+  ContentCaches caches(ContentFolder::Get());
+  const std::vector<ExtendedRigidbody::CollisionFeedback> sets = ImpactFeedbackContent::ReadSets(node, "impacts", caches);
   ASSERT_EQ(sets.size(), 2u);
   const ExtendedRigidbody::CollisionFeedback& hard = sets[0];
   EXPECT_EQ(hard.Name, "hard");
@@ -209,7 +212,7 @@ TEST(ImpactFeedbackContent, ReadsEveryFieldOfASet) {
   EXPECT_TRUE(plain.soundGroups.empty());
   EXPECT_TRUE(plain.effectTemplates.empty());
   EXPECT_EQ(plain.vibrationType, ExtendedRigidbody::ImpactVibration::None);
-  EXPECT_TRUE(ImpactFeedbackContent::ReadSets(node, "missing").empty());
+  EXPECT_TRUE(ImpactFeedbackContent::ReadSets(node, "missing", caches).empty());
 }
 
 TEST(ImpactFeedbackContent, BadContentNamesTheFileAndTheField) {
@@ -219,8 +222,9 @@ TEST(ImpactFeedbackContent, BadContentNamesTheFileAndTheField) {
     std::function<void(const ContentNode&)> read;
     const char* field;
   };
-  const auto sets = [](const ContentNode& n) { ImpactFeedbackContent::ReadSets(n, "impacts"); };
-  const auto sound = [](const ContentNode& n) { ImpactFeedbackContent::ReadSoundName(n, "impactSound"); };
+  ContentCaches caches(ContentFolder::Get());
+  const auto sets = [&](const ContentNode& n) { ImpactFeedbackContent::ReadSets(n, "impacts", caches); };
+  const auto sound = [&](const ContentNode& n) { ImpactFeedbackContent::ReadSoundName(n, "impactSound", caches); };
   const Case cases[] = {
       {"a sound group the sound content lacks", R"({"impacts": [{"sounds": ["propImpact", "crash"]}]})", sets,
        "impacts[0].sounds[1]"},
@@ -245,7 +249,7 @@ TEST(ImpactFeedbackContent, BadContentNamesTheFileAndTheField) {
     }
   }
   const nlohmann::json good = nlohmann::json::parse(R"({"impactSound": "barrelKnock"})");
-  EXPECT_EQ(ImpactFeedbackContent::ReadSoundName(ContentNode("f.json", good), "impactSound"), "barrelKnock");
+  EXPECT_EQ(ImpactFeedbackContent::ReadSoundName(ContentNode("f.json", good), "impactSound", caches), "barrelKnock");
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 #include "game/items/impact_feedback_content.hpp"
 
 #include <algorithm>
-#include <map>
 
 #include "engine/scene/template.hpp"
+#include "game/track/content_caches.hpp"
 #include "game/util/effect_library.hpp"
 #include "game/util/sound_library.hpp"
 
@@ -12,17 +12,8 @@ namespace {
 
 using Feedback = ExtendedRigidbody::CollisionFeedback;
 
-// The group names of the sound content in the current content folder, read once per folder.
-const std::vector<std::string>& DeclaredSounds() {
-  static std::map<std::string, std::vector<std::string>> byFolder;
-  const std::string folder = ContentNode::ContentPath("audio");
-  auto it = byFolder.find(folder);
-  if (it == byFolder.end()) it = byFolder.emplace(folder, SoundLibrary::DeclaredGroupNames(folder)).first;
-  return it->second;
-}
-
-void CheckSound(const ContentNode& node, const char* key, const std::string& name) {
-  const std::vector<std::string>& known = DeclaredSounds();
+void CheckSound(const ContentNode& node, const char* key, const std::string& name, ContentCaches& caches) {
+  const std::vector<std::string>& known = caches.SoundGroupNames();
   if (std::find(known.begin(), known.end(), name) == known.end())
     node.Fail(key, "names no sound group of content/audio: " + name);
 }
@@ -34,7 +25,7 @@ constexpr std::pair<const char*, ExtendedRigidbody::ImpactVibration> VIBRATIONS[
     {"Large", ExtendedRigidbody::ImpactVibration::Large},
 };
 
-Feedback ReadSet(const ContentNode& node) {
+Feedback ReadSet(const ContentNode& node, ContentCaches& caches) {
   node.RefuseUnknownKeys({"name", "minImpact", "maxImpact", "sounds", "volume", "randomPitch", "effects",
                           "alignEffectToSurface", "vibration"},
                          "is not a field of an impact feedback set");
@@ -50,10 +41,10 @@ Feedback ReadSet(const ContentNode& node) {
   if (set.randomPitch < 0.0f || set.randomPitch >= 1.0f) node.Fail("randomPitch", "should be at least 0 and below 1");
   const std::vector<std::string> sounds = node.Strings("sounds");
   for (size_t i = 0; i < sounds.size(); ++i)
-    CheckSound(node, ("sounds[" + std::to_string(i) + "]").c_str(), sounds[i]);
+    CheckSound(node, ("sounds[" + std::to_string(i) + "]").c_str(), sounds[i], caches);
   set.soundGroups = sounds;
   const std::vector<std::string> effects = node.Strings("effects");
-  if (!effects.empty()) EffectLibrary::Get().EnsureLoaded(ContentNode::ContentPath("effects"));
+  if (!effects.empty()) EffectLibrary::Get().EnsureLoaded(caches.folder() + "/effects");
   for (size_t i = 0; i < effects.size(); ++i) {
     const Template* effect = EffectLibrary::Get().Find(effects[i]);
     if (!effect) node.Fail(("effects[" + std::to_string(i) + "]").c_str(), "names no effect of content/effects: " + effects[i]);
@@ -73,15 +64,15 @@ Feedback ReadSet(const ContentNode& node) {
 
 }  // namespace
 
-std::vector<Feedback> ImpactFeedbackContent::ReadSets(const ContentNode& node, const char* key) {
+std::vector<Feedback> ImpactFeedbackContent::ReadSets(const ContentNode& node, const char* key, ContentCaches& caches) {
   std::vector<Feedback> sets;
-  for (const ContentNode& entry : node.Items(key)) sets.push_back(ReadSet(entry));
+  for (const ContentNode& entry : node.Items(key)) sets.push_back(ReadSet(entry, caches));
   return sets;
 }
 
-std::string ImpactFeedbackContent::ReadSoundName(const ContentNode& node, const char* key) {
+std::string ImpactFeedbackContent::ReadSoundName(const ContentNode& node, const char* key, ContentCaches& caches) {
   const std::string name = node.String(key);
-  CheckSound(node, key, name);
+  CheckSound(node, key, name, caches);
   return name;
 }
 

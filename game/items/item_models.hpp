@@ -1,7 +1,7 @@
 #pragma once
 // The pick-ups, power-ups and their effects as the registry's "items" describe them: low-poly
 // models of primitive parts, the state machines they play, pick-up volumes and the collect
-// bursts. Built once per process from content; the registry hands the templates to each level.
+// bursts. Built once per content folder (TrackContent owns them); each level gets the templates.
 #include <memory>
 #include <vector>
 

@@ -16,7 +16,7 @@ namespace velora {
 namespace {
 // What a skin breaks into ("pieces": {"grid": [x, y, z], "shrink": 0.9, "mass": 0.2,
 // "impacts": [feedback sets of each piece]}).
-void ReadBreakPieces(const ContentNode& pieces, PropSkin& skin) {
+void ReadBreakPieces(const ContentNode& pieces, PropSkin& skin, ContentCaches& caches) {
   const Vec3 grid = pieces.Vector3("grid");
   const int nx = static_cast<int>(grid.x), ny = static_cast<int>(grid.y), nz = static_cast<int>(grid.z);
   if (nx < 1 || ny < 1 || nz < 1 || nx * ny * nz < 2 || nx * ny * nz > PropSkin::MAX_BREAK_PIECES ||
@@ -31,7 +31,7 @@ void ReadBreakPieces(const ContentNode& pieces, PropSkin& skin) {
     pieces.Fail("shrink", "should be above 0 and at most 1");
   skin.breakPieces.mass = pieces.Float("mass", skin.breakPieces.mass);
   if (!(skin.breakPieces.mass > 0.0f)) pieces.Fail("mass", "should be above 0");
-  skin.breakPieces.impacts = ImpactFeedbackContent::ReadSets(pieces, "impacts");
+  skin.breakPieces.impacts = ImpactFeedbackContent::ReadSets(pieces, "impacts", caches);
 }
 }  // namespace
 
@@ -57,11 +57,11 @@ Environment::PropGraphics ReadPropGraphics(const ContentNode& props, const std::
     templates.push_back(Template::Build(prefix + typeName, [&](GameObject& object) {
       ContentParts::AddRenderer(object, mesh, caches.vertexColorMaterial());
       PropSkin& look = object.AddComponent<PropSkin>();
-      if (skin.Has("impactSound")) look.impactSoundName = ImpactFeedbackContent::ReadSoundName(skin, "impactSound");
-      if (skin.Has("breakSound")) look.breakSoundName = ImpactFeedbackContent::ReadSoundName(skin, "breakSound");
-      look.looseImpacts = ImpactFeedbackContent::ReadSets(skin, "impacts");
+      if (skin.Has("impactSound")) look.impactSoundName = ImpactFeedbackContent::ReadSoundName(skin, "impactSound", caches);
+      if (skin.Has("breakSound")) look.breakSoundName = ImpactFeedbackContent::ReadSoundName(skin, "breakSound", caches);
+      look.looseImpacts = ImpactFeedbackContent::ReadSets(skin, "impacts", caches);
       if (skin.Has("pieces")) {
-        ReadBreakPieces(skin.Child("pieces"), look);
+        ReadBreakPieces(skin.Child("pieces"), look, caches);
         look.BuildBreakPieces();
       }
     }));

@@ -64,8 +64,8 @@ std::vector<LevelCompleteRewards::RewardItem> InventoryEconomyCatalog::RewardIte
 }
 
 std::vector<ChestGame::PrizeSkin> InventoryEconomyCatalog::ChestGamePrizes() const {
-  static const std::vector<ChestGame::PrizeSkin> prizes = LoadChestPrizes();
-  return prizes;
+  // Read at each chest game (a small file), so a changed content folder is seen.
+  return LoadChestPrizes();
 }
 
 GameObject* InventoryEconomyCatalog::CreateUiModel(const std::string& name, Transform& parent) {

@@ -5,6 +5,7 @@
 #include "engine/physics/triangle_mesh_data.hpp"
 #include "game/track/collision_mesh.hpp"
 #include "game/track/primitive_meshes.hpp"
+#include "game/util/sound_library.hpp"
 
 namespace velora {
 
@@ -38,6 +39,11 @@ std::shared_ptr<const TriangleMeshData> ContentCaches::CollisionMesh(const MeshP
   std::shared_ptr<const TriangleMeshData> data = BuildCollisionMesh(*mesh);
   collisionMeshes_[mesh.get()] = {mesh, data};
   return data;
+}
+
+const std::vector<std::string>& ContentCaches::SoundGroupNames() {
+  if (!soundGroups_) soundGroups_ = SoundLibrary::DeclaredGroupNames(folder_ + "/audio");
+  return *soundGroups_;
 }
 
 }  // namespace velora

@@ -21,6 +21,10 @@ namespace {
 using Shape = TrackPieceTypes::TrackShapeType;
 
 // One file of the folder as the root its loader reads; its errors name it "content/<relative>".
+// Not destroyed at exit (only by Release): the statics its templates and textures were made
+// with may be gone by then.
+TrackContent* shared = nullptr;
+
 struct File {
   File(const std::string& folder, const std::string& relative)
       : name("content/" + relative), json(ContentNode::LoadFile(folder, relative)) {}
@@ -35,8 +39,13 @@ TrackContent::TrackContent(const std::string& folder) : caches(std::make_unique<
 TrackContent::~TrackContent() = default;
 
 const TrackContent& TrackContent::Get() {
-  static const std::unique_ptr<TrackContent> content = Load(ContentFolder::Get());
-  return *content;
+  if (!shared) shared = Load(ContentFolder::Get()).release();
+  return *shared;
+}
+
+void TrackContent::Release() {
+  delete shared;
+  shared = nullptr;
 }
 
 std::unique_ptr<TrackContent> TrackContent::Load(const std::string& folder) {

@@ -29,9 +29,12 @@ class ResourceManager;
 
 class TrackContent {
  public:
-  // The content of the folder in use (ContentFolder), loaded on first use. Throws ContentError
-  // naming the file and the field on bad data.
+  // The process's content: that of the folder in use (ContentFolder), loaded on first use and
+  // kept until Release(). Throws ContentError naming the file and the field on bad data.
   static const TrackContent& Get();
+  // Drops the process's content with all it owns; the next Get() reads the folder afresh. No
+  // level built from it may still be running.
+  static void Release();
   // The content of `folder`: its track/registry.json and every file that lists. Throws
   // ContentError naming the file and the field on bad data.
   static std::unique_ptr<TrackContent> Load(const std::string& folder);

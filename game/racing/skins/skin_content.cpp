@@ -75,7 +75,7 @@ void MarkTeamColor(GameObject& object) { object.tag = InventoryItem::TEAM_COLOR_
 
 // The vehicle's tree: CenterPivot > FlipPivot > body, wheels, seats and trail point, all given
 // in the vehicle's own space, so that a flip turns the whole model about the flip pivot.
-void BuildVehicle(GameObject& root, const ContentNode& node) {
+void BuildVehicle(GameObject& root, const ContentNode& node, const MaterialPtr& material) {
   PawnSkin& skin = root.AddComponent<PawnSkin>();
   ReadItem(node, skin);
   skin.category = EnumOf(node, "category", CATEGORIES, PawnSkin::VehicleCategory::Generic);
@@ -92,10 +92,10 @@ void BuildVehicle(GameObject& root, const ContentNode& node) {
   const Vec3 flip = node.Vector3("flipPivot", center);
   GameObject& centerPivot = SkinModel::Child(root, PawnSkin::CENTER_PIVOT_NAME, center);
   GameObject& flipPivot = SkinModel::Child(centerPivot, PawnSkin::FLIP_PIVOT_NAME, flip - center);
-  SkinModel::AddRenderer(SkinModel::Child(flipPivot, "Body", -flip), SkinModel::PartsMesh(node, "parts"));
+  SkinModel::AddRenderer(SkinModel::Child(flipPivot, "Body", -flip), SkinModel::PartsMesh(node, "parts"), material);
   if (const MeshPtr team = SkinModel::PartsMesh(node, "teamParts", true)) {
     GameObject& teamObject = SkinModel::Child(flipPivot, "TeamBody", -flip);
-    SkinModel::AddRenderer(teamObject, team);
+    SkinModel::AddRenderer(teamObject, team, material);
     MarkTeamColor(teamObject);
   }
   SkinModel::Child(flipPivot, PawnSkin::TRAIL_POSITION_NAME, node.Vector3("trailPosition", center) - flip);
@@ -109,7 +109,7 @@ void BuildVehicle(GameObject& root, const ContentNode& node) {
     wheel.spinMultiplier = w.Float("spinMultiplier", 1.0f);
     wheel.radius = w.Float("radius", 0.1f);
     GameObject& spin = SkinModel::Child(wheelObject, Wheel::SPIN_NAME);
-    SkinModel::AddRenderer(spin, SkinModel::PartsMesh(w, "parts"));
+    SkinModel::AddRenderer(spin, SkinModel::PartsMesh(w, "parts"), material);
     wheel.Bind();
   }
   const std::vector<ContentNode> seats = node.Items("seats");
@@ -139,7 +139,7 @@ std::vector<RigBone> ReadBones(const ContentNode& rig, const char* key) {
 // the marker bones the game reads, a kinematic body with its collider off until the rider
 // falls off, the skeleton and the animation state machine.
 void BuildCharacter(GameObject& root, const ContentNode& node, const ContentNode& rig,
-                    const std::shared_ptr<const AnimatorController>& controller) {
+                    const std::shared_ptr<const AnimatorController>& controller, const MaterialPtr& material) {
   CharSkin& skin = root.AddComponent<CharSkin>();
   ReadItem(node, skin);
   Rigidbody& body = root.AddComponent<Rigidbody>();
@@ -178,13 +178,13 @@ void BuildCharacter(GameObject& root, const ContentNode& node, const ContentNode
   for (const RigBone& bone : ReadBones(rig, "bones")) {
     GameObject& object = place(bone);
     if (!parts.Has(bone.name.c_str())) continue;
-    SkinModel::AddRenderer(object, SkinModel::PartsMesh(parts, bone.name.c_str()));
+    SkinModel::AddRenderer(object, SkinModel::PartsMesh(parts, bone.name.c_str()), material);
     if (bone.name == teamBone) MarkTeamColor(object);
     if (!detailLevels) continue;
     object.GetComponent<MeshRenderer>()->lodLevel = 0;
     if (const MeshPtr low = SkinModel::PartsMesh(parts, bone.name.c_str(), false, lowMinPart)) {
       GameObject& lower = SkinModel::Child(object, "LowDetail");
-      SkinModel::AddRenderer(lower, low);
+      SkinModel::AddRenderer(lower, low, material);
       lower.GetComponent<MeshRenderer>()->lodLevel = 1;
       if (bone.name == teamBone) MarkTeamColor(lower);
     }
@@ -212,7 +212,7 @@ void BuildCharacter(GameObject& root, const ContentNode& node, const ContentNode
     space.transform().SetLocalScale(Vec3(white / 0.6f));
     GameObject& pupil = SkinModel::Child(space, "Pupil", Vec3(0.0f, 0.0f, 0.05f));
     pupil.transform().SetLocalScale(Vec3(0.45f, 0.45f, 0.2f));
-    SkinModel::AddRenderer(pupil, SkinModel::PartsMesh(rig, "pupilParts"));
+    SkinModel::AddRenderer(pupil, SkinModel::PartsMesh(rig, "pupilParts"), material);
     if (detailLevels) pupil.GetComponent<MeshRenderer>()->lodLevel = 0;
     GooglyEye& eye = space.AddComponent<GooglyEye>();
     eye.eye = &pupil.transform();
@@ -253,10 +253,20 @@ void BuildCharacter(GameObject& root, const ContentNode& node, const ContentNode
 
 }  // namespace
 
+namespace {
+// Not destroyed at exit (only by Release): pawns and the statics its templates were made with
+// may outlive it.
+SkinContent* shared = nullptr;
+}  // namespace
+
 const SkinContent& SkinContent::Get() {
-  static SkinContent* content = nullptr;
-  if (!content) content = Read().release();  // lives for the process: pawns hold its items
-  return *content;
+  if (!shared) shared = Read().release();
+  return *shared;
+}
+
+void SkinContent::Release() {
+  delete shared;
+  shared = nullptr;
 }
 
 std::unique_ptr<SkinContent> SkinContent::Read() { return Read(ContentFolder::Get()); }
@@ -285,6 +295,7 @@ const SkinCatalog& CurrentSkins::Get() {
 }
 
 void SkinContent::Load(const std::string& folder) {
+  vertexColor = std::make_shared<Material>("SkinVertexColor", "Scenery");
   const std::string teamsFile = "content/skins/teams.json";
   const nlohmann::json teamsJson = ContentNode::LoadFile(folder, "skins/teams.json");
   for (const ContentNode& t : ContentNode(teamsFile, teamsJson).Items("Items")) {
@@ -310,14 +321,14 @@ void SkinContent::Load(const std::string& folder) {
   const ContentNode charactersRoot(charactersFile, charactersJson);
   const ContentNode rig = charactersRoot.Child("rig");
   for (const ContentNode& c : charactersRoot.Items("Items"))
-    characters.push_back(Template::Build(c.String("name"), [&](GameObject& root) { BuildCharacter(root, c, rig, riderController); }));
+    characters.push_back(Template::Build(c.String("name"), [&](GameObject& root) { BuildCharacter(root, c, rig, riderController, vertexColor); }));
   if (characters.empty()) charactersRoot.Fail("Items", "should hold at least one character skin");
 
   const std::string vehiclesFile = "content/skins/vehicles.json";
   const nlohmann::json vehiclesJson = ContentNode::LoadFile(folder, "skins/vehicles.json");
   const ContentNode vehiclesRoot(vehiclesFile, vehiclesJson);
   for (const ContentNode& v : vehiclesRoot.Items("Items"))
-    vehicles.push_back(Template::Build(v.String("name"), [&](GameObject& root) { BuildVehicle(root, v); }));
+    vehicles.push_back(Template::Build(v.String("name"), [&](GameObject& root) { BuildVehicle(root, v, vertexColor); }));
   if (vehicles.empty()) vehiclesRoot.Fail("Items", "should hold at least one vehicle skin");
 
   for (const Template& t : vehicles) catalog.allSkins.push_back(t.root().GetComponent<PawnSkin>());
@@ -346,7 +357,7 @@ void SkinContent::Load(const std::string& folder) {
   const ContentNode chest = rewards.Child("gemChest");
   gemChest = Template::Build(chest.String("name"), [&](GameObject& root) {
     ReadItem(chest, root.AddComponent<CurrencyInventoryItem>());
-    SkinModel::AddRenderer(SkinModel::Child(root, "Body"), SkinModel::PartsMesh(chest, "parts"));
+    SkinModel::AddRenderer(SkinModel::Child(root, "Body"), SkinModel::PartsMesh(chest, "parts"), vertexColor);
   });
   catalog.gemChest = gemChest.root().GetComponent<CurrencyInventoryItem>();
 }

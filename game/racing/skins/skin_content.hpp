@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/anim/animator_controller.hpp"
+#include "engine/render/material.hpp"
 #include "engine/scene/template.hpp"
 #include "game/racing/skins/skin_catalog.hpp"
 #include "game/racing/skins/team_skin.hpp"
@@ -19,8 +20,12 @@ class ResourceManager;
 
 class SkinContent {
  public:
-  // Loads on first use. Throws ContentError naming the file and the field on bad data.
+  // The process's skins: those of the content folder in use, loaded on first use and kept
+  // until Release(). Throws ContentError naming the file and the field on bad data.
   static const SkinContent& Get();
+  // Drops the process's skins with their templates and material; the next Get() reads them
+  // afresh. No pawn or registry may still hold them.
+  static void Release();
   // Get(), or an empty catalog when the content is bad (the error is logged once).
   static const SkinCatalog& CatalogOrEmpty();
   // Reads the skin files of `folder` (by default the content folder in use) afresh. Throws
@@ -38,6 +43,7 @@ class SkinContent {
   // The riders' animation state machine (content/anim/rider.json), shared by every rider.
   std::shared_ptr<const AnimatorController> riderController;
   SkinCatalog catalog;
+  MaterialPtr vertexColor;  // what every coloured part is drawn with
 
  private:
   void Load(const std::string& folder);

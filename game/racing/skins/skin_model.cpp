@@ -46,9 +46,4 @@ void SkinModel::AddRenderer(GameObject& object, const MeshPtr& mesh, const Mater
   renderer.sharedMaterial = material;
 }
 
-const MaterialPtr& SkinModel::VertexColorMaterial() {
-  static const MaterialPtr material = std::make_shared<Material>("SkinVertexColor", "Scenery");
-  return material;
-}
-
 }  // namespace velora

@@ -22,10 +22,9 @@ class SkinModel {
   static MeshPtr PartsMesh(const ContentNode& node, const char* key, bool optional = false, float minPartSize = 0.0f);
   // A child object of `parent` at a local position.
   static GameObject& Child(GameObject& parent, const std::string& name, const Vec3& localPosition = Vec3(0.0f));
-  // A renderer of `mesh` on `object`, with the material every coloured part is drawn with.
-  static void AddRenderer(GameObject& object, const MeshPtr& mesh, const MaterialPtr& material = VertexColorMaterial());
-  // Parts carry their colours in their vertices; this plain material shows them.
-  static const MaterialPtr& VertexColorMaterial();
+  // A renderer of `mesh` on `object`, drawn with `material` (parts carry their colours in
+  // their vertices; the skin content's plain material shows them).
+  static void AddRenderer(GameObject& object, const MeshPtr& mesh, const MaterialPtr& material);
 };
 
 }  // namespace velora
