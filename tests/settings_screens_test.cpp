@@ -285,6 +285,32 @@ TEST_F(SettingsScreensTest, ThePlayerNameFollowsItsRulesAndIsSavedWhenTheEditEnd
   EXPECT_EQ(field.text, "MiaRo");
 }
 
+// A keyboard that edits a copy of its own (the web page's hidden input) is handed the field's
+// text as it stands, dropped characters gone; and a screen closed in the middle of an edit ends
+// it: the name typed so far is saved and the keyboard goes, instead of staying up for a field
+// no one sees.
+TEST_F(SettingsScreensTest, TheEditedTextReachesThePlatformAndClosingTheScreenEndsTheEdit) {
+  ASSERT_TRUE(Boot(SEEN_EVERYTHING));
+  ASSERT_TRUE(TapButton("SettingsButton"));
+  Frames(5);
+  auto& options = Screen(GameUI::OPTIONS_SCREEN);
+  ASSERT_TRUE(options.open);
+  ASSERT_TRUE(TapButton("NameField"));
+  EXPECT_EQ(Input::State().editedText(), "Player") << "the keyboard starts from the saved name";
+  Frame([](InputState& in) { in.TextInput(std::string(6, '\b') + "Jo\xE2\x98\x83"); });
+  EXPECT_EQ(Input::State().editedText(), "Jo") << "the snowman a name may not hold is gone from the keyboard's copy too";
+  Frame([](InputState& in) { in.TextInput("ey"); });
+  EXPECT_EQ(Input::State().editedText(), "Joey");
+  PressBack();
+  Frames(60);
+  EXPECT_FALSE(options.open);
+  EXPECT_FALSE(Input::State().textInputWanted()) << "the keyboard goes with the screen";
+  EXPECT_EQ(Var::gameSaveData().playerName, "Joey") << "what was typed is kept";
+  Var::gameSaveData() = GameSaveData();
+  Var::gameSaveData().Load();
+  EXPECT_EQ(Var::gameSaveData().playerName, "Joey") << "saved in the file";
+}
+
 TEST_F(SettingsScreensTest, TheBackKeyOpensTheExitDialogFromTheMainMenuAndClosesEveryOtherScreen) {
   ASSERT_TRUE(Boot(SEEN_EVERYTHING));
   auto& exit = static_cast<ExitGameScreen&>(Screen(GameUI::EXIT_GAME_SCREEN));

@@ -113,6 +113,72 @@
     }, WINDOW_SECONDS * 1000);
   }
 
+  // A phone shows its keyboard only for a text field of the page: a hidden input stands for the
+  // game's field being edited, with its text. Each change to it goes to the game as typed text
+  // (what it lost as '\b' per character, then what it gained), so whatever the keyboard does
+  // to its copy (keys, suggestions, corrections, pasting) is done to the field; Return is '\n'.
+  var typing = document.getElementById('typing');
+  Module['veloraTyped'] = '';
+  if (typing) {
+    var given = '';  // the input's text as the game last had it
+    var editing = false;
+    var focusTyping = function () {
+      if (document.activeElement === typing) return;
+      typing.focus({preventScroll: true});
+      typing.setSelectionRange(typing.value.length, typing.value.length);
+    };
+    // Called by the game after a frame in which its field began or ended an edit, or took the
+    // typing differently (it drops characters a name may not hold).
+    Module['veloraTextInput'] = function (wanted, text) {
+      editing = wanted;
+      if (!wanted) {
+        typing.blur();
+        typing.value = given = '';
+        return;
+      }
+      // Put right only once the game has all that was typed, so a word being composed on the
+      // keyboard is not cut off.
+      if (!Module['veloraTyped'] && typing.value !== text) typing.value = given = text;
+      focusTyping();
+    };
+    typing.addEventListener('input', function () {
+      var before = Array.from(given);
+      var after = Array.from(typing.value);
+      var same = 0;
+      while (same < before.length && same < after.length && before[same] === after[same]) same++;
+      Module['veloraTyped'] += '\b'.repeat(before.length - same) + after.slice(same).join('');
+      given = typing.value;
+    });
+    // Its keys are the field's alone: SDL listens on the window and would type them a second
+    // time. Escape still goes through, as the game's back key.
+    ['keydown', 'keypress', 'keyup'].forEach(function (type) {
+      typing.addEventListener(type, function (event) {
+        if (event.key === 'Escape') return;
+        event.stopPropagation();
+        if (type === 'keydown' && event.key === 'Enter') {
+          event.preventDefault();
+          Module['veloraTyped'] += '\n';
+        }
+      });
+    });
+    // A click on the canvas would take the focus, and the keyboard with it, while the game still
+    // edits; a touch while it edits brings the keyboard back where it was put away (some
+    // browsers show it only for a focus given inside a touch's own handler).
+    Module['canvas'].addEventListener('mousedown', function (event) { if (editing) event.preventDefault(); });
+    window.addEventListener('touchend', function () { if (editing) focusTyping(); }, {capture: true, passive: true});
+  }
+
+  // For the browser test: the drawing-buffer pixel at the centre of the front screen's widget of
+  // that name, or null.
+  Module['veloraFind'] = function (name) {
+    var size = lengthBytesUTF8(name) + 1;
+    var text = _malloc(size);
+    stringToUTF8(name, text, size);
+    var found = JSON.parse(UTF8ToString(Module['_velora_page_find'](text)));
+    _free(text);
+    return found;
+  };
+
   // The back gesture or button leaves the page's own history entry: the game gets its back
   // key instead and the entry is put back.
   // The entry is pushed at the player's first touch or key: the browser skips an entry a page

@@ -8,13 +8,20 @@
 
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
+#include "engine/platform/device.hpp"
 #include "engine/scene/game_object.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/ui_selectable.hpp"
+#include "engine/ui/ui_system.hpp"
 #include "game/core/game_logic.hpp"
 #include "game/core/game_save_data.hpp"
 #include "game/core/the.hpp"
 #include "game/core/var.hpp"
+#include "game/items/pickup_feedback.hpp"
 #include "game/racing/player.hpp"
 #include "game/screens/menu_screen.hpp"
+#include "game/ui/game_ui.hpp"
 
 namespace velora {
 namespace {
@@ -23,6 +30,22 @@ int backPresses = 0;  // the back key's presses the game saw
 std::string& Snapshot() {
   static std::string snapshot = "{}";
   return snapshot;
+}
+
+// {"x":..,"y":..}, the drawing-buffer pixel at the centre of the game UI's widget of that name
+// that a tap would reach; "null" when there is none in view.
+std::string FindWidget(const std::string& name) {
+  if (!The::gameUI) return "null";
+  for (const RectTransform* rect : The::gameUI->gameObject().GetComponentsInChildren<RectTransform>()) {
+    const GameObject& object = rect->gameObject();
+    if (object.name != name || !object.activeInHierarchy() || rect->rect().empty()) continue;
+    const UiSelectable* widget = object.GetComponent<UiSelectable>();
+    const Canvas* canvas = object.GetComponentInParent<Canvas>();
+    if (!widget || !UiSystem::Reachable(*widget) || !canvas) continue;
+    const Vec2 centre = canvas->CanvasToScreen(rect->rect().center());
+    return nlohmann::json{{"x", centre.x}, {"y", centre.y}}.dump();
+  }
+  return "null";
 }
 }  // namespace
 
@@ -40,6 +63,8 @@ void PageStatus::Publish(const std::string& scene, const RenderStats& stats, Vec
       {"backPresses", backPresses},
       {"screen", MenuScreen::currentMenu ? MenuScreen::currentMenu->gameObject().name : std::string()},
       {"timeScale", Time::timeScale()},
+      {"pickupSounds", PickupFeedback::record().sounds},  // one a coin, key or box picked up
+      {"vibrationsAsked", Device::record().vibrations},
       {"drawCalls", stats.drawCalls},
       {"triangles", stats.triangles},
       {"width", static_cast<int>(screenSize.x)},
@@ -51,3 +76,10 @@ void PageStatus::Publish(const std::string& scene, const RenderStats& stats, Vec
 }  // namespace velora
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* velora_page_status() { return velora::Snapshot().c_str(); }
+
+// For the browser test, which taps the page's widgets by name as a player would by sight.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* velora_page_find(const char* name) {
+  static std::string found;
+  found = velora::FindWidget(name ? name : "");
+  return found.c_str();
+}

@@ -1,7 +1,9 @@
 #pragma once
 // What the page's own script reads of the running game (web build only): the scene, the game
-// state, the overall level, the player's place across the track, the back key's presses, frames drawn and the last frame's draw statistics, as one JSON
-// object from the exported velora_page_status(). The browser test waits on it.
+// state, the overall level, the player's place across the track, the back key's presses, the pick-ups and vibrations asked for, frames drawn and the last
+// frame's draw statistics, as one JSON
+// object from the exported velora_page_status(). The browser test waits on it, and finds the
+// widgets it taps with velora_page_find(name).
 #include <string>
 
 #include "engine/core/math.hpp"

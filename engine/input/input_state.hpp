@@ -38,11 +38,18 @@ class InputState {
   // Whether the game waits for typed text (an input field is being edited): a backend with an
   // on-screen keyboard shows it while this holds. Kept across frames.
   bool textInputWanted() const { return textInputWanted_; }
+  // The text of the field being edited, as it stands after the typing applied so far: a
+  // backend whose keyboard edits a copy of its own (the page's hidden input) starts from it and
+  // is put right when the field dropped what it does not take.
+  const std::string& editedText() const { return editedText_; }
   // Back to nothing held, pointer at the origin (screen size kept).
   void Reset();
 
   // Game side.
   void SetTextInputWanted(bool wanted) { textInputWanted_ = wanted; }
+  void SetEditedText(std::string_view text) {
+    if (editedText_ != text) editedText_.assign(text);
+  }
   Vec2 pointerPosition() const { return pointer_; }
   int screenWidth() const { return screenWidth_; }
   int screenHeight() const { return screenHeight_; }
@@ -78,6 +85,7 @@ class InputState {
   std::array<float, static_cast<size_t>(Axis::COUNT)> axes_{};
   std::string typed_;
   bool textInputWanted_ = false;
+  std::string editedText_;
 };
 
 }  // namespace velora

@@ -205,7 +205,15 @@ void UiSystem::Forget(const Component* component) {
     scroll_ = nullptr;
     dragging_ = false;
   }
-  if (focused_ == component) focused_ = nullptr;
+  // A field hidden or gone mid-edit (its screen closed) ends the edit: what was typed is
+  // handed on, and the keyboard goes.
+  if (focused_ == component) {
+    UiInputField* field = focused_;
+    focused_ = nullptr;
+    field->EndEdit();
+    Input::State().SetTextInputWanted(false);
+    Input::State().SetEditedText({});
+  }
 }
 
 bool UiSystem::HandlePointer(const InputState& input) {
@@ -283,8 +291,9 @@ bool UiSystem::HandlePointer(const InputState& input) {
     field->Type(input.typedText());
     if (!field->focused()) focused_ = nullptr;
   }
-  // The platform's keyboard comes up while a field is being edited.
+  // The platform's keyboard comes up while a field is being edited, with the field's text.
   Input::State().SetTextInputWanted(focused_ != nullptr);
+  Input::State().SetEditedText(focused_ ? std::string_view(focused_->text) : std::string_view());
   return true;
 }
 

@@ -2,10 +2,13 @@
 //   1. the page loads: the loading screen, then the main menu; a tap starts the race; the
 //      browser's back stays in the game;
 //   2. with ?bot=1&levels=2 the bot plays two levels and the page prints the same per-level
-//      lines as the headless runner for the same seed;
+//      lines as the headless runner for the same seed (vibration off, as a fresh game has it:
+//      the phone never vibrates);
 //   3. after a reload the progress is still there (IndexedDB), and with the configuration's
 //      server hanging the game plays on the last good copy it kept there (on the built-in
-//      defaults in a browser that kept none);
+//      defaults in a browser that kept none); the player's name typed on the phone's keyboard
+//      (the page's hidden input) is saved and vibration switched on, and the bot's next level
+//      vibrates the phone at every pick-up and finds the name kept;
 //   4. a browser without WebGL 2 gets a message instead of a blank page.
 // Prints the download sizes (raw and gzip), the time to the main menu and the frame rate over
 // 10 s of racing; leaves browser_main_menu.png and browser_race.png in the build folder.
@@ -89,6 +92,42 @@ async function waitFor(page, done, seconds, onStatus) {
   return null;
 }
 
+// The phone's vibrator, counted: every navigator.vibrate call's length, in window.vibrations.
+function countVibrations(page) {
+  return page.addInitScript(() => {
+    window.vibrations = [];
+    Object.defineProperty(Navigator.prototype, 'vibrate', {
+      configurable: true,
+      value(pattern) { window.vibrations.push(pattern); return true; },
+    });
+  });
+}
+
+// Taps the front screen's widget of that name where the game draws it (its drawing-buffer pixel
+// in the page's CSS pixels); false when it is not there within a few seconds.
+async function tapWidget(page, name) {
+  const end = Date.now() + 10000;
+  while (Date.now() < end) {
+    const found = await page.evaluate((n) => window.Module.veloraFind(n), name);
+    const s = await status(page);
+    if (found && s && s.width > 0) {
+      const toCss = PHONE.viewport.width / s.width;
+      await page.touchscreen.tap(found.x * toCss, found.y * toCss);
+      return true;
+    }
+    await page.waitForTimeout(100);
+  }
+  return false;
+}
+
+// A JSON file of the page's data folder; {} while there is none.
+async function readDataFile(page, name) {
+  return page.evaluate((file) => {
+    const at = `/data/${file}`;
+    return FS.analyzePath(at).exists ? JSON.parse(FS.readFile(at, { encoding: 'utf8' })) : {};
+  }, name);
+}
+
 function headlessLines(levels) {
   const runner = path.join(build, 'apps', 'headless', 'velora_headless');
   const out = execFileSync(runner, ['--levels', String(levels)], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
@@ -168,6 +207,7 @@ async function main() {
     await page.waitForTimeout(1500);  // the menu's own opening settles
     await page.screenshot({ path: path.join(build, 'browser_main_menu.png') });
     const soundBefore = await page.evaluate(() => window.soundAtLoad.state);
+
     await page.touchscreen.tap(180, 390);
     check((await waitFor(page, (s) => s.state === 'Gameplay', 10)) !== null, 'a tap on the main menu starts the race');
     // The game answers its back key with the exit dialog: in the race it stops the game, and a
@@ -238,6 +278,7 @@ async function main() {
     await context.close();
     ({ context, page, watch } = await openPhone(profiles));
     contexts.push(context);
+    await countVibrations(page);
     const lines = watch.lines;
     await page.goto(`${origin}/?bot=1&levels=${LEVELS}`);
     let raceFrames = 0;
@@ -261,6 +302,10 @@ async function main() {
     const played = lines.filter((l) => l.startsWith('level='));
     check(JSON.stringify(played) === JSON.stringify(expected),
           `the page's per-level lines are the headless runner's (${expected.length} levels)`);
+    const unwanted = await page.evaluate(() => window.vibrations.length);
+    const picked = (await status(page)).pickupSounds;
+    check(picked > 0 && unwanted === 0,
+          `with vibration off (a fresh game's setting) the phone never vibrates (${unwanted} calls for ${picked} pick-ups)`);
     if (raceSeconds > 0) {
       console.log(`frame rate: ${(raceFrames / raceSeconds).toFixed(1)} frames a second over ${raceSeconds.toFixed(1)} s of racing, ` +
                   `canvas ${last.width}x${last.height} (1080x2340 device pixels), ${last.drawCalls} draw calls`);
@@ -270,7 +315,7 @@ async function main() {
     await page.waitForFunction(() => !window.Module.veloraSyncPending(), null, { timeout: 10000 });
     server.stalled.add('/config/remote.json');
     watch.log.length = 0;
-    await page.reload();
+    await page.goto(`${origin}/`);
     const reloaded = await waitFor(page, (s) => s.state === 'MainMenu', 60);
     check(reloaded !== null && reloaded.level === LEVELS + 1, `after a reload the game stands on level ${LEVELS + 1} (${reloaded && reloaded.level})`);
     const save = await page.evaluate(() => JSON.parse(FS.readFile('/data/SaveData.json', { encoding: 'utf8' })));
@@ -278,9 +323,62 @@ async function main() {
     check(watch.log.some((l) => l.includes('REMOTE CONFIG FROM') && l.includes('UNREACHABLE (timed out after')) &&
           watch.log.some((l) => l.includes('remote config: using the last good copy')),
           'with its server hanging the configuration times out and comes from the last good copy kept in the browser');
+    server.stalled.clear();
+
+    // The options (the main menu has them once the first level is won): the player's name typed
+    // on the phone's keyboard, which comes up for the page's hidden input while the game's field
+    // is edited. A phone's keyboard inserts text without key events (insertText); Backspace and
+    // Return come as keys.
+    const typingValue = () => page.evaluate(() => document.getElementById('typing').value);
+    const typingFocused = () => page.evaluate(() => document.activeElement === document.getElementById('typing'));
+    const waitUntil = async (what, seconds = 10) => {
+      const end = Date.now() + seconds * 1000;
+      while (Date.now() < end) {
+        if (await what()) return true;
+        await page.waitForTimeout(50);
+      }
+      return false;
+    };
+    check(await tapWidget(page, 'SettingsButton') && (await waitFor(page, (s) => s.screen === 'OptionsScreen', 10)) !== null,
+          "the main menu's gear opens the options");
+    check(await tapWidget(page, 'NameField') && await waitUntil(typingFocused),
+          "tapping the name field brings up the phone's keyboard (the page's text input has the focus)");
+    check(await typingValue() === 'Player', `the keyboard edits the saved name ("${await typingValue()}")`);
+    await page.evaluate(() => document.getElementById('typing').select());
+    await page.keyboard.insertText('Ana\u2603');  // replaces the selection; a snowman no name may hold
+    check(await waitUntil(async () => (await typingValue()) === 'Ana'),
+          `the keyboard's text is put right where the game dropped what a name may not hold ("${await typingValue()}")`);
+    await page.keyboard.press('Backspace');
+    await page.keyboard.insertText('nie 7');
+    await page.keyboard.press('Enter');
+    check(await waitUntil(async () => !(await typingFocused())), 'Return ends the edit and the keyboard goes');
+    const named = await waitUntil(async () => (await readDataFile(page, 'SaveData.json')).playerName === 'Annie 7');
+    check(named, `the name typed is saved ("${(await readDataFile(page, 'SaveData.json')).playerName}")`);
+    check(await tapWidget(page, 'VibrationButton') &&
+          await waitUntil(async () => (await readDataFile(page, 'Settings.json')).vibrationsEnabled === true),
+          'the vibration switch is turned on and saved');
+    check(await tapWidget(page, 'BackButton') && (await waitFor(page, (s) => s.screen !== 'OptionsScreen', 10)) !== null,
+          'Done closes the options');
+    await page.waitForTimeout(300);  // the menu is back
+    // The bot's level in the same browser: the name is still there (read back from IndexedDB),
+    // and the phone vibrates at least once at every coin and key it picks up (a light 40 ms one).
+    await page.waitForFunction(() => !window.Module.veloraSyncPending(), null, { timeout: 10000 });
+    lines.length = 0;
+    await page.goto(`${origin}/?bot=1&levels=1`);
+    const vibratedLevel = await waitFor(page, () => lines.some((l) => l.startsWith('summary:')), 90);
+    if (check(vibratedLevel !== null, 'the bot finished a level in the browser with vibration on')) {
+      check((await readDataFile(page, 'SaveData.json')).playerName === 'Annie 7', 'after a reload the name typed is still there');
+      const vibrations = await page.evaluate(() => window.vibrations);
+      const game = await status(page);
+      const light = vibrations.filter((ms) => ms === 40).length;
+      console.log(`vibration: ${vibrations.length} navigator.vibrate calls (${light} of 40 ms), ` +
+                  `${game.vibrationsAsked} asked for by the game, ${game.pickupSounds} pick-ups`);
+      check(game.pickupSounds > 0 && light >= game.pickupSounds && vibrations.length === game.vibrationsAsked &&
+            vibrations.every((ms) => [40, 80, 150].includes(ms)),
+            'with the setting on, the page vibrates the phone at every pick-up (a light 40 ms one)');
+    }
 
     // The same with the server down, in a fresh browser that has no copy: the built-in defaults.
-    server.stalled.clear();
     server.unavailable.add('/config/remote.json');
     const cold = await openPhone(profiles);
     contexts.push(cold.context);

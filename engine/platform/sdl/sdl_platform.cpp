@@ -63,6 +63,10 @@ struct SdlPlatform::Impl {
   bool backHeld = false;                // a back gesture of the page, released a frame later
   bool deviceInstalled = false;         // the window's browser and haptic are the Device backend
   bool textInput = false;               // SDL's text input (the on-screen keyboard) is on
+#ifdef __EMSCRIPTEN__
+  bool pageTextInput = false;           // the page's hidden input has the focus
+  std::string pageText;                 // the text it was last given
+#endif
 };
 
 SdlPlatform::SdlPlatform() : impl_(std::make_unique<Impl>()) {}
@@ -218,6 +222,11 @@ void SdlPlatform::PumpEvents() {
   if (d.backHeld) input.KeyUp(InputState::Key::Back);
   d.backHeld = WebPage::TakeBackPresses() > 0;
   if (d.backHeld) input.KeyDown(InputState::Key::Back);
+  // What the phone's keyboard typed into the page's input field.
+  if (d.pageTextInput) {
+    const std::string typed = WebPage::TakeTypedText();
+    if (!typed.empty()) input.TextInput(typed);
+  }
 #endif
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
@@ -285,6 +294,15 @@ void SdlPlatform::EndFrame() {
   if (ScreenCapture::pending()) ScreenCapture::ServicePending(*d.device);
   SDL_GL_SwapWindow(d.window);
 #ifdef __EMSCRIPTEN__
+  // The page's keyboard follows the field being edited: focused with its text while there is one,
+  // put right where the field dropped something typed, blurred when the edit ends. After the
+  // frame, so the field has taken all that was typed before it.
+  const InputState& input = Input::State();
+  if (input.textInputWanted() != d.pageTextInput || (d.pageTextInput && input.editedText() != d.pageText)) {
+    d.pageTextInput = input.textInputWanted();
+    d.pageText = d.pageTextInput ? input.editedText() : std::string();
+    WebPage::SetTextInput(d.pageTextInput, d.pageText);
+  }
   // Animation frames until the least frame length has passed, give or take the browser's
   // jitter (on a 120 Hz screen every other one, for frames of 1/60 s).
   constexpr double JITTER_SECONDS = 0.004;

@@ -55,6 +55,21 @@ EM_JS(int, velora_vibrate, (int milliseconds), {
   return navigator.vibrate(milliseconds) ? 1 : 0;
 });
 
+EM_JS(void, velora_text_input, (int wanted, const char* text), {
+  if (Module.veloraTextInput) Module.veloraTextInput(wanted !== 0, UTF8ToString(text));
+});
+
+// Null while nothing was typed, so a frame without typing allocates nothing.
+EM_JS(char*, velora_take_typed_text, (), {
+  var text = Module.veloraTyped || '';
+  if (!text) return 0;
+  Module.veloraTyped = '';
+  var size = lengthBytesUTF8(text) + 1;
+  var out = _malloc(size);
+  stringToUTF8(text, out, size);
+  return out;
+});
+
 std::string TakeString(char* text) {
   std::string out = text ? text : "";
   std::free(text);
@@ -70,5 +85,7 @@ std::string WebPage::Origin() { return TakeString(velora_origin()); }
 int WebPage::TakeBackPresses() { return velora_take_back_presses(); }
 bool WebPage::OpenAddress(const std::string& url) { return velora_open_address(url.c_str()) != 0; }
 bool WebPage::Vibrate(int milliseconds) { return velora_vibrate(milliseconds) != 0; }
+void WebPage::SetTextInput(bool wanted, const std::string& text) { velora_text_input(wanted ? 1 : 0, text.c_str()); }
+std::string WebPage::TakeTypedText() { return TakeString(velora_take_typed_text()); }
 
 }  // namespace velora

@@ -1,7 +1,7 @@
 #pragma once
 // The browser page the web build runs in: the frame handed back to the browser until its next
 // animation frame, the data folder kept in the browser's IndexedDB, the page's address (its
-// options and its origin), the back gesture, new tabs and vibration. Only in the emscripten build.
+// options and its origin), the back gesture, new tabs, vibration and the phone's keyboard. Only in the emscripten build.
 #include <string>
 
 namespace velora {
@@ -29,6 +29,12 @@ class WebPage {
   static bool OpenAddress(const std::string& url);
   // navigator.vibrate; false where the browser has no vibration.
   static bool Vibrate(int milliseconds);
+  // The phone's keyboard: the page's hidden text input holds `text` and has the focus (the
+  // keyboard comes up) while `wanted`, and is blurred otherwise.
+  static void SetTextInput(bool wanted, const std::string& text);
+  // What was typed into it since the last call, as the game takes typed text ('\b' for a
+  // character removed, '\n' for Return); empty when nothing was.
+  static std::string TakeTypedText();
 };
 
 }  // namespace velora
