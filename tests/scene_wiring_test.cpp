@@ -14,6 +14,9 @@
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/transform.hpp"
+#include "engine/ui/ui_button.hpp"
+#include "engine/ui/ui_graphic.hpp"
+#include "engine/ui/ui_system.hpp"
 #include "game/core/game_logic.hpp"
 #include "game/core/game_save_data.hpp"
 #include "game/core/the.hpp"
@@ -100,6 +103,42 @@ TEST_F(SceneWiringTest, TheLoadingScreenComesUpBeforeTheContentAndSoundsAreReadA
   EXPECT_NE(The::resources->sounds.click, nullptr);
   EXPECT_NE(The::resources->sounds.mainMenuLoop, nullptr);
   EXPECT_FALSE(The::resources->environments.empty());
+}
+
+// The headless session's own UI batches nothing, as nothing draws it, yet on the game's main
+// menu it finds under every point of the screen what a UI that builds its draw list finds:
+// the bot's taps land where a player's would.
+TEST_F(SceneWiringTest, TheHeadlessSessionsUiBatchesNothingAndHitsWhatADrawnOneHits) {
+  HeadlessPlatform platform(FRAME_TIME);
+  BotSession session(*engine_, platform);
+  ASSERT_TRUE(Boot(session));
+  UiSystem* own = UiSystem::Current();
+  ASSERT_NE(own, nullptr) << "the session makes its own when the program runs none";
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(session.RunFrame());
+  EXPECT_EQ(own->drawList().quadCount(), 0u);
+  const Vec2 screen = platform.ScreenSize();
+  const auto hitsOf = [&](UiSystem& ui) {
+    std::vector<const UiGraphic*> hits;
+    for (float y = 8.0f; y < screen.y; y += 24.0f)
+      for (float x = 8.0f; x < screen.x; x += 24.0f) hits.push_back(ui.Raycast(engine_->scene(), screen, Vec2(x, y)));
+    return hits;
+  };
+  const std::vector<const UiGraphic*> ownHits = hitsOf(*own);
+  std::vector<const UiGraphic*> drawnHits;
+  size_t drawnQuads = 0;
+  {
+    UiSystem drawn;  // builds its list, as the window's does
+    drawnHits = hitsOf(drawn);
+    drawnQuads = drawn.drawList().quadCount();
+  }
+  EXPECT_EQ(UiSystem::Current(), own);
+  EXPECT_GT(drawnQuads, 0u) << "the main menu shows something";
+  EXPECT_EQ(ownHits, drawnHits);
+  // And the grid meets the menu's buttons.
+  size_t onButtons = 0;
+  for (const UiGraphic* hit : ownHits)
+    if (hit && hit->gameObject().GetComponentInParent<UiButton>()) ++onButtons;
+  EXPECT_GT(onButtons, 0u);
 }
 
 TEST_F(SceneWiringTest, EffectsNearTheGameCameraAreInRangeFarOnesAreNot) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -531,6 +533,103 @@ TEST(UiBatchTest, QuadsComeInPixelsInTreeOrderMergedByTexture) {
   EXPECT_NEAR(v[16 + 1].position.y, 0.0f, 1e-3f);
 }
 
+namespace {
+
+// What the game reads of a UI frame besides its quads: every rect and scale laid out, every
+// graphic's layout scale, the topmost target under each point of a grid over the screen, and
+// a held button's tint and press scale.
+struct UiFrameReadings {
+  std::vector<std::string> rects;
+  std::vector<std::string> hits;
+  Vec4 heldTint{0.0f};
+  float heldScale = 0.0f;
+  size_t quads = 0;
+};
+
+UiFrameReadings ReadUiFrame(UiSystem::DrawList drawList) {
+  UiHarness h(drawList);
+  Canvas& canvas = UiFactory::CreateCanvas(h.scene(), "Canvas");
+  RectTransform& root = *canvas.gameObject().GetComponent<RectTransform>();
+  UiFactory::CreateImage(root, "Backdrop", Vec4(0.1f)).raycastTarget = false;
+  RectTransform& panel = UiFactory::CreateRect(root, "Panel");
+  panel.Pin(Vec2(0.5f, 0.5f), Vec2(800, 1200));
+  panel.scale = 0.9f;
+  panel.gameObject().AddComponent<CanvasGroup>().alpha = 0.5f;
+  UiFactory::CreateImage(panel, "PanelFace", Vec4(1));
+  int clicks = 0;
+  UiButton& play = UiFactory::CreateButton(panel, "Play", Vec4(0, 1, 0, 1), "Play", 60.0f, [&clicks] { ++clicks; });
+  play.gameObject().GetComponent<RectTransform>()->Pin(Vec2(0.5f, 0.0f), Vec2(400, 160), Vec2(0, 120));
+  play.pressedScale = 0.9f;
+  RectTransform& locked = UiFactory::CreateRect(panel, "Locked");
+  locked.Pin(Vec2(0.5f, 1.0f), Vec2(600, 200), Vec2(0, -150));
+  locked.gameObject().AddComponent<CanvasGroup>().blocksRaycasts = false;
+  UiFactory::CreateImage(locked, "LockedFace", Vec4(1, 0, 0, 1));
+  RectTransform& viewport = UiFactory::CreateRect(panel, "Viewport");
+  viewport.Pin(Vec2(0.5f, 0.5f), Vec2(600, 300));
+  UiFactory::CreateImage(viewport, "ViewportFace", Vec4(0.3f));
+  UiScrollView& scroll = viewport.gameObject().AddComponent<UiScrollView>();
+  RectTransform& content = UiFactory::CreateRect(viewport, "Content");
+  content.anchorMin = Vec2(0, 1);
+  content.anchorMax = Vec2(1, 1);
+  content.pivot = Vec2(0.5f, 1);
+  content.sizeDelta = Vec2(0, 900);
+  scroll.content = &content;
+  for (int i = 0; i < 6; ++i) {
+    UiImage& row = UiFactory::CreateImage(content, "Row" + std::to_string(i), Vec4(0.5f));
+    row.gameObject().GetComponent<RectTransform>()->Pin(Vec2(0.5f, 1.0f), Vec2(560, 140), Vec2(0, -80.0f - 150.0f * i));
+  }
+  UiFactory::CreateText(root, "Title", "Velora", 90.0f).gameObject().GetComponent<RectTransform>()->Pin(
+      Vec2(0.5f, 1.0f), Vec2(800, 160), Vec2(0, -120));
+  h.Run(1);
+
+  // Held on the button for a few frames: its tint and press animation run from the walk.
+  const Vec2 at = play.gameObject().GetComponent<RectTransform>()->rect().center();
+  const Vec2 atPixels = UiHarness::CanvasToPixels(at);
+  h.script.Move(h.frame(), atPixels.x, atPixels.y).Press(h.frame());
+  h.Run(4);
+
+  UiFrameReadings out;
+  std::vector<RectTransform*> rects;
+  root.gameObject().GetComponentsInChildren<RectTransform>(rects);
+  for (const RectTransform* rt : rects) {
+    const UiRect& r = rt->rect();
+    const UiGraphic* graphic = rt->gameObject().GetComponent<UiGraphic>();
+    char line[200];
+    std::snprintf(line, sizeof line, "%s %.4f %.4f %.4f %.4f x%.4f graphic x%.4f", rt->gameObject().name.c_str(), r.x, r.y,
+                  r.width, r.height, rt->laidOutScale(), graphic ? graphic->layoutScale : -1.0f);
+    out.rects.emplace_back(line);
+  }
+  for (int y = 10; y < UiHarness::HEIGHT; y += 40)
+    for (int x = 10; x < UiHarness::WIDTH; x += 40) {
+      const UiGraphic* hit = h.ui.Raycast(h.scene(), Vec2(UiHarness::WIDTH, UiHarness::HEIGHT), Vec2(x, y));
+      out.hits.push_back(hit ? hit->gameObject().name : "");
+    }
+  out.heldTint = play.gameObject().GetComponent<UiImage>()->tint;
+  out.heldScale = play.pressScale();
+  out.quads = h.ui.drawList().quadCount();
+  return out;
+}
+
+}  // namespace
+
+TEST(UiBatchTest, ASystemThatSkipsTheDrawListLaysOutAndTakesThePointerAsOneThatBuildsIt) {
+  const UiFrameReadings built = ReadUiFrame(UiSystem::DrawList::Built);
+  const UiFrameReadings skipped = ReadUiFrame(UiSystem::DrawList::Skipped);
+  EXPECT_GT(built.quads, 10u);
+  EXPECT_EQ(skipped.quads, 0u) << "nothing is batched";
+  EXPECT_EQ(skipped.rects, built.rects);
+  EXPECT_EQ(skipped.hits, built.hits);
+  EXPECT_EQ(skipped.heldTint, built.heldTint);
+  EXPECT_EQ(skipped.heldScale, built.heldScale);
+  // The readings are of a real frame: the grid meets the button, a row in the scroll view and
+  // the panel, and never the image whose group lets the pointer through.
+  for (const char* name : {"Play", "Row0", "PanelFace"})
+    EXPECT_NE(std::find(built.hits.begin(), built.hits.end(), name), built.hits.end()) << name;
+  EXPECT_EQ(std::find(built.hits.begin(), built.hits.end(), "LockedFace"), built.hits.end());
+  EXPECT_EQ(built.heldTint, Vec4(0.78f, 0.78f, 0.78f, 1.0f));
+  EXPECT_LT(built.heldScale, 1.0f);
+}
+
 TEST(UiBatchTest, SlicedImagesKeepTheirCornersAtAnySizeAndPillsStayRound) {
   UiHarness h;
   Canvas& canvas = UiFactory::CreateCanvas(h.scene(), "Canvas");
@@ -656,7 +755,9 @@ TEST(UiBatchTest, FilledImagesShowTheirFractionAndScrollViewsClipTheirContent) {
 // ---------------------------------------------------------------------------------------------
 // Pointer: hit-testing and the widgets' responses, by scripted input.
 
-class UiPointerTest : public ::testing::Test {
+// Each case runs with the draw list built and skipped (as the headless runner's system skips
+// it): the pointer's targets and the widgets' responses must not depend on the batching.
+class UiPointerTest : public ::testing::TestWithParam<UiSystem::DrawList> {
  protected:
   void SetUp() override {
     canvas = &UiFactory::CreateCanvas(h.scene(), "Canvas");
@@ -667,12 +768,12 @@ class UiPointerTest : public ::testing::Test {
     b.gameObject().GetComponent<RectTransform>()->Pin(Vec2(0, 0), Vec2(200, 100), at);
     return b;
   }
-  UiHarness h;
+  UiHarness h{GetParam()};
   Canvas* canvas = nullptr;
   RectTransform* root = nullptr;
 };
 
-TEST_F(UiPointerTest, AButtonClicksOnceWhenPressedAndReleasedOnIt) {
+TEST_P(UiPointerTest, AButtonClicksOnceWhenPressedAndReleasedOnIt) {
   int clicks = 0;
   Button("Play", Vec2(100, 100), clicks);
   h.Run(1);
@@ -691,7 +792,7 @@ TEST_F(UiPointerTest, AButtonClicksOnceWhenPressedAndReleasedOnIt) {
   EXPECT_EQ(clicks, 2);
 }
 
-TEST_F(UiPointerTest, InteractableAndRaycastSwitchesDecideWhoGetsThePress) {
+TEST_P(UiPointerTest, InteractableAndRaycastSwitchesDecideWhoGetsThePress) {
   int back = 0, front = 0;
   UiButton& under = Button("Under", Vec2(100, 100), back);
   RectTransform& panel = UiFactory::CreateRect(*root, "Panel");
@@ -728,7 +829,7 @@ TEST_F(UiPointerTest, InteractableAndRaycastSwitchesDecideWhoGetsThePress) {
   EXPECT_EQ(back, 2);
 }
 
-TEST_F(UiPointerTest, AButtonSwitchedOffOrDestroyedDuringItsPressDoesNotClick) {
+TEST_P(UiPointerTest, AButtonSwitchedOffOrDestroyedDuringItsPressDoesNotClick) {
   int clicks = 0;
   UiButton& b = Button("Play", Vec2(100, 100), clicks);
   h.Run(1);
@@ -752,7 +853,7 @@ TEST_F(UiPointerTest, AButtonSwitchedOffOrDestroyedDuringItsPressDoesNotClick) {
   EXPECT_EQ(clicks, 0);
 }
 
-TEST_F(UiPointerTest, DraggingAScrollViewMovesItsContentAndClicksNothing) {
+TEST_P(UiPointerTest, DraggingAScrollViewMovesItsContentAndClicksNothing) {
   RectTransform& viewport = UiFactory::CreateRect(*root, "Viewport");
   viewport.Pin(Vec2(0, 0), Vec2(600, 400));
   UiFactory::CreateImage(viewport, "Background", Vec4(0.2f));
@@ -793,7 +894,7 @@ TEST_F(UiPointerTest, DraggingAScrollViewMovesItsContentAndClicksNothing) {
   EXPECT_EQ(clicks, 1);
 }
 
-TEST_F(UiPointerTest, AHeldButtonPressesInDarkerAndSpringsBackWithinItsReleaseTime) {
+TEST_P(UiPointerTest, AHeldButtonPressesInDarkerAndSpringsBackWithinItsReleaseTime) {
   int clicks = 0;
   UiButton& b = Button("Play", Vec2(100, 100), clicks);
   b.pressedScale = 0.94f;
@@ -816,7 +917,7 @@ TEST_F(UiPointerTest, AHeldButtonPressesInDarkerAndSpringsBackWithinItsReleaseTi
   EXPECT_EQ(face.tint, Vec4(1.0f));
 }
 
-TEST_F(UiPointerTest, AFlickedScrollViewGlidesOnSlowingDownAndAPressHoldsIt) {
+TEST_P(UiPointerTest, AFlickedScrollViewGlidesOnSlowingDownAndAPressHoldsIt) {
   RectTransform& viewport = UiFactory::CreateRect(*root, "Viewport");
   viewport.Pin(Vec2(0, 0), Vec2(600, 400));
   UiFactory::CreateImage(viewport, "Background", Vec4(0.2f));
@@ -865,7 +966,7 @@ TEST_F(UiPointerTest, AFlickedScrollViewGlidesOnSlowingDownAndAPressHoldsIt) {
   EXPECT_LE(content.anchoredPosition.y, scroll.ScrollRange() + 1e-3f);
 }
 
-TEST_F(UiPointerTest, AnInputFieldTakesTypedTextWhileFocused) {
+TEST_P(UiPointerTest, AnInputFieldTakesTypedTextWhileFocused) {
   RectTransform& box = UiFactory::CreateRect(*root, "Name");
   box.Pin(Vec2(0, 0), Vec2(500, 100), Vec2(100, 100));
   box.gameObject().AddComponent<UiImage>();
@@ -905,6 +1006,12 @@ TEST_F(UiPointerTest, AnInputFieldTakesTypedTextWhileFocused) {
   EXPECT_FALSE(field.focused());
   EXPECT_EQ(ended.size(), 2u);
 }
+
+INSTANTIATE_TEST_SUITE_P(DrawList, UiPointerTest,
+                         ::testing::Values(UiSystem::DrawList::Built, UiSystem::DrawList::Skipped),
+                         [](const ::testing::TestParamInfo<UiSystem::DrawList>& info) {
+                           return std::string(info.param == UiSystem::DrawList::Built ? "Built" : "Skipped");
+                         });
 
 // ---------------------------------------------------------------------------------------------
 // World canvases: panels standing in the 3D world, drawn where the camera sees them.

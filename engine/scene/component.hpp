@@ -4,6 +4,7 @@
 // starts or stops receiving updates, Start once before its first update, FixedUpdate every fixed
 // step, LateFixedUpdate at the end of every fixed step (for components that ask for it),
 // Update every frame, LateUpdate after all frame updates, OnDestroy once at the end.
+#include <cstdint>
 #include <memory>
 #include <typeinfo>
 
@@ -22,7 +23,10 @@ class Component : public SequenceOwner {
   Component() = default;
   // Copies only the component's own settings; the clone is attached by the scene.
   Component(const Component& other)
-      : SequenceOwner(), enabled_(other.enabled_), receivesLateFixedUpdate_(other.receivesLateFixedUpdate_) {}
+      : SequenceOwner(),
+        enabled_(other.enabled_),
+        receivesLateFixedUpdate_(other.receivesLateFixedUpdate_),
+        familyMarks_(other.familyMarks_) {}
   Component& operator=(const Component&) = delete;
   virtual ~Component() = default;
 
@@ -46,7 +50,14 @@ class Component : public SequenceOwner {
   virtual std::unique_ptr<Component> Clone() const { return nullptr; }
   virtual const char* TypeName() const { return "Component"; }
 
+  // Bits a family of component classes sets in its base's constructor (the UI marks its
+  // graphics, selectables, groups, rects and scroll views), so that a walk over every
+  // component of many objects each frame tells them apart without a dynamic_cast apiece.
+  // Each family defines its own bits; 0 for a component of none.
+  std::uint32_t familyMarks() const { return familyMarks_; }
+
  protected:
+  void AddFamilyMark(std::uint32_t mark) { familyMarks_ |= mark; }
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
@@ -79,6 +90,7 @@ class Component : public SequenceOwner {
   bool destroyed_ = false;
   bool enabledCalled_ = false;  // OnEnable has run without a matching OnDisable
   bool receivesLateFixedUpdate_ = false;
+  std::uint32_t familyMarks_ = 0;
   // FixedUpdate, LateFixedUpdate, Update and LateUpdate, as the scene keeps a list of the
   // components for each.
   enum class Hook { Fixed, LateFixed, Frame, Late };

@@ -6,12 +6,15 @@
 //   the anchor point plus anchoredPosition.
 // The canvas lays the tree out every UI frame; rect() is the result in canvas units.
 #include "engine/scene/component.hpp"
+#include "engine/ui/ui_family.hpp"
 #include "engine/ui/ui_rect.hpp"
 
 namespace velora {
 
 class RectTransform : public ComponentOf<RectTransform> {
  public:
+  RectTransform() { AddFamilyMark(ui_family::RECT); }
+
   Vec2 anchorMin{0.5f, 0.5f};
   Vec2 anchorMax{0.5f, 0.5f};
   Vec2 pivot{0.5f, 0.5f};

@@ -4,11 +4,14 @@
 // button gives its target graphic.
 #include "engine/scene/component.hpp"
 #include "engine/ui/ui_draw_list.hpp"
+#include "engine/ui/ui_family.hpp"
 
 namespace velora {
 
 class UiGraphic : public Component {
  public:
+  UiGraphic() { AddFamilyMark(ui_family::GRAPHIC); }
+
   Vec4 color{1.0f};
   // Takes the pointer: a hit here goes to the nearest button, scroll view or input field
   // above it, and hides whatever lies beneath.

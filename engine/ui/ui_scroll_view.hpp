@@ -5,6 +5,7 @@
 // content glides on with the drag's speed and slows down (inertia), stopping at either end.
 #include "engine/scene/component.hpp"
 #include "engine/core/math.hpp"
+#include "engine/ui/ui_family.hpp"
 
 namespace velora {
 
@@ -12,6 +13,8 @@ class RectTransform;
 
 class UiScrollView : public ComponentOf<UiScrollView> {
  public:
+  UiScrollView() { AddFamilyMark(ui_family::SCROLL); }
+
   RectTransform* content = nullptr;
   bool inertia = true;
   // The share of its speed a gliding content keeps after one second.

@@ -3,6 +3,7 @@
 // the tint it gives its target graphic in each state.
 #include "engine/scene/component.hpp"
 #include "engine/core/math.hpp"
+#include "engine/ui/ui_family.hpp"
 
 namespace velora {
 
@@ -10,6 +11,8 @@ class UiGraphic;
 
 class UiSelectable : public Component {
  public:
+  UiSelectable() { AddFamilyMark(ui_family::SELECTABLE); }
+
   bool interactable = true;
   // Tinted by state; the graphic on the same object when not set.
   UiGraphic* targetGraphic = nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
@@ -17,6 +18,7 @@
 #include "engine/ui/font.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_graphic.hpp"
+#include "engine/ui/ui_family.hpp"
 #include "engine/ui/ui_input_field.hpp"
 #include "engine/ui/ui_model_view.hpp"
 #include "engine/ui/ui_render_device.hpp"
@@ -42,7 +44,10 @@ T* Nearest(const GameObject& from) {
 }
 }  // namespace
 
-UiSystem::UiSystem(UiRenderDevice* device) : device_(device), previous_(current) { current = this; }
+UiSystem::UiSystem(UiRenderDevice* device, DrawList drawList)
+    : device_(device), buildsDrawList_(device || drawList == DrawList::Built), previous_(current) {
+  current = this;
+}
 
 UiSystem::~UiSystem() {
   if (current == this) current = previous_;
@@ -154,24 +159,41 @@ void UiSystem::Collect(Scene& scene, const Vec2& screenPixels) {
 void UiSystem::Walk(GameObject& object, Canvas& canvas, const UiRect& clip, float alpha, bool interactable,
                     bool blocks) {
   if (!object.activeInHierarchy()) return;
-  if (const CanvasGroup* group = object.GetComponent<CanvasGroup>(); group && group->enabled()) {
+  // The object's group, rect and scroll view as GetComponent finds them (the first that is not
+  // destroyed), told apart by the UI's family marks: this walk visits every widget each frame.
+  const CanvasGroup* group = nullptr;
+  const RectTransform* rt = nullptr;
+  bool clips = false;
+  std::uint32_t marks = 0;
+  for (const auto& component : object.components()) {
+    const std::uint32_t mark = component->familyMarks();
+    marks |= mark;
+    if (mark == 0 || !component->attached()) continue;
+    if ((mark & ui_family::GROUP) && !group) group = static_cast<const CanvasGroup*>(component.get());
+    if ((mark & ui_family::RECT) && !rt) rt = static_cast<const RectTransform*>(component.get());
+    if (mark & ui_family::SCROLL) clips = true;
+  }
+  if (group && group->enabled()) {
     alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
     interactable = interactable && group->interactable;
     blocks = blocks && group->blocksRaycasts;
   }
-  const RectTransform* rt = object.GetComponent<RectTransform>();
   const UiRect rect = rt ? rt->rect() : clip;
-  for (const auto& component : object.components()) {
-    if (auto* graphic = dynamic_cast<UiGraphic*>(component.get()); graphic && graphic->enabled()) {
-      const Vec4 color = graphic->color * graphic->tint * Vec4(1.0f, 1.0f, 1.0f, alpha);
-      graphic->layoutScale = rt ? rt->laidOutScale() : 1.0f;
-      graphic->Populate(drawList_, rect, color, clip);
-      if (graphic->raycastTarget && blocks) hits_.push_back(Hit{graphic, &canvas, rect, clip});
-    } else if (auto* selectable = dynamic_cast<UiSelectable*>(component.get()); selectable && selectable->enabled()) {
-      selectables_.push_back(Selectable{selectable, interactable && selectable->interactable});
+  if (marks & (ui_family::GRAPHIC | ui_family::SELECTABLE)) {
+    for (const auto& component : object.components()) {
+      const std::uint32_t mark = component->familyMarks();
+      if ((mark & ui_family::GRAPHIC) && component->enabled()) {
+        auto* graphic = static_cast<UiGraphic*>(component.get());
+        const Vec4 color = graphic->color * graphic->tint * Vec4(1.0f, 1.0f, 1.0f, alpha);
+        graphic->layoutScale = rt ? rt->laidOutScale() : 1.0f;
+        if (buildsDrawList_) graphic->Populate(drawList_, rect, color, clip);
+        if (graphic->raycastTarget && blocks) hits_.push_back(Hit{graphic, &canvas, rect, clip});
+      } else if ((mark & ui_family::SELECTABLE) && component->enabled()) {
+        auto* selectable = static_cast<UiSelectable*>(component.get());
+        selectables_.push_back(Selectable{selectable, interactable && selectable->interactable});
+      }
     }
   }
-  const bool clips = object.GetComponent<UiScrollView>() != nullptr;
   const UiRect childClip = clips ? UiRect::Intersect(clip, rect) : clip;
   for (Transform* child : object.transform().children())
     Walk(child->gameObject(), canvas, childClip, alpha, interactable, blocks);

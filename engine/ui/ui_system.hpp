@@ -1,7 +1,8 @@
 #pragma once
 // Runs the UI once a frame, after the 3D frame is drawn: lays out every canvas for the screen,
 // hands the pointer to the widget under it, then batches the trees into one draw list and
-// draws it when there is a device (none headless: everything else still runs, and is tested).
+// draws it when there is a device (none headless: everything else still runs, and is tested;
+// the headless runner's system does not even batch, as nothing would draw the list).
 //
 // Drawing order: canvases by ascending sortingOrder, each tree depth first with later
 // siblings on top. The pointer goes to the topmost raycast target under it, then to the
@@ -35,7 +36,12 @@ class UiSystem {
   // What a drawn frame spends at most on inking the game font's glyphs ahead of their use.
   static constexpr double INK_AHEAD_SECONDS = 0.004;
 
-  explicit UiSystem(UiRenderDevice* device = nullptr);
+  // Whether a frame's walk batches the widgets into the draw list. A system that nothing draws
+  // (the headless runner's) skips it: the layout, the pointer's targets and the buttons' tints
+  // and press animations are the same either way. With a device the list is always built.
+  enum class DrawList { Built, Skipped };
+
+  explicit UiSystem(UiRenderDevice* device = nullptr, DrawList drawList = DrawList::Built);
   ~UiSystem();
   UiSystem(const UiSystem&) = delete;
   UiSystem& operator=(const UiSystem&) = delete;
@@ -68,6 +74,7 @@ class UiSystem {
   // Whether a press on `selectable` would reach it: it and every canvas group above allow it.
   static bool Reachable(const UiSelectable& selectable);
 
+  // Empty every frame when the draw list is skipped.
   const UiDrawList& drawList() const { return drawList_; }
   UiInputField* focusedField() const { return focused_; }
   // A widget going away: a press or drag held on it ends without a click.
@@ -92,6 +99,7 @@ class UiSystem {
   UiGraphic* HitAt(const Vec2& pixels) const;  // in what Collect gathered
 
   UiRenderDevice* device_;
+  bool buildsDrawList_;
   Renderer* modelRenderer_ = nullptr;
   UiSystem* previous_;
   UiDrawList drawList_;

@@ -32,7 +32,8 @@ bool BeforeRace() { return InMainMenu() || State() == GameLogic::GameState::Shop
 }  // namespace
 
 BotSession::BotSession(Engine& engine, Platform& platform) : engine_(engine), platform_(platform) {
-  if (!UiSystem::Current()) ownUi_ = std::make_unique<UiSystem>();
+  // Nothing draws the session's own UI: it lays out and takes the bot's taps, unbatched.
+  if (!UiSystem::Current()) ownUi_ = std::make_unique<UiSystem>(nullptr, UiSystem::DrawList::Skipped);
 }
 
 BotSession::~BotSession() = default;

@@ -5,7 +5,7 @@
 
 namespace velora::test {
 
-UiHarness::UiHarness() {
+UiHarness::UiHarness(UiSystem::DrawList drawList) : ui(nullptr, drawList) {
   Time::Reset();
   Input::State().Reset();
   Input::State().SetScreenSize(WIDTH, HEIGHT);

@@ -16,7 +16,8 @@ class UiHarness {
   static constexpr int HEIGHT = 960;
   static constexpr float FRAME_TIME = 1.0f / 60.0f;
 
-  UiHarness();
+  // `drawList` Skipped: the UI system as the headless runner makes it, batching nothing.
+  explicit UiHarness(UiSystem::DrawList drawList = UiSystem::DrawList::Built);
   ~UiHarness();
 
   Scene& scene() { return engine.scene(); }
@@ -30,7 +31,7 @@ class UiHarness {
 
   Engine engine;
   HeadlessPlatform platform{FRAME_TIME, WIDTH, HEIGHT};
-  UiSystem ui;
+  UiSystem ui;  // made after the platform, with the harness's draw list choice
   InputScript script;
 };
 
