@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,8 @@
 #include "engine/anim/animator_controller_library.hpp"
 #include "engine/anim/animator_controller_reader.hpp"
 #include "engine/core/log.hpp"
+#include "engine/storage/content_node.hpp"
+#include "engine/storage/storage.hpp"
 
 using namespace velora;
 
@@ -340,6 +344,123 @@ TEST_F(AnimTest, ClipKeysInterpolateLinearly) {
   ASSERT_TRUE(pose.position);
   EXPECT_NEAR(pose.position->y, 2.0f, 1e-5f);
   EXPECT_NEAR(a.normalizedTime(), 1.25f, 1e-6f);
+}
+
+namespace {
+
+// Both quaternions to the bit (a -0 against a +0 counts as a difference).
+bool SameBits(const Quat& a, const Quat& b) { return std::memcmp(&a, &b, sizeof(Quat)) == 0; }
+
+// Every rotation channel of `clip` (its own and each bone's), sampled as a kept turn, against
+// the turn of the sampled Euler angles, at `steps` times from before its start to past its end
+// and at each key's own time. Returns how many samples differ; `checked` counts them all.
+int TurnMismatches(const AnimationClip& clip, int steps, int& checked, std::string& first) {
+  std::vector<float> times;
+  const float d = clip.duration();
+  for (int i = 0; i <= steps; ++i) times.push_back(-0.1f * d + 1.2f * d * static_cast<float>(i) / static_cast<float>(steps));
+  for (const auto& curve : clip.boneCurves())
+    for (const auto& key : curve.rotation) times.push_back(key.time);
+  int mismatches = 0;
+  for (const float t : times) {
+    const auto euler = clip.Sample(t).rotation;
+    const auto turn = clip.SampleTurn(t);
+    ++checked;
+    if (euler.has_value() != turn.has_value() || (euler && !SameBits(*turn, math::Euler(*euler)))) {
+      if (mismatches++ == 0) first = clip.name() + " root at " + std::to_string(t);
+    }
+    for (const auto& curve : clip.boneCurves()) {
+      const auto boneEuler = clip.SampleBone(curve, AnimationClip::Channel::Rotation, t);
+      const auto boneTurn = clip.SampleBoneTurn(curve, t);
+      ++checked;
+      if (boneEuler.has_value() != boneTurn.has_value() || (boneEuler && !SameBits(*boneTurn, math::Euler(*boneEuler)))) {
+        if (mismatches++ == 0) first = clip.name() + " bone " + curve.bone + " at " + std::to_string(t);
+      }
+    }
+  }
+  return mismatches;
+}
+
+}  // namespace
+
+TEST_F(AnimTest, KeptTurnsAreTheTurnsOfTheSampledEulerAnglesToTheBit) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<float, Vec3>> keys;  // given to the root and to a bone, in this order
+  };
+  const Case cases[] = {
+      {"a held posture, then a swing about one axis", {{0.0f, {-6, 0, 0}}, {0.5f, {-6, 0, 0}}, {1.0f, {-2, 0, 0}}}},
+      {"a swing about three axes", {{0.0f, {10, -20, 5}}, {0.4f, {-35, 80, 0}}, {1.0f, {10, -20, 5}}}},
+      {"keys given out of order", {{1.0f, {0, 90, 0}}, {0.0f, {0, 0, 0}}, {0.5f, {0, 45, 30}}}},
+      {"a single key", {{0.3f, {12, 0, -7}}}},
+      {"a held key with a -0 (the lerp gives +0)", {{0.0f, {-0.0f, 15, 0}}, {0.6f, {-0.0f, 15, 0}}, {1.0f, {0, 0, 0}}}},
+      {"two keys at one time (a cut)", {{0.0f, {0, 0, 0}}, {0.5f, {0, 0, 0}}, {0.5f, {0, 0, 90}}, {1.0f, {0, 0, 90}}}},
+      {"a held posture past half a turn", {{0.0f, {270, -190, 400}}, {1.0f, {270, -190, 400}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AnimationClip clip(c.name, 1.0f, true);
+    for (const auto& [time, euler] : c.keys) {
+      clip.AddRotationKey(time, euler);
+      clip.AddBoneKey("arm", AnimationClip::Channel::Rotation, time, euler);
+      clip.AddBoneKey("arm", AnimationClip::Channel::Position, time, euler * 0.01f);
+    }
+    int checked = 0;
+    std::string first;
+    EXPECT_EQ(TurnMismatches(clip, 400, checked, first), 0) << "first: " << first;
+    ASSERT_GT(checked, 800);
+  }
+  // A clip without rotation keys has no turn, and the animator's turn is its state's.
+  AnimationClip still("still", 1.0f);
+  still.AddPositionKey(0.0f, Vec3(1, 2, 3));
+  EXPECT_FALSE(still.SampleTurn(0.5f));
+  AnimatorController controller;
+  controller.AddState("Spin", AnimationClip("spin", 2.0f, true).AddRotationKey(0.0f, Vec3(0)).AddRotationKey(2.0f, Vec3(0, 360, 0)));
+  Animator a(&controller);
+  a.Update(0.75f);
+  ASSERT_TRUE(a.CurrentTurn());
+  EXPECT_TRUE(SameBits(*a.CurrentTurn(), math::Euler(*a.CurrentPose().rotation)));
+}
+
+TEST_F(AnimTest, TheShippedControllersKeptTurnsAndTransitionListsAgreeWithTheirKeysAndTransitions) {
+  int controllers = 0;
+  for (const char* file : {"anim/rider.json", "anim/items.json", "anim/obstacles.json"}) {
+    SCOPED_TRACE(file);
+    const std::string path = ContentNode::ContentPath(file);
+    const std::optional<std::string> text = Storage::ReadText(path);
+    ASSERT_TRUE(text);
+    const AnimatorControllerLibrary library = AnimatorControllerLibrary::Parse(*text, std::string("content/") + file);
+    const nlohmann::json items = nlohmann::json::parse(*text);
+    for (const auto& item : items.at("Items")) {
+      const std::string name = item.at("name").get<std::string>();
+      const auto controller = library.Find(name);
+      ASSERT_TRUE(controller) << name;
+      ++controllers;
+      int checked = 0;
+      for (const auto& state : controller->states()) {
+        std::string first;
+        EXPECT_EQ(TurnMismatches(state.clip, 300, checked, first), 0) << name << " " << state.name << ", first: " << first;
+      }
+      // What each state tries, and in which order: the transitions that leave it, as added.
+      size_t listed = 0;
+      const int states = static_cast<int>(controller->states().size());
+      for (int from = AnimatorController::ANY_STATE_INDEX; from < states; ++from) {
+        std::vector<int> expected;
+        for (size_t i = 0; i < controller->transitions().size(); ++i)
+          if (controller->transitions()[i].from == from) expected.push_back(static_cast<int>(i));
+        EXPECT_EQ(controller->TransitionsFrom(from), expected) << name << " from " << from;
+        listed += expected.size();
+      }
+      EXPECT_EQ(listed, controller->transitions().size()) << name << ": every transition leaves a state it names";
+      EXPECT_TRUE(controller->TransitionsFrom(states).empty());
+      EXPECT_TRUE(controller->TransitionsFrom(AnimatorController::Transition::NO_STATE).empty());
+    }
+  }
+  EXPECT_GE(controllers, 3);
+  // The rider's bones are where most of the kept turns are read: check it has them.
+  const AnimatorControllerLibrary rider =
+      AnimatorControllerLibrary::LoadFile(ContentNode::ContentPath("anim/rider.json"), "content/anim/rider.json");
+  ASSERT_TRUE(rider.Find("Rider"));
+  EXPECT_FALSE(rider.Find("Rider")->states().front().clip.boneCurves().empty());
 }
 
 TEST_F(AnimTest, BadTransitionsAreReportedAndNeverTaken) {

@@ -5,11 +5,26 @@
 
 namespace velora {
 namespace {
+// Returns where the key went.
 template <typename T>
-void Insert(std::vector<AnimationClip::Key<T>>& keys, float time, const T& value) {
+size_t Insert(std::vector<AnimationClip::Key<T>>& keys, float time, const T& value) {
   const auto at = std::upper_bound(keys.begin(), keys.end(), time,
                                    [](float t, const AnimationClip::Key<T>& k) { return t < k.time; });
-  keys.insert(at, {time, value});
+  const auto placed = keys.insert(at, {time, value});  // before begin() is read: insert may move the keys
+  return static_cast<size_t>(placed - keys.begin());
+}
+
+void InsertRotation(std::vector<AnimationClip::Key<Vec3>>& keys, std::vector<Quat>& turns, float time, const Vec3& euler) {
+  const size_t at = Insert(keys, time, euler);
+  turns.insert(turns.begin() + static_cast<std::ptrdiff_t>(at), math::Euler(euler));
+}
+
+// Whether the lerp between keys `a` and `b` gives `a` itself to the bit at every point: equal
+// finite keys, where it adds an exact +0 (which would turn a -0 of `a` into +0).
+bool LerpKeepsKey(const Vec3& a, const Vec3& b) {
+  for (int i = 0; i < 3; ++i)
+    if (!(a[i] == b[i]) || !std::isfinite(a[i]) || (a[i] == 0.0f && std::signbit(a[i]))) return false;
+  return true;
 }
 
 template <typename T>
@@ -24,6 +39,23 @@ std::optional<T> SampleKeys(const std::vector<AnimationClip::Key<T>>& keys, floa
   const float f = span > 0.0f ? (time - prev->time) / span : 1.0f;
   return prev->value + (next->value - prev->value) * f;
 }
+
+// math::Euler(SampleKeys(keys, time)), taking the kept turn wherever the sample is a key's own
+// value: at and beyond the ends, and between two keys the lerp keeps.
+std::optional<Quat> SampleTurns(const std::vector<AnimationClip::Key<Vec3>>& keys, const std::vector<Quat>& turns,
+                                float time) {
+  if (keys.empty()) return std::nullopt;
+  if (time <= keys.front().time) return turns.front();
+  if (time >= keys.back().time) return turns.back();
+  const auto next = std::upper_bound(keys.begin(), keys.end(), time,
+                                     [](float t, const AnimationClip::Key<Vec3>& k) { return t < k.time; });
+  const auto prev = next - 1;
+  if (LerpKeepsKey(prev->value, next->value))
+    return turns[static_cast<size_t>(prev - keys.begin())];
+  const float span = next->time - prev->time;
+  const float f = span > 0.0f ? (time - prev->time) / span : 1.0f;
+  return math::Euler(prev->value + (next->value - prev->value) * f);
+}
 }  // namespace
 
 AnimationClip::AnimationClip(std::string name, float duration, bool looping)
@@ -36,7 +68,7 @@ AnimationClip& AnimationClip::AddPositionKey(float time, const Vec3& position) {
   return *this;
 }
 AnimationClip& AnimationClip::AddRotationKey(float time, const Vec3& eulerDegrees) {
-  Insert(rotation_, ClampTime(time), eulerDegrees);
+  InsertRotation(rotation_, turns_, ClampTime(time), eulerDegrees);
   return *this;
 }
 AnimationClip& AnimationClip::AddScaleKey(float time, const Vec3& scale) {
@@ -60,10 +92,14 @@ AnimationClip& AnimationClip::AddBoneKey(const std::string& bone, Channel channe
   for (BoneCurve& c : bones_)
     if (c.bone == bone) curve = &c;
   if (!curve) {
-    bones_.push_back(BoneCurve{bone, {}, {}, {}});
-    curve = &bones_.back();
+    curve = &bones_.emplace_back();
+    curve->bone = bone;
   }
-  auto& keys = channel == Channel::Position ? curve->position : channel == Channel::Rotation ? curve->rotation : curve->scale;
+  if (channel == Channel::Rotation) {
+    InsertRotation(curve->rotation, curve->turns, ClampTime(time), value);
+    return *this;
+  }
+  auto& keys = channel == Channel::Position ? curve->position : curve->scale;
   Insert(keys, ClampTime(time), value);
   return *this;
 }
@@ -72,6 +108,12 @@ std::optional<Vec3> AnimationClip::SampleBone(const BoneCurve& curve, Channel ch
   const auto& keys = channel == Channel::Position ? curve.position : channel == Channel::Rotation ? curve.rotation : curve.scale;
   return SampleKeys(keys, ClampTime(time));
 }
+
+std::optional<Quat> AnimationClip::SampleBoneTurn(const BoneCurve& curve, float time) const {
+  return SampleTurns(curve.rotation, curve.turns, ClampTime(time));
+}
+
+std::optional<Quat> AnimationClip::SampleTurn(float time) const { return SampleTurns(rotation_, turns_, ClampTime(time)); }
 
 AnimationPose AnimationClip::Sample(float time) const {
   const float t = ClampTime(time);

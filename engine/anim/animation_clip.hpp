@@ -2,7 +2,9 @@
 // A simple animation clip: a duration, whether it loops, linearly interpolated keys for the
 // transform (position, Euler rotation in degrees, scale) and a colour, named events at times,
 // and the same transform keys for named bones below the object (a rider's arms and legs). A
-// channel without keys is not animated and is absent from the sampled pose.
+// channel without keys is not animated and is absent from the sampled pose. Each rotation key
+// also keeps its turn (the quaternion of its Euler angles), so a sample at a key, beyond the
+// ends or across two equal keys (a held posture) is not converted again.
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,6 +36,7 @@ class AnimationClip {
   struct BoneCurve {
     std::string bone;
     std::vector<Key<Vec3>> position, rotation, scale;  // rotation: Euler degrees
+    std::vector<Quat> turns;                           // math::Euler of each rotation key
   };
   enum class Channel { Position, Rotation, Scale };
 
@@ -55,9 +58,14 @@ class AnimationClip {
   const std::vector<Key<Vec3>>& positionKeys() const { return position_; }  // sorted by time
   // `time` in seconds within the clip (clamped to 0..duration).
   AnimationPose Sample(float time) const;
+  // The rotation channel as a turn: math::Euler of what Sample gives as `rotation`, to the
+  // bit, from the kept turns where it can.
+  std::optional<Quat> SampleTurn(float time) const;
   const std::vector<BoneCurve>& boneCurves() const { return bones_; }
   // One channel of a bone curve at `time` (clamped); nothing when it has no keys.
   std::optional<Vec3> SampleBone(const BoneCurve& curve, Channel channel, float time) const;
+  // A bone's rotation as a turn: math::Euler of SampleBone's rotation, to the bit.
+  std::optional<Quat> SampleBoneTurn(const BoneCurve& curve, float time) const;
 
  private:
   float ClampTime(float time) const;
@@ -66,6 +74,7 @@ class AnimationClip {
   float duration_ = 1.0f;
   bool looping_ = false;
   std::vector<Key<Vec3>> position_, rotation_, scale_;
+  std::vector<Quat> turns_;  // math::Euler of each rotation key
   std::vector<Key<Vec4>> color_;
   std::vector<Event> events_;
   std::vector<BoneCurve> bones_;

@@ -147,6 +147,12 @@ AnimationPose Animator::CurrentPose() const {
   return s->clip.Sample(ClipTime(*s, stateTime_));
 }
 
+std::optional<Quat> Animator::CurrentTurn() const {
+  const auto* s = CurrentState();
+  if (!s) return std::nullopt;
+  return s->clip.SampleTurn(ClipTime(*s, stateTime_));
+}
+
 const AnimatorController::State* Animator::FadingState() const {
   if (!controller_ || fading_ < 0 || fading_ >= static_cast<int>(controller_->states().size())) return nullptr;
   return &controller_->states()[static_cast<size_t>(fading_)];
@@ -226,8 +232,8 @@ bool Animator::ConditionsHold(const AnimatorController::Transition& t) const {
 bool Animator::TryTransitions() {
   const auto& transitions = controller_->transitions();
   for (const int from : {AnimatorController::ANY_STATE_INDEX, state_}) {
-    for (const auto& t : transitions) {
-      if (t.from != from) continue;
+    for (const int index : controller_->TransitionsFrom(from)) {
+      const auto& t = transitions[static_cast<size_t>(index)];
       if (from == AnimatorController::ANY_STATE_INDEX && t.to == state_ && !t.canTransitionToSelf) continue;
       if (!ConditionsHold(t)) continue;
       for (const auto& c : t.conditions) {

@@ -76,6 +76,8 @@ class Animator {
   // The current clip sampled at the current time (plus the state's cycle offset). A fading
   // transition does not blend it: the root pose is the entered state's.
   AnimationPose CurrentPose() const;
+  // The root rotation of CurrentPose as a turn (math::Euler of it), from the clip's kept turns.
+  std::optional<Quat> CurrentTurn() const;
 
   // The state being faded out by a transition with a duration (none once the fade is over or
   // when the last change cut), where its clip is sampled now, and the entered state's weight

@@ -80,7 +80,7 @@ AnimatorComponent::Sampled AnimatorComponent::SampleBone(size_t bone, int stateI
   const AnimationClip::BoneCurve& c = clip.boneCurves()[static_cast<size_t>(curve)];
   using Channel = AnimationClip::Channel;
   if (const auto p = clip.SampleBone(c, Channel::Position, clipTime)) out.position = *p;
-  if (const auto r = clip.SampleBone(c, Channel::Rotation, clipTime)) out.rotation = math::Euler(*r);
+  if (const auto r = clip.SampleBoneTurn(c, clipTime)) out.rotation = *r;
   if (const auto s = clip.SampleBone(c, Channel::Scale, clipTime)) out.scale = *s;
   return out;
 }
@@ -116,7 +116,7 @@ void AnimatorComponent::ApplyPose() {
   const AnimationPose pose = animator_.CurrentPose();
   Transform& t = transform();
   if (pose.position) t.SetLocalPosition(*pose.position);
-  if (pose.rotation) t.SetLocalRotation(math::Euler(*pose.rotation));
+  if (pose.rotation) t.SetLocalRotation(*animator_.CurrentTurn());
   if (pose.scale) t.SetLocalScale(*pose.scale);
   ApplyBones();
 }

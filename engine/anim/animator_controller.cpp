@@ -115,8 +115,19 @@ Transition& AnimatorController::AddTransition(std::string_view from, std::string
                "\" names a state that does not exist; it is never taken");
     t.to = Transition::NO_STATE;
   }
+  if (t.from != Transition::NO_STATE) {
+    const size_t slot = static_cast<size_t>(t.from + 1);
+    if (transitionsFrom_.size() <= slot) transitionsFrom_.resize(slot + 1);
+    transitionsFrom_[slot].push_back(static_cast<int>(transitions_.size()));
+  }
   transitions_.push_back(std::move(t));
   return transitions_.back();
+}
+
+const std::vector<int>& AnimatorController::TransitionsFrom(int from) const {
+  static const std::vector<int> none;
+  const size_t slot = static_cast<size_t>(from + 1);
+  return from >= ANY_STATE_INDEX && slot < transitionsFrom_.size() ? transitionsFrom_[slot] : none;
 }
 
 const AnimatorController::Parameter* AnimatorController::FindParameter(int id) const {

@@ -87,6 +87,10 @@ class AnimatorController {
   const std::vector<Parameter>& parameters() const { return parameters_; }
   const std::vector<State>& states() const { return states_; }
   const std::vector<Transition>& transitions() const { return transitions_; }
+  // The indices in transitions() of those leaving `from` (a state index or ANY_STATE_INDEX),
+  // in the order they were added: what an animator tries each update, without a pass over
+  // every transition of the machine.
+  const std::vector<int>& TransitionsFrom(int from) const;
   int defaultState() const { return defaultState_; }
   const Parameter* FindParameter(int id) const;
   int FindState(int id) const;                 // index, or -1
@@ -98,6 +102,7 @@ class AnimatorController {
   std::vector<Parameter> parameters_;
   std::vector<State> states_;
   std::vector<Transition> transitions_;
+  std::vector<std::vector<int>> transitionsFrom_;  // by `from` + 1 (ANY_STATE_INDEX first)
   int defaultState_ = -1;
 };
 
