@@ -24,12 +24,15 @@
 #include "game/economy/economy_bot.hpp"
 #include "game/economy/economy_preview.hpp"
 #include "game/economy/keys_ui.hpp"
+#include "game/economy/level_complete_screen.hpp"
 #include "game/economy/reward_pop_up.hpp"
 #include "game/economy/upgrade_button.hpp"
 #include "game/scene/bot_session.hpp"
 #include "game/scene/game.hpp"
+#include "engine/ui/ui_button.hpp"
 #include "engine/ui/ui_text.hpp"
 #include "game/screens/menu_screen.hpp"
+#include "game/screens/watch_ad_button.hpp"
 #include "game/screens/screen_widgets.hpp"
 #include "game/services/orvanta.hpp"
 #include "game/track/resource_manager.hpp"
@@ -261,6 +264,101 @@ TEST_F(EconomyClipsTest, TheRewardPopUpSpringsInAndSwishesAwayOnTheClaim) {
   EXPECT_TRUE(closingWhileOpen) << "the claim closes it at once";
   EXPECT_EQ(heard_.count("fastSwish"), 1u);
   EXPECT_EQ(heard_.count("awaySwish"), 1u);
+}
+
+// A first place whose experience reaches the goal, played by the bot with every ad watched:
+// the place's gems pop in with the reward sound, the more-gems offer pulses until its ad is
+// taken, the gems shrink away as the reward panel rises in, the reached skin zooms in with its
+// sound, and the claim takes the whole screen out of the way of the change on the vehicle.
+TEST_F(EconomyClipsTest, TheLevelCompleteStagesPlayTheScreensOwnClipsAndTheirEventsSound) {
+  Boot(AdPresenter::Outcome::Earned, true);
+  GameSaveData& save = Var::gameSaveData();
+  save.keyCount = 0;                                   // the next level, not the chest game
+  save.experience = Var::GetNextRewardGoal() - 1;      // the race's points reach the goal
+  ASSERT_TRUE(EconomyPreview::Open("levelComplete"));
+  LevelCompleteScreen* screen = MenuScreen::FindMenuScreen<LevelCompleteScreen>();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_NE(screen->screenAnimator, nullptr);
+  ASSERT_NE(screen->watchAdButtonAnimator, nullptr);
+  ASSERT_NE(screen->noThanksButtonAnimator, nullptr);
+  const RectTransform& gems = RectOf(*screen->receivedGemsHolderObject);
+  const RectTransform& reward = RectOf(*screen->rewardContent);
+  const RectTransform& item = RectOf(*screen->itemRewardHolder);
+  const CanvasGroup* group = screen->gameObject().GetComponent<CanvasGroup>();
+  ASSERT_NE(group, nullptr);
+
+  std::set<std::string> states;
+  std::set<std::string> offerStates;
+  float gemsLeast = 1.0f, gemsShrunk = 1.0f, rewardLeast = 1.0f, itemLargest = 1.0f;
+  KeysUI* keys = KeysUI::Current();
+  ASSERT_NE(keys, nullptr);
+  bool keysWithTheGems = false;
+  for (int frame = 0; frame < 40 * 60; ++frame) {
+    ASSERT_TRUE(Frame());
+    const std::string state = StateOf(screen->screenAnimator);
+    states.insert(state);
+    offerStates.insert(StateOf(screen->watchAdButtonAnimator));
+    if (state == "RewardProgress" && gems.gameObject().activeInHierarchy()) gemsLeast = std::min(gemsLeast, gems.scale);
+    if (state == "RewardProgress") keysWithTheGems = keysWithTheGems || keys->gameObject().activeSelf();
+    if (state == "XpProgress") {
+      gemsShrunk = std::min(gemsShrunk, gems.scale);
+      rewardLeast = std::min(rewardLeast, reward.scale);
+    }
+    if (state == "ClaimReward" || state == "ClaimRewardShown") itemLargest = std::max(itemLargest, item.scale);
+    if (state == "HiddenAfterClaim") break;
+  }
+  for (const char* seen : {"Open", "RewardProgress", "XpProgress", "ClaimReward", "Hide", "HiddenAfterClaim"})
+    EXPECT_EQ(states.count(seen), 1u) << "never played: " << seen;
+  EXPECT_TRUE(screen->rewardCollected) << "the bot claimed the reached skin";
+  EXPECT_LT(gemsLeast, 0.6f) << "the gems' panel pops in";
+  EXPECT_LT(gemsShrunk, 0.3f) << "and shrinks away for the reward";
+  EXPECT_LT(rewardLeast, 0.6f) << "the reward panel rises in";
+  EXPECT_GT(itemLargest, 1.2f) << "the reached reward zooms in";
+  EXPECT_LT(group->alpha, 0.05f) << "the claim takes the screen out of the way";
+  EXPECT_TRUE(keysWithTheGems) << "the keys show beside the counters while the gems come in";
+  EXPECT_FALSE(keys->gameObject().activeSelf()) << "and go with them for the reward";
+  EXPECT_EQ(offerStates.count("Idle"), 1u) << "the more-gems ad taken, the offer stops pulsing";
+  for (const char* sound : {"rewardProgressAppear", "rewardZoomIn", "awaySwish", "rewardClaim"})
+    EXPECT_EQ(heard_.count(sound), 1u) << "never heard: " << sound;
+}
+
+// The more-gems offer pulses while it waits, its late no-thanks springs in, and once its ad
+// has paid the offer stands still and the no-thanks stays down.
+TEST_F(EconomyClipsTest, TheMoreGemsOfferPulsesUntilItsAdIsTaken) {
+  Boot(AdPresenter::Outcome::Earned, false);
+  Var::gameSaveData().keyCount = 0;
+  ASSERT_TRUE(EconomyPreview::Open("levelComplete"));
+  LevelCompleteScreen* screen = MenuScreen::FindMenuScreen<LevelCompleteScreen>();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_NE(screen->watchAdButtonAnimator, nullptr);
+  ASSERT_NE(screen->noThanksButtonAnimator, nullptr);
+  for (int frame = 0; frame < 10 * 60 && !screen->Pressable(screen->moreGemsButton); ++frame) ASSERT_TRUE(Frame());
+  ASSERT_TRUE(screen->Pressable(screen->moreGemsButton));
+  const RectTransform& offer = RectOf(*screen->moreGemsButton);
+  const RectTransform& noThanks = RectOf(*screen->moreGemsNoThanksButton);
+  float offerLargest = 1.0f, noThanksLeast = 1.0f;
+  std::set<std::string> noThanksStates;
+  for (int frame = 0; frame < 4 * 60; ++frame) {
+    ASSERT_TRUE(Frame());
+    offerLargest = std::max(offerLargest, offer.scale);
+    if (noThanks.gameObject().activeInHierarchy()) noThanksLeast = std::min(noThanksLeast, noThanks.scale);
+    noThanksStates.insert(StateOf(screen->noThanksButtonAnimator));
+  }
+  EXPECT_TRUE(screen->watchAdButtonAnimator->animator().IsInState("Pulsate"));
+  EXPECT_GT(offerLargest, 1.03f) << "the offer pulses";
+  EXPECT_TRUE(screen->Pressable(screen->moreGemsNoThanksButton)) << "no-thanks came after its wait";
+  EXPECT_EQ(noThanksStates.count("Appear"), 1u);
+  EXPECT_LT(noThanksLeast, 0.8f) << "and sprang in";
+
+  screen->MoreGemsButton();
+  for (int frame = 0; frame < 10 && !screen->watchAdButtonAnimator->animator().IsInState("Idle"); ++frame)
+    ASSERT_TRUE(Frame());
+  EXPECT_TRUE(screen->watchAdButtonAnimator->animator().IsInState("Idle")) << "the ad paid: the pulse stops";
+  for (int frame = 0; frame < 10; ++frame) ASSERT_TRUE(Frame());
+  EXPECT_FLOAT_EQ(offer.scale, 1.0f);
+  EXPECT_FALSE(screen->noThanksButtonAnimator->enabled());
+  EXPECT_FALSE(noThanks.gameObject().activeSelf());
+  EXPECT_FALSE(screen->receivedGemsHolderObject->activeSelf()) << "the place's gems make way for the offer's";
 }
 
 // The race's key display fades up and away when the level complete flow hides it, and is

@@ -193,6 +193,79 @@ TEST(ModelShotTest, TheBoundsFillTheRectsShorterSideAtAnyAspectAndTheTurnSpinsAb
   }
 }
 
+namespace {
+
+// How far the box's corners reach out in the rect (1 = its edge) on the axis it meets first,
+// and whether every corner stays inside.
+struct Reach {
+  float most = 0.0f;
+  bool inside = true;
+};
+Reach ReachOf(const ModelShot::Framing& f, const Bounds& bounds) {
+  const Mat4 toClip = f.projection * f.view * f.turn;
+  Reach r;
+  for (int i = 0; i < 8; ++i) {
+    const Vec3 corner((i & 1) ? bounds.max.x : bounds.min.x, (i & 2) ? bounds.max.y : bounds.min.y,
+                      (i & 4) ? bounds.max.z : bounds.min.z);
+    const Vec4 clip = toClip * Vec4(corner, 1.0f);
+    if (clip.w <= 0.0f) return Reach{0.0f, false};
+    const Vec3 ndc = Vec3(clip) / clip.w;
+    r.most = std::max(r.most, std::max(std::abs(ndc.x), std::abs(ndc.y)));
+    r.inside = r.inside && std::abs(ndc.x) <= 1.0f + 1e-4f && std::abs(ndc.y) <= 1.0f + 1e-4f && ndc.z > -1.0f &&
+               ndc.z < 1.0f;
+  }
+  return r;
+}
+
+}  // namespace
+
+// A long flat board and a standing rider fill their slot when framed by their box (held
+// still) or by the round they sweep (turning, at every angle of the turn), where the loose
+// bounding sphere leaves a board small.
+TEST(ModelShotTest, ABoxOrItsTurningSweepFillsTheRectWhereTheSphereLeavesALongModelSmall) {
+  struct Case {
+    const char* name;
+    Bounds bounds;
+    float aspect;
+  };
+  const Case cases[] = {
+      {"surfboard in a wide slot", Bounds{Vec3(-0.45f, 0.0f, -2.0f), Vec3(0.45f, 0.25f, 2.0f)}, 760.0f / 560.0f},
+      {"rider in a wide slot", Bounds{Vec3(-0.6f, 0.0f, -0.3f), Vec3(0.6f, 3.2f, 0.3f)}, 600.0f / 440.0f},
+      {"kart in a square slot", Bounds{Vec3(-1.5f, 0.0f, -2.25f), Vec3(1.5f, 1.2f, 2.25f)}, 1.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ModelShot shot;
+    shot.fill = 0.9f;
+    shot.turn = 30.0f;
+    const Reach sphere = ReachOf(shot.Frame(c.bounds, c.aspect), c.bounds);
+
+    shot.fit = ModelShot::Fit::Box;
+    const Reach box = ReachOf(shot.Frame(c.bounds, c.aspect), c.bounds);
+    EXPECT_TRUE(box.inside);
+    EXPECT_NEAR(box.most, 0.9f, 0.02f) << "the box meets the fill on its tighter axis";
+    EXPECT_GT(box.most, sphere.most);
+
+    shot.fit = ModelShot::Fit::Turning;
+    float mostOverTheTurn = 0.0f;
+    float distance = -1.0f;
+    for (float turn = 0.0f; turn < 360.0f; turn += 15.0f) {
+      shot.turn = turn;
+      const ModelShot::Framing f = shot.Frame(c.bounds, c.aspect);
+      const Reach turning = ReachOf(f, c.bounds);
+      EXPECT_TRUE(turning.inside) << "at " << turn << " degrees";
+      mostOverTheTurn = std::max(mostOverTheTurn, turning.most);
+      if (distance < 0.0f) distance = f.distance;
+      EXPECT_NEAR(f.distance, distance, 1e-4f) << "the camera holds still while the model turns";
+    }
+    EXPECT_GT(mostOverTheTurn, 0.8f) << "some side of the turn comes out to the slot's edge";
+  }
+  // The fault the fits mend: the sphere round a board is four times its width.
+  ModelShot loose;
+  loose.fill = 0.9f;
+  EXPECT_LT(ReachOf(loose.Frame(cases[0].bounds, cases[0].aspect), cases[0].bounds).most, 0.75f);
+}
+
 TEST_F(UiModelViewTest, TheModelTurnsInRealTimeFadesWithItsGroupAndIsCutByTheScrollViewAboveIt) {
   test::RecordingRenderDevice world;
   Renderer renderer(world);

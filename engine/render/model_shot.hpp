@@ -1,7 +1,7 @@
 #pragma once
 // How a model is framed when it is drawn inside a UI rect: a camera looking at the centre of
-// the model's bounds, pulled back until the bounding sphere fills `fill` of the rect's shorter
-// side, the model turned `turn` degrees about the vertical through that centre, lit by one
+// the model's bounds, pulled back until what `fit` names fills `fill` of the rect (the bounding
+// sphere: of its shorter side), the model turned `turn` degrees about the vertical through that centre, lit by one
 // light fixed to the view (so a turning model shows every side in the same good light).
 #include "engine/core/math.hpp"
 #include "engine/render/mesh.hpp"
@@ -9,6 +9,12 @@
 namespace velora {
 
 struct ModelShot {
+  // What must fit in the rect: the bounding sphere (loose: a long, flat board fills little of
+  // its slot), the bounds' box as turned now (a model held still), or the round the box
+  // sweeps as it turns (the framing holds steady while the model spins). With the two last,
+  // `fill` is the share of the rect's width or height, whichever the model meets first.
+  enum class Fit { Sphere, Box, Turning };
+  Fit fit = Fit::Sphere;
   float pitch = 12.0f;        // the camera looks down by this many degrees
   float fieldOfView = 30.0f;  // vertical, degrees
   float fill = 0.9f;  // share of the rect's shorter side the bounding sphere spans (up to 2: a sphere is loose)

@@ -156,13 +156,13 @@ ChestGameScreen& ChestGameScreen::Build(RectTransform& uiRoot) {
   RectTransform& grid = ScreenWidgets::Rect(root, "Grid");
   screen.grid = &grid.gameObject();
   screen.gridAnimator = &Animate(grid.gameObject(), "ChestGrid", screen);
-  // The main prize top left, beside the coin counter.
+  // The main prize top left, beside the coin counter (clear of it on the narrowest canvas, 9:21).
   UiImage& best = ScreenWidgets::Panel(grid, "BestRewardPreview");
-  RectOf(best).Pin(Vec2(0.0f, 1.0f), Vec2(600.0f, 150.0f), Vec2(theme.safeArea.side, -theme.safeArea.top));
-  RectOf(ScreenWidgets::Icon(RectOf(best), "Star", "star", CHEST_BAND)).Pin(Vec2(0.0f, 0.5f), Vec2(100.0f),
-                                                                            Vec2(30.0f, 0.0f));
-  screen.bestRewardPreview = &ScreenWidgets::Label(RectOf(best), "Name", "", 56.0f, TextAnchor::MiddleLeft);
-  RectOf(*screen.bestRewardPreview).Pin(Vec2(0.0f, 0.5f), Vec2(440.0f, 130.0f), Vec2(150.0f, 0.0f));
+  RectOf(best).Pin(Vec2(0.0f, 1.0f), Vec2(470.0f, 150.0f), Vec2(theme.safeArea.side, -theme.safeArea.top));
+  RectOf(ScreenWidgets::Icon(RectOf(best), "Star", "star", CHEST_BAND)).Pin(Vec2(0.0f, 0.5f), Vec2(84.0f),
+                                                                            Vec2(22.0f, 0.0f));
+  screen.bestRewardPreview = &ScreenWidgets::Label(RectOf(best), "Name", "", theme.type.body, TextAnchor::MiddleLeft);
+  RectOf(*screen.bestRewardPreview).Pin(Vec2(0.0f, 0.5f), Vec2(346.0f, 130.0f), Vec2(114.0f, 0.0f));
   // The try's keys, then the prompt, over the grid.
   RectTransform& slots = ScreenWidgets::Pinned(grid, "KeySlots", Vec2(0.5f, 1.0f), Vec2(420.0f, 120.0f),
                                                Vec2(-60.0f, -theme.safeArea.top - 180.0f));

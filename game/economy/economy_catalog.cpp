@@ -36,6 +36,8 @@ GameObject* EconomyCatalog::ShowUiModel(const std::string& name, UiModelView& vi
   if (model) view.Adopt(*model);
   view.turnSpeed = turning ? 40.0f : 0.0f;
   view.turnAngle = 0.0f;
+  // The model fills its slot, not its loose bounding sphere: a board or a carpet is long and flat.
+  view.shot.fit = turning ? ModelShot::Fit::Turning : ModelShot::Fit::Box;
   if (standIn) standIn->SetActive(model == nullptr);
   return model;
 }

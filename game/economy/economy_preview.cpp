@@ -2,6 +2,7 @@
 
 #include "engine/scene/scene.hpp"
 #include "game/core/game_logic.hpp"
+#include "game/core/game_logic_links.hpp"
 #include "game/core/the.hpp"
 #include "game/core/var.hpp"
 #include "game/economy/chest_game_screen.hpp"
@@ -60,6 +61,7 @@ bool EconomyPreview::Open(const std::string& name) {
     ChestGameScreen* screen = MenuScreen::FindMenuScreen<ChestGameScreen>();
     if (!screen) return false;
     save.keyCount = ChestGame::KEYS_PER_TRY;
+    GameLogic::links().ShowRaceDisplays();  // a level's race came before it
     logic->SetCurrentGameState(GameLogic::GameState::LevelComplete);
     MenuScreen::Open(screen, true);
     logic->StartSequence(PlayChests(screen));
@@ -73,6 +75,7 @@ bool EconomyPreview::Open(const std::string& name) {
     if (name == "bonusPayout") player->coins = 250.0f;
   }
   logic->finishThrowTime = false;
+  GameLogic::links().ShowRaceDisplays();  // as the race's start left them (the menu's progress display gone)
   if (name == "xpProgress") save.experience = 70;  // the bar part way; the race's points fill it on
   logic->SetCurrentGameState(GameLogic::GameState::LevelComplete);
   if (name == "xpProgress") logic->StartSequence(OnToExperience());

@@ -5,6 +5,7 @@
 
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/scene.hpp"
+#include "engine/ui/ui_animator.hpp"
 #include "engine/ui/ui_model_view.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_button.hpp"
@@ -20,12 +21,16 @@
 #include "game/economy/chest_game_screen.hpp"
 #include "game/economy/currency_ui.hpp"
 #include "game/economy/economy_catalog.hpp"
+#include "game/economy/keys_ui.hpp"
+#include "game/screens/ui_animations.hpp"
 #include "game/screens/ui_theme.hpp"
 #include "engine/core/time.hpp"
 #include "game/economy/number_format.hpp"
 #include "game/economy/wallet.hpp"
 #include "game/screens/game_ui_links.hpp"
 #include "game/screens/screen_widgets.hpp"
+#include "game/ui/game_ui.hpp"
+#include "game/ui/hud_ui.hpp"
 #include "game/world/world.hpp"
 #include "game/services/orvanta.hpp"
 #include "game/util/localization_manager.hpp"
@@ -63,11 +68,33 @@ WatchAdButton& PlacedAdButton(RectTransform& parent, const std::string& name, co
 // The label of a button's face.
 UiText* LabelOf(UiButton& button) { return ScreenWidgets::Face(button).gameObject().GetComponentInChildren<UiText>(true); }
 
+UiAnimator& Animate(UiButton& button, const char* controller) {
+  return button.gameObject().AddComponent<UiAnimator>(UiAnimations::Get(controller));
+}
+
 }  // namespace
+
+const int LevelCompleteScreen::SHOW_REWARD_PROGRESS_TRIGGER = Animator::StringToHash("ShowRewardProgress");
+const int LevelCompleteScreen::SHOW_XP_PROGRESS_TRIGGER = Animator::StringToHash("ShowXpProgress");
+const int LevelCompleteScreen::SHOW_CLAIM_REWARD_TRIGGER = Animator::StringToHash("ShowClaimReward");
+const int LevelCompleteScreen::HIDE_TRIGGER = Animator::StringToHash("Hide");
+const int LevelCompleteScreen::RESET_TRIGGER = Animator::StringToHash("Reset");
+const int LevelCompleteScreen::APPEAR_TRIGGER = Animator::StringToHash("Appear");
+const int LevelCompleteScreen::BONUS_SCREEN_BOOL = Animator::StringToHash("BonusScreen");
 
 LevelCompleteScreen& LevelCompleteScreen::Build(RectTransform& uiRoot) {
   LevelCompleteScreen& screen = ScreenWidgets::CreateScreen<LevelCompleteScreen>(uiRoot, NAME);
   RectTransform& root = RectOf(screen);
+  screen.screenAnimator = screen.gameObject().GetComponent<UiAnimator>();
+  if (screen.screenAnimator) {
+    screen.screenAnimator->SetController(UiAnimations::Get("LevelCompleteScreen"));
+    LevelCompleteScreen* self = &screen;
+    screen.screenAnimator->animator().AddEventListener([self](std::string_view name) {
+      if (name == "RewardProgressAppearEvent") self->RewardProgressAppear();
+      if (name == "RewardZoomInEvent") self->RewardZoomIn();
+      if (name == "AwaySwishEvent") EconomySound::Play(&Sounds::awaySwish);
+    });
+  }
   // Darkened edges in the stage's colour, under everything else on the screen.
   screen.vignette = &ScreenWidgets::Icon(root, "Vignette", "vignette", Vec4(0.0f, 0.0f, 0.0f, 1.0f));
 
@@ -86,9 +113,10 @@ LevelCompleteScreen& LevelCompleteScreen::Build(RectTransform& uiRoot) {
   screen.crossPromotionTitle = &ScreenWidgets::Label(promotionFace, "Title", "", theme.type.body, TextAnchor::MiddleLeft);
   RectOf(*screen.crossPromotionTitle).Pin(Vec2(0.0f, 0.5f), Vec2(320.0f, 64.0f), Vec2(136.0f, -28.0f));
 
-  // The place, over the parked vehicle: outlined text on the 3D view.
-  RectTransform& holder = ScreenWidgets::Pinned(root, "FinishContentHolder", Vec2(0.5f, 1.0f), Vec2(1000.0f, 560.0f),
-                                                Vec2(0.0f, -360.0f));
+  // The place, over the parked vehicle: outlined text on the 3D view, below the counters and
+  // the keys row beside them (a wide suffix or a two-digit place reaches under the keys).
+  RectTransform& holder = ScreenWidgets::Pinned(root, "FinishContentHolder", Vec2(0.5f, 1.0f), Vec2(1000.0f, 420.0f),
+                                                Vec2(0.0f, -490.0f));
   screen.finishContentHolder = &holder;
   RectTransform& finish = ScreenWidgets::Rect(holder, "FinishContent");
   screen.finishContent = &finish.gameObject();
@@ -99,14 +127,14 @@ LevelCompleteScreen& LevelCompleteScreen::Build(RectTransform& uiRoot) {
                                                  Backdrop::World);
   RectOf(*screen.placeSuffixText).Pin(Vec2(0.5f, 1.0f), Vec2(300.0f, 140.0f), Vec2(190.0f, -30.0f));
   screen.congratsText = &ScreenWidgets::Label(finish, "Congrats", "", 72.0f, TextAnchor::MiddleCenter, Backdrop::World);
-  RectOf(*screen.congratsText).Pin(Vec2(0.5f, 1.0f), Vec2(1000.0f, 110.0f), Vec2(0.0f, -250.0f));
+  RectOf(*screen.congratsText).Pin(Vec2(0.5f, 1.0f), Vec2(1000.0f, 110.0f), Vec2(0.0f, -215.0f));
   screen.hintText = &ScreenWidgets::Label(finish, "Hint", Orvanta::getLocalizedString("raceForFirst"), 48.0f,
                                           TextAnchor::MiddleCenter, Backdrop::World);
-  RectOf(*screen.hintText).Pin(Vec2(0.5f, 1.0f), Vec2(1000.0f, 80.0f), Vec2(0.0f, -340.0f));
+  RectOf(*screen.hintText).Pin(Vec2(0.5f, 1.0f), Vec2(1000.0f, 80.0f), Vec2(0.0f, -300.0f));
 
   // The gems of the place.
   UiImage& gemsPanel = ScreenWidgets::Panel(root, "ReceivedGems");
-  RectOf(gemsPanel).Pin(Vec2(0.5f, 0.5f), Vec2(560.0f, 190.0f), Vec2(0.0f, 80.0f));
+  RectOf(gemsPanel).Pin(Vec2(0.5f, 0.5f), Vec2(560.0f, 190.0f), Vec2(0.0f, -20.0f));
   screen.receivedGemsHolderObject = &gemsPanel.gameObject();
   UiImage& gemIcon = ScreenWidgets::Icon(RectOf(gemsPanel), "GemIcon", "gem");
   RectOf(gemIcon).Pin(Vec2(0.0f, 0.5f), Vec2(130.0f), Vec2(60.0f, 0.0f));
@@ -116,7 +144,7 @@ LevelCompleteScreen& LevelCompleteScreen::Build(RectTransform& uiRoot) {
 
   // The bonus level's coins.
   UiImage& bonusPanel = ScreenWidgets::Panel(root, "BonusCurrency");
-  RectOf(bonusPanel).Pin(Vec2(0.5f, 0.5f), Vec2(700.0f, 220.0f), Vec2(0.0f, 80.0f));
+  RectOf(bonusPanel).Pin(Vec2(0.5f, 0.5f), Vec2(700.0f, 220.0f), Vec2(0.0f, -20.0f));
   screen.bonusCurrencyHolder = &bonusPanel.gameObject();
   UiImage& coinIcon = ScreenWidgets::Icon(RectOf(bonusPanel), "CoinIcon", "coin");
   RectOf(coinIcon).Pin(Vec2(0.0f, 0.5f), Vec2(140.0f), Vec2(60.0f, 0.0f));
@@ -186,6 +214,8 @@ LevelCompleteScreen& LevelCompleteScreen::Build(RectTransform& uiRoot) {
   screen.moreGemsNoThanksButton = &PlacedButton(moreGems, "MoreGemsNoThanksButton", Style::Secondary,
                                                 Orvanta::getLocalizedString("noThanks"), [self] { self->NoThanksButton(); },
                                                 small, lower);
+  screen.watchAdButtonAnimator = &Animate(*screen.moreGemsButton, "LevelCompleteAdOffer");
+  screen.noThanksButtonAnimator = &Animate(*screen.moreGemsNoThanksButton, "LevelCompleteNoThanks");
 
   screen.doubleButtonContent = group("DoubleButtonContent");
   RectTransform& doubleXp = *screen.doubleButtonContent->GetComponent<RectTransform>();
@@ -195,6 +225,7 @@ LevelCompleteScreen& LevelCompleteScreen::Build(RectTransform& uiRoot) {
   screen.doubleNoThanksButton = &PlacedButton(doubleXp, "DoubleNoThanksButton", Style::Secondary,
                                               Orvanta::getLocalizedString("noThanks"), [self] { self->NoThanksButton(); }, small,
                                               lower);
+  Animate(*screen.doubleNoThanksButton, "LevelCompleteNoThanks");
 
   screen.rewardButtonContent = group("RewardButtonContent");
   RectTransform& claim = *screen.rewardButtonContent->GetComponent<RectTransform>();
@@ -204,6 +235,7 @@ LevelCompleteScreen& LevelCompleteScreen::Build(RectTransform& uiRoot) {
                                               Orvanta::getLocalizedString("noThanks"), [self] { self->NoThanksButton(); }, small,
                                               lower);
   screen.rewardNoThanksText = LabelOf(*screen.rewardNoThanksButton);
+  Animate(*screen.rewardNoThanksButton, "LevelCompleteNoThanks");
 
   screen.bonusLevelButtonContent = group("BonusLevelButtonContent");
   RectTransform& bonus = *screen.bonusLevelButtonContent->GetComponent<RectTransform>();
@@ -215,6 +247,7 @@ LevelCompleteScreen& LevelCompleteScreen::Build(RectTransform& uiRoot) {
   screen.bonusNoThanksButton = &PlacedButton(bonus, "BonusNoThanksButton", Style::Secondary,
                                              Orvanta::getLocalizedString("noThanks"), [self] { self->NoThanksButton(); }, small,
                                              lower);
+  Animate(*screen.bonusNoThanksButton, "LevelCompleteNoThanks");
   return screen;
 }
 
@@ -227,6 +260,7 @@ void LevelCompleteScreen::Open(bool useAnimation, bool setPreviousMenu) {
   Show(practiceContent, false);
   Show(finishContent, !showPracticeContent);
   MenuScreen::Open(useAnimation, setPreviousMenu);
+  if (screenAnimator) screenAnimator->animator().SetBool(BONUS_SCREEN_BOOL, isBonusLevel);
 
   if (isBonusLevel) {
     const double coins = GameLogic::links().PlayerCoins();
@@ -247,6 +281,9 @@ void LevelCompleteScreen::Open(bool useAnimation, bool setPreviousMenu) {
   if (The::gameLogic) The::gameLogic->StartSequence(PlayMainMenuLoopSequence(first, isBonusLevel));
   rewardGoal = Var::GetNextRewardGoal();
   HideButtonGroups();
+  // The race's HUD gives way to the screen (its bar would sit under the counters); the next
+  // level's scene brings a new one.
+  if (The::gameUI && The::gameUI->hud) The::gameUI->hud->gameObject().SetActive(false);
   GameUILinks::Current().HideCurrency(false);
   if (!showPracticeContent) SetupRewardObject();
   StartSequence(PayRaceSequence());
@@ -405,19 +442,29 @@ void LevelCompleteScreen::Continue() {
   }
 }
 
+void LevelCompleteScreen::PlayStage(int trigger) {
+  if (!screenAnimator) return;
+  screenAnimator->animator().SetTrigger(trigger);
+  // Posed at once: a part shown this frame starts from its clip's first key, not its full size.
+  screenAnimator->Advance(0.0f);
+}
+
 Sequence LevelCompleteScreen::ShowAfter(UiButton* button, float seconds) {
   Show(button, false);
   co_await WaitSeconds{seconds};
   Show(button, true);
+  if (button) Trigger(button->gameObject().GetComponent<UiAnimator>(), APPEAR_TRIGGER);
 }
 
 Sequence LevelCompleteScreen::ShowRewardProgressSequence() {
   GameUILinks::Current().UnhideCurrency(true);
+  if (KeysUI* keys = KeysUI::Current()) keys->Show();
   if (gemsReceivedText) gemsReceivedText->text = "+" + std::to_string(placeGems);
   if (adGemsText) adGemsText->text = "+" + std::to_string(Orvanta::gameConfig().gemsForAdLevelCompleteCount);
-  Show(receivedGemsHolderObject, true);
   co_await WaitSeconds{1.0f};
-  RewardProgressAppear();
+  // The panel pops in with its clip, whose event sounds the stage.
+  Show(receivedGemsHolderObject, true);
+  PlayStage(SHOW_REWARD_PROGRESS_TRIGGER);
   co_await WaitEndOfFrame{};
   co_await WaitSeconds{0.5f};
   // The place's gems are paid already: the burst shows them arriving.
@@ -458,16 +505,21 @@ Sequence LevelCompleteScreen::GetCurrencySequence(CurrencyUI::CurrencyType type,
 
 Sequence LevelCompleteScreen::ShowXpProgressSequence() {
   GameUILinks::Current().HideCurrency(true);
+  if (KeysUI* keys = KeysUI::Current()) keys->Hide(true);
   Show(moreGemsButtonContent, false);
   Show(bonusLevelButtonContent, false);
-  Show(receivedGemsHolderObject, false);
-  Show(bonusCurrencyHolder, false);
   xpSequenceShown = true;
-  Show(rewardContent, true);
   SetRewardProgress(static_cast<float>(xpGain.from));
   co_await WaitEndOfFrame{};
+  // The gems and the cheer shrink away as the reward panel rises in (the screen's clip).
+  Show(rewardContent, true);
+  PlayStage(SHOW_XP_PROGRESS_TRIGGER);
   if (doubleButtonText) doubleButtonText->text = "+" + std::to_string(raceXp) + "%";
   co_await WaitSeconds{1.0f};
+  Show(receivedGemsHolderObject, false);
+  Show(bonusCurrencyHolder, false);
+  Show(congratsText, false);  // shrunk away by the clip: the reward panel takes their place
+  Show(hintText, false);
   RefreshRewardObject();
   co_await WaitSeconds{0.5f};
   co_await GetXPSequence(xpGain, false);
@@ -496,7 +548,7 @@ Sequence LevelCompleteScreen::GetXPSequence(LevelCompleteRewards::XpGain gain, b
   }
   co_await WaitSeconds{0.5f};
   if (gain.reached) {
-    RewardZoomIn();
+    PlayStage(SHOW_CLAIM_REWARD_TRIGGER);  // the reward zooms in, with its sound
     co_await WaitSeconds{1.8f};
     SetButtonsInteractable(true);
     Show(rewardNoThanksButton, false);
@@ -555,8 +607,12 @@ void LevelCompleteScreen::AdRewardButton() {
 void LevelCompleteScreen::GetMoreGems() {
   StopSequence(currencyGetCoroutine);
   const int gems = LevelCompleteRewards::PayMoreGems();
+  // The place's gems have landed: their panel makes way for the offer's, which fly from the button.
+  Show(receivedGemsHolderObject, false);
   Show(moreGemsButtonContent, true);
+  if (noThanksButtonAnimator) noThanksButtonAnimator->SetEnabled(false);
   Show(moreGemsNoThanksButton, false);
+  Trigger(watchAdButtonAnimator, RESET_TRIGGER);
   currencyGetCoroutine = StartSequence(
       GetCurrencySequence(Type::Gems, gems, moreGemsButton ? &RectOf(*moreGemsButton) : nullptr, true));
 }
@@ -589,6 +645,7 @@ Sequence LevelCompleteScreen::GetRewardSequence() {
   }
   // The camera turns to the rider for the change.
   SkinChangeFeedback::FaceSkinChange();
+  PlayStage(HIDE_TRIGGER);  // out of the way: the change is seen on the vehicle
   co_await WaitSeconds{1.0f};
   SkinChangeFeedback::Play();
   EconomyCatalog::Current().WearOnPlayer(reward.item.name, reward.item.characterSkin);

@@ -18,6 +18,7 @@ namespace velora {
 class UiModelView;
 
 class GameObject;
+class UiAnimator;
 class RectTransform;
 class UiButton;
 class UiImage;
@@ -30,6 +31,16 @@ class LevelCompleteScreen : public ComponentOf<LevelCompleteScreen, MenuScreen> 
   static constexpr const char* NAME = "LevelCompleteScreen";
   static constexpr float NORMAL_OPEN_WAIT = 2.4f;
   static constexpr float BONUS_OPEN_WAIT = 1.6f;
+  // The screen's own clips (content/ui/animations.json, "LevelCompleteScreen"): the place's
+  // gems pop in, the reward panel rises in as the gems go, a reached reward zooms in, and the
+  // screen gets out of the way of a claimed skin. Their events sound the stages.
+  static const int SHOW_REWARD_PROGRESS_TRIGGER;
+  static const int SHOW_XP_PROGRESS_TRIGGER;
+  static const int SHOW_CLAIM_REWARD_TRIGGER;
+  static const int HIDE_TRIGGER;
+  static const int RESET_TRIGGER;     // the more-gems offer pulses until its ad is taken
+  static const int APPEAR_TRIGGER;    // a late no-thanks button springs in
+  static const int BONUS_SCREEN_BOOL;
 
   // Scene data (built by Build).
   UiText* placeNumberText = nullptr;
@@ -71,6 +82,9 @@ class LevelCompleteScreen : public ComponentOf<LevelCompleteScreen, MenuScreen> 
   UiText* crossPromotionTitle = nullptr;
   UiModelView* itemModelView = nullptr;     // the reward skin's turning model
   GameObject* itemStandIn = nullptr;        // the icon shown when there is no model
+  UiAnimator* screenAnimator = nullptr;
+  UiAnimator* watchAdButtonAnimator = nullptr;   // the more-gems offer's pulse
+  UiAnimator* noThanksButtonAnimator = nullptr;  // the more-gems no-thanks button's entrance
   GameObject* finishContent = nullptr;
   GameObject* rewardContent = nullptr;
   GameObject* practiceContent = nullptr;
@@ -143,6 +157,8 @@ class LevelCompleteScreen : public ComponentOf<LevelCompleteScreen, MenuScreen> 
   // faded up (run on the state machine's object, it outlives the screen).
   static Sequence PlayMainMenuLoopSequence(bool victory, bool bonusLevel);
   Sequence ShowAfter(UiButton* button, float seconds);
+  // Fires one of the screen's own clips.
+  void PlayStage(int trigger);
 
   RewardedAdFlow adFlow_;
 };
