@@ -108,5 +108,35 @@ TEST_F(BotSkillRunTest, TheSameSeedPlaysTheSameRacesAnotherSeedOthers) {
   EXPECT_NE(first, other);
 }
 
+// Every skill lines up for the power-up boxes of the generated levels through the player's
+// input, as a person aiming at them would: each takes boxes on the way.
+TEST_F(BotSkillRunTest, EverySkillTakesPowerUpBoxesOnTheWay) {
+  struct Case {
+    const char* name;
+    BotSkill::Level skill;
+  };
+  const Case cases[] = {{"casual", BotSkill::Level::Casual}, {"good", BotSkill::Level::Good}, {"perfect", BotSkill::Level::Perfect}};
+  bool first = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!first) {
+      TearDown();
+      SetUp();
+    }
+    first = false;
+    const std::vector<std::string> lines = Play(c.skill, 7, RACES);
+    ASSERT_EQ(static_cast<int>(lines.size()), RACES);
+    int boxes = 0, levelsWithBoxes = 0;
+    for (const std::string& line : lines) {
+      const size_t at = line.find(" powerups=");
+      ASSERT_NE(at, std::string::npos) << line;
+      const int taken = std::stoi(line.substr(at + 10));
+      boxes += taken;
+      levelsWithBoxes += taken > 0 ? 1 : 0;
+    }
+    EXPECT_GE(levelsWithBoxes, 3) << boxes << " boxes in " << RACES << " races";
+  }
+}
+
 }  // namespace
 }  // namespace velora::test

@@ -78,8 +78,9 @@ class ItemsRaceTest : public BotRaceFixture {
   MagnetPowerUp* Magnet() const {
     return player_->powerUpActive && player_->powerUp ? dynamic_cast<MagnetPowerUp*>(player_->powerUp) : nullptr;
   }
-  // A ring of swords for the player from the level's own sword box, armed.
-  MeleeRing& TakeRing() {
+  // A ring of swords for the player from the level's own sword box, armed; `heard` gets the
+  // sounds of the pick-up.
+  MeleeRing& TakeRing(std::set<std::string>* heard = nullptr) {
     PowerupItem* box = BoxOf(PowerUpType::Weapon);
     if (!box) {
       // This level's spawners made magnets only: a sword box of the registry's, at the player.
@@ -89,6 +90,7 @@ class ItemsRaceTest : public BotRaceFixture {
     }
     EXPECT_NE(box, nullptr);
     DriveThrough(*box);
+    if (heard) NoteSounding(*heard);
     EXPECT_NE(Ring(), nullptr);
     Seconds(0.4f);  // 8 swords appear 0.03 s apart
     return *Ring();
@@ -144,15 +146,23 @@ TEST_F(ItemsRaceTest, AMagnetPullsTheCoinsAheadForItsDurationThenGoes) {
 
   PowerupItem* box = BoxOf(PowerUpType::Magnet);
   ASSERT_NE(box, nullptr) << "the level's spawners make a magnet box";
+  std::set<std::string> heard;
   DriveThrough(*box);
+  NoteSounding(heard);
+  EXPECT_TRUE(heard.count("collectMagnet")) << "the box's pick-up sound, from the scene's pool";
   EXPECT_TRUE(box->collected);
   EXPECT_EQ(The::gameLogic->powerUpsCollected, 1);
   ASSERT_NE(Magnet(), nullptr);
   EXPECT_EQ(player_->powerUp->gameObject().transform().parent(), player_->graphicsHolder);
 
   const float coinsBefore = player_->coins;
-  Seconds(3.9f);
+  heard.clear();
+  for (int i = 0; i < static_cast<int>(3.9f / FRAME_TIME + 0.5f); ++i) {
+    ASSERT_TRUE(Frame());
+    NoteSounding(heard);
+  }
   ASSERT_NE(Magnet(), nullptr) << "the magnet lasts its duration";
+  EXPECT_TRUE(heard.count("collectCoinWithMagnet")) << "coins taken with the magnet out have their own sound";
   int pulled = 0;
   for (Coin* coin : allCoins) {
     if (!coin->distanceCollecting) continue;
@@ -186,7 +196,11 @@ TEST_F(ItemsRaceTest, AMagnetPullsTheCoinsAheadForItsDurationThenGoes) {
 
 TEST_F(ItemsRaceTest, TheSwordRingBreaksPropsAndKnocksRivalsOutOneSwordPerHit) {
   ASSERT_NO_FATAL_FAILURE(StartRace(GENERATED_LEVEL));
-  MeleeRing& ring = TakeRing();
+  std::set<std::string> heard;
+  MeleeRing& ring = TakeRing(&heard);
+  // Heard from the scene's pool of emitters, with the shipped groups.
+  EXPECT_TRUE(heard.count("collectSwords")) << "the box's pick-up sound";
+  EXPECT_TRUE(heard.count("drawSwords")) << "the ring draws its swords";
   ASSERT_EQ(ring.weapons.size(), 8u);
   for (Weapon* sword : ring.weapons) EXPECT_TRUE(sword->active);
 
@@ -194,8 +208,13 @@ TEST_F(ItemsRaceTest, TheSwordRingBreaksPropsAndKnocksRivalsOutOneSwordPerHit) {
   Opponent* rival = FieldOpponent();
   ASSERT_NE(rival, nullptr);
   rival->SetPositionOnTrack(player_->position + Vec3(3.0f, 0.0f, 0.0f));
-  Seconds(0.1f);
+  heard.clear();
+  for (int i = 0; i < 6; ++i) {
+    ASSERT_TRUE(Frame());
+    NoteSounding(heard);
+  }
   EXPECT_TRUE(rival->dead);
+  EXPECT_TRUE(heard.count("swordSwing")) << "the sword that hits swings audibly";
   EXPECT_EQ(ring.weapons.size(), 7u);
   EXPECT_EQ(player_->comboAmount, 1);
 
