@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -322,6 +323,66 @@ TEST_F(ShopGameTest, AnAdUnlockedSkinEquippedAgainFromItsTileIsWornInTheNextRace
   ASSERT_TRUE(TapNamed("StartArea"));
   EXPECT_EQ(State(), GameState::Gameplay);
   EXPECT_EQ(WornVehicle(), "Couch") << "the next level's race rides the skin had by the ad";
+}
+
+// Each step of a visit sounds its group from the scene's pool and plays its clip: the tab's
+// tiles appear with shopTabOpen, a selected tile swells with shopSelect and settles when
+// deselected, a price not covered pops its message with notEnoughCoins, a purchase sounds
+// shopBuy.
+TEST_F(ShopGameTest, EachStepOfAVisitSoundsItsGroupAndPlaysItsClip) {
+  Boot();
+  ShopScreen& shop = OpenShop();
+  std::set<std::string> heard;
+  // Frames until `done`, noting what sounds.
+  const auto listen = [&](const std::function<bool()>& done, int limit) {
+    for (int i = 0; i < limit; ++i) {
+      test::NoteSounding(heard);
+      if (done()) return true;
+      Frame();
+    }
+    return false;
+  };
+  const auto inState = [](const UiAnimator* animator, const char* state) {
+    return animator && animator->animator().IsInState(state);
+  };
+
+  ShopTabButton* vehicles = nullptr;
+  for (ShopTabButton* b : shop.shopTabButtons)
+    if (b->category == Category::Vehicle) vehicles = b;
+  ASSERT_NE(vehicles, nullptr);
+  ASSERT_TRUE(TapButton(vehicles->button));
+  ShopItem* kart = Tile(shop, "Kart");
+  ASSERT_NE(kart, nullptr);
+  EXPECT_TRUE(listen([&] { return inState(kart->animator, "Appear"); }, 120)) << "the tiles appear one by one";
+  EXPECT_TRUE(heard.count("shopTabOpen"));
+  Frames(40);  // every tile has appeared
+
+  struct Step {
+    const char* name;
+    std::function<bool()> act;
+    const char* sound;
+    const UiAnimator* animator;
+    const char* state;
+  };
+  ShopItem* motorbike = Tile(shop, "Motorbike");
+  ASSERT_NE(motorbike, nullptr);
+  UiButton* kartTile = kart->normalBackgroundImage->gameObject().GetComponent<UiButton>();
+  const Step steps[] = {
+      {"select", [&] { return TapButton(kartTile); }, "shopSelect", kart->animator, "Select"},
+      {"deselect", [&] { return TapButton(kartTile); }, nullptr, kart->animator, "Idle"},
+      {"a price not covered", [&] { ScrollTo(shop, *motorbike); return TapButton(motorbike->buyButton); },
+       "notEnoughCoins", motorbike->notEnoughCoinsAnimator, "Pop"},
+      {"a purchase", [&] { ScrollTo(shop, *kart); return TapButton(kart->buyButton); }, "shopBuy", nullptr, nullptr},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    heard.clear();
+    ASSERT_TRUE(step.act());
+    if (step.animator) EXPECT_TRUE(listen([&] { return inState(step.animator, step.state); }, 10)) << step.state;
+    test::NoteSounding(heard);
+    if (step.sound) EXPECT_TRUE(heard.count(step.sound)) << step.sound;
+  }
+  EXPECT_TRUE(Owns(Var::gameSaveData().unlockedVehicles, "Kart"));
 }
 
 TEST_F(ShopGameTest, TilesShowTheirLockAndTheNextRewardShowsItsProgress) {
