@@ -5,10 +5,15 @@
 // peak, loudness and how noise-like it is (spectral flatness: 0 a pure tone, 1 white noise).
 //
 //   velora_soundpics OUT_FOLDER [--content DIR] [--group NAME]
+//   velora_soundpics OUT_FOLDER --wav FILE   (a recording, such as the window's sound, in bands
+//                                             of four seconds)
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,6 +69,64 @@ Vec4 Heat(float t) {
 struct Stats {
   float peakDb, rmsDb, flatness;
 };
+
+uint32_t Le(const std::string& b, size_t at, int bytes) {
+  uint32_t v = 0;
+  for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(b[at + static_cast<size_t>(i)]);
+  return v;
+}
+
+// A recording's channels mixed to one (16-bit PCM or 32-bit float, plain or extensible WAV):
+// the window's sound as the device got it. False with `error` set for anything else.
+bool ReadWav(const std::string& path, std::vector<float>& samples, int& rate, std::string& error) {
+  const std::optional<std::string> file = Storage::ReadText(path, error);
+  if (!file) return false;
+  const std::string& b = *file;
+  if (b.size() < 12 || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 4, "WAVE") != 0) {
+    error = path + ": not a WAV file";
+    return false;
+  }
+  int format = 0, channels = 0, bits = 0;
+  for (size_t at = 12; at + 8 <= b.size();) {
+    const std::string chunk = b.substr(at, 4);
+    const size_t size = Le(b, at + 4, 4);
+    const size_t body = at + 8;
+    if (body + size > b.size()) break;
+    if (chunk == "fmt " && size >= 16) {
+      format = static_cast<int>(Le(b, body, 2));
+      channels = static_cast<int>(Le(b, body + 2, 2));
+      rate = static_cast<int>(Le(b, body + 4, 4));
+      bits = static_cast<int>(Le(b, body + 14, 2));
+      if (format == 0xFFFE && size >= 26) format = static_cast<int>(Le(b, body + 24, 2));  // the sub-format
+    } else if (chunk == "data" && channels > 0) {
+      const bool pcm16 = format == 1 && bits == 16, float32 = format == 3 && bits == 32;
+      if (!pcm16 && !float32) {
+        error = path + ": samples of format " + std::to_string(format) + " with " + std::to_string(bits) + " bits";
+        return false;
+      }
+      const size_t frameBytes = static_cast<size_t>(channels) * (bits / 8);
+      samples.assign(size / frameBytes, 0.0f);
+      for (size_t f = 0; f < samples.size(); ++f) {
+        float sum = 0.0f;
+        for (int c = 0; c < channels; ++c) {
+          const size_t where = body + f * frameBytes + static_cast<size_t>(c) * (bits / 8);
+          const uint32_t raw = Le(b, where, bits / 8);
+          float value;
+          if (float32)
+            std::memcpy(&value, &raw, sizeof value);
+          else
+            value = static_cast<float>(static_cast<int16_t>(raw)) / 32768.0f;
+          sum += value;
+        }
+        samples[f] = sum / static_cast<float>(channels);
+      }
+      return rate > 0;
+    }
+    at = body + size + (size & 1);
+  }
+  error = path + ": no format or no samples";
+  return false;
+}
 
 Stats Draw(Image& image, int top, const AudioClip& clip) {
   const std::vector<float>& s = clip.samples();
@@ -138,13 +201,43 @@ int main(int argc, char** argv) {
   CommandLine commandLine({
       {"content", CommandLine::Kind::Text, "the content folder (default: the source tree's)"},
       {"group", CommandLine::Kind::Text, "only this sound group"},
+      {"wav", CommandLine::Kind::Text, "a picture of this recording (WAV) instead, in bands of four seconds"},
   });
   if (!commandLine.Parse(argc, argv) || commandLine.positional().empty()) {
     if (!commandLine.error().empty()) std::fprintf(stderr, "velora_soundpics: %s\n", commandLine.error().c_str());
-    std::fprintf(stderr, "usage: velora_soundpics OUT_FOLDER [--content DIR] [--group NAME]\n");
+    std::fprintf(stderr, "usage: velora_soundpics OUT_FOLDER [--content DIR] [--group NAME] [--wav FILE]\n");
     return 2;
   }
   const std::string out = commandLine.positional().front();
+  const std::string wav = commandLine.GetString("wav");
+  if (!wav.empty()) {
+    std::vector<float> samples;
+    int rate = 0;
+    std::string error;
+    if (!ReadWav(wav, samples, rate, error)) {
+      std::fprintf(stderr, "velora_soundpics: %s\n", error.c_str());
+      return 1;
+    }
+    const size_t band = static_cast<size_t>(rate) * 4;
+    const size_t bands = std::max<size_t>(1, (samples.size() + band - 1) / band);
+    Image image(WIDTH, BAND * static_cast<int>(bands));
+    for (size_t i = 0; i < bands; ++i) {
+      const size_t from = std::min(samples.size(), i * band);
+      const size_t to = std::min(samples.size(), from + band);
+      std::vector<float> part(samples.begin() + static_cast<long>(from), samples.begin() + static_cast<long>(to));
+      part.resize(band, 0.0f);  // every band at the same time scale
+      const AudioClip clip("seconds " + std::to_string(4 * i) + "-" + std::to_string(4 * i + 4), std::move(part), rate);
+      const Stats stats = Draw(image, BAND * static_cast<int>(i), clip);
+      std::printf("%-28s %5.2f s  peak %6.1f dBFS  rms %6.1f dBFS  flatness %.2f\n", clip.name().c_str(),
+                  clip.length(), stats.peakDb, stats.rmsDb, stats.flatness);
+    }
+    std::string name = wav.substr(wav.find_last_of('/') == std::string::npos ? 0 : wav.find_last_of('/') + 1);
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".wav") == 0) name.resize(name.size() - 4);
+    Storage::MakeFolders(out);
+    if (!image.WritePng(out + "/" + name + ".png")) return 1;
+    std::printf("velora_soundpics: %s/%s.png\n", out.c_str(), name.c_str());
+    return 0;
+  }
   const std::string content = commandLine.GetString("content", VELORA_CONTENT_DIR);
   const std::string only = commandLine.GetString("group");
   SoundLibrary library;

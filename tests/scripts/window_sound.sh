@@ -2,7 +2,7 @@
 # The window's sound on a machine with a sound device, and on one without. OpenAL Soft's
 # wave-file writer stands in as the machine's default device: the window opens it exactly as it
 # opens a sound card, and what the card would play lands in a WAV (left in the build folder as
-# window_sound.wav to listen to). The bot plays the first level: from the main menu's first
+# window_sound.wav to listen to, with its picture window_sound.png). The bot plays the first level: from the main menu's first
 # frame through the race, every half second is heard, and nothing reaches full scale. `--mute` opens no device
 # at all, and where the machine has none the window says so once and plays on.
 # Arguments: BUILD_DIR SOURCE_DIR
@@ -97,4 +97,6 @@ lines="$(grep -c "no sound device; playing on without sound" "$DATA/none.log" ||
 [ "$lines" = 1 ] || { echo "window_sound: $lines warnings about the missing device, not one" >&2; cat "$DATA/none.log"; exit 1; }
 [ -s "$DATA/none.png" ] || { echo "window_sound: without a device the window wrote no picture" >&2; exit 1; }
 
-echo "window_sound: the window's sound is in $WAV"
+# And as a picture (waveform over spectrogram, four seconds a band) beside it.
+"$BUILD/apps/soundpics/velora_soundpics" "$BUILD" --wav "$WAV" >/dev/null
+echo "window_sound: the window's sound is in $WAV, its picture in $BUILD/window_sound.png"
