@@ -2,6 +2,7 @@
 // space, the cycle, the camera-facing quads, and the ribbons behind moving objects.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/time.hpp"
@@ -206,6 +207,60 @@ TEST_F(EffectsTest, ParticlesNearTheLensFadeAndTheClosestAreNotDrawn) {
   ASSERT_TRUE(p.BuildMesh(mesh, camera, right, up));  // the streak from 50 to 20 is far enough
   p.Simulate(0.9f);  // head at -7: the streak from 23 to -7 passes 0.5 from the lens
   EXPECT_FALSE(p.BuildMesh(mesh, camera, right, up));
+}
+
+TEST_F(EffectsTest, ARangeStartsEachParticleBetweenItsTwoColours) {
+  ParticleSystem& p = MakeSystem();
+  p.main.startColorRange = true;
+  p.main.startColor = Vec4(1, 0, 0, 1);
+  p.main.startColorMax = Vec4(0, 0, 1, 1);
+  p.Play();
+  p.Emit(200);
+  float leastRed = 1.0f, mostRed = 0.0f;
+  for (const auto& particle : p.particles()) {
+    EXPECT_NEAR(particle.color.x + particle.color.z, 1.0f, 1e-4f) << "on the way from one to the other";
+    EXPECT_FLOAT_EQ(particle.color.y, 0.0f);
+    EXPECT_FLOAT_EQ(particle.color.w, 1.0f);
+    leastRed = std::min(leastRed, particle.color.x);
+    mostRed = std::max(mostRed, particle.color.x);
+  }
+  EXPECT_LT(leastRed, 0.1f);
+  EXPECT_GT(mostRed, 0.9f) << "the whole range is drawn";
+}
+
+TEST_F(EffectsTest, FallingParticlesBounceOffAPlaneAndNeverGoThrough) {
+  for (const auto space : {ParticleSystem::SimulationSpace::World, ParticleSystem::SimulationSpace::Local}) {
+    SCOPED_TRACE(space == ParticleSystem::SimulationSpace::World ? "world space" : "local space");
+    ParticleSystem& p = MakeSystem();
+    p.transform().SetPosition(Vec3(0, 5, 0));
+    p.main.simulationSpace = space;
+    p.main.startSpeed = 0.0f;
+    p.main.gravityModifier = 1.0f;
+    p.collision.enabled = true;
+    p.collision.bounce = 0.5f;
+    p.collision.planes[0] = {true, Vec3(0, 1, 0), Vec3(0, 1, 0)};  // a floor at height 1, in the world
+    p.Play();
+    p.Emit(1);
+    float lowest = 100.0f, fastestUp = 0.0f;
+    for (int i = 0; i < 200; ++i) {
+      p.Simulate(0.005f);
+      const auto& particle = p.particles().front();
+      const float height = particle.position.y + (space == ParticleSystem::SimulationSpace::Local ? 5.0f : 0.0f);
+      lowest = std::min(lowest, height);
+      fastestUp = std::max(fastestUp, particle.velocity.y);
+    }
+    EXPECT_GE(lowest, 1.0f - 1e-4f) << "never under the floor";
+    // It hits the floor after falling 4 units, at sqrt(2 g 4), and leaves it at half that.
+    EXPECT_NEAR(fastestUp, 0.5f * std::sqrt(2.0f * 9.81f * 4.0f), 0.1f);
+  }
+  ParticleSystem& off = MakeSystem();
+  off.main.startSpeed = 0.0f;
+  off.main.gravityModifier = 1.0f;
+  off.collision.planes[0] = {true, Vec3(0, 1, 0), Vec3(0, 1, 0)};  // set, but collisions off
+  off.Play();
+  off.Emit(1);
+  Run(off, 1.0f, 0.01f);
+  EXPECT_LT(off.particles().front().position.y, -4.0f) << "with the module off it falls through";
 }
 
 TEST_F(EffectsTest, WorldSpaceParticlesStayBehindAMovingEmitterLocalOnesGoWithIt) {

@@ -30,6 +30,7 @@ ParticleSystem::ParticleSystem(const ParticleSystem& other)
       trails(other.trails),
       renderer(other.renderer),
       cameraFade(other.cameraFade),
+      collision(other.collision),
       material(other.material),
       random_(NextOwnSeed()) {}
 
@@ -84,7 +85,8 @@ void ParticleSystem::EmitOne() {
   Particle p;
   p.lifetime = std::max(main.startLifetime, 1e-4f);
   p.size = main.startSize * main.startSizeMultiplier;
-  p.color = main.startColor;
+  // The range draws only when on, so a system of one colour keeps its sequence of particles.
+  p.color = main.startColorRange ? glm::mix(main.startColor, main.startColorMax, random_.Value()) : main.startColor;
   if (main.simulationSpace == SimulationSpace::World) {
     p.position = transform().TransformPoint(offset);
     p.velocity = transform().rotation() * direction * main.startSpeed;
@@ -101,6 +103,16 @@ void ParticleSystem::Simulate(float dt) {
   if (main.simulationSpace == SimulationSpace::Local && main.gravityModifier != 0.0f)
     gravity = glm::inverse(transform().rotation()) * gravity;
 
+  // The collision planes in the simulation's space, once a step.
+  std::array<CollisionModule::Plane, CollisionModule::MAX_PLANES> planes = collision.planes;
+  if (collision.enabled && main.simulationSpace == SimulationSpace::Local) {
+    const Mat4 toSimulation = glm::inverse(SimulationToWorld());
+    for (CollisionModule::Plane& plane : planes) {
+      plane.point = Vec3(toSimulation * Vec4(plane.point, 1.0f));
+      plane.normal = glm::normalize(Vec3(toSimulation * Vec4(plane.normal, 0.0f)));
+    }
+  }
+
   for (size_t i = 0; i < particles_.size();) {
     Particle& p = particles_[i];
     p.age += dt;
@@ -111,6 +123,15 @@ void ParticleSystem::Simulate(float dt) {
     }
     p.velocity += gravity * dt;
     p.position += p.velocity * dt;
+    if (collision.enabled)
+      for (const CollisionModule::Plane& plane : planes) {
+        if (!plane.set) continue;
+        const float depth = glm::dot(p.position - plane.point, plane.normal);
+        if (depth >= 0.0f) continue;
+        p.position -= plane.normal * depth;
+        const float into = glm::dot(p.velocity, plane.normal);
+        if (into < 0.0f) p.velocity -= (1.0f + collision.bounce) * into * plane.normal;
+      }
     ++i;
   }
 

@@ -1,7 +1,9 @@
 #pragma once
 // A simple particle emitter: a rate per second and timed bursts, particles born in a cone along
 // the object's forward with a start lifetime, speed, size and colour, pulled by gravity, kept in
-// world or local space, and drawn as camera-facing quads (or streaks, with trails on).
+// world or local space, bouncing off planes where asked, and drawn as camera-facing quads (or
+// streaks, with trails on).
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -26,6 +28,9 @@ class ParticleSystem : public ComponentOf<ParticleSystem> {
     float startSize = 1.0f;
     float startSizeMultiplier = 1.0f;
     Vec4 startColor{1.0f};
+    // On: each particle starts at a colour drawn between startColor and startColorMax.
+    bool startColorRange = false;
+    Vec4 startColorMax{1.0f};
     float gravityModifier = 0.0f;  // times 9.81 downwards
     SimulationSpace simulationSpace = SimulationSpace::Local;
     int maxParticles = 1000;
@@ -73,6 +78,21 @@ class ParticleSystem : public ComponentOf<ParticleSystem> {
     float fadeFar = 0.0f;
   };
 
+  // Planes particles bounce off, each a point and its normal in world space: a particle that
+  // goes through to a plane's back is put back on it, and its speed into the plane is turned
+  // round and scaled by `bounce` (what runs along the plane is kept).
+  struct CollisionModule {
+    static constexpr int MAX_PLANES = 6;
+    struct Plane {
+      bool set = false;
+      Vec3 point{0.0f};
+      Vec3 normal{0.0f, 1.0f, 0.0f};
+    };
+    bool enabled = false;
+    float bounce = 0.5f;
+    std::array<Plane, MAX_PLANES> planes{};
+  };
+
   struct Particle {
     Vec3 position{0.0f};  // in the simulation space
     Vec3 velocity{0.0f};
@@ -92,6 +112,7 @@ class ParticleSystem : public ComponentOf<ParticleSystem> {
   TrailModule trails;
   RendererModule renderer;
   CameraFadeModule cameraFade;
+  CollisionModule collision;
   MaterialPtr material;  // "Particle" shader, transparent; a white additive default when unset
 
   void Play();

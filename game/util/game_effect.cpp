@@ -5,6 +5,7 @@
 #include "engine/render/particle_system.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/scene.hpp"
+#include "engine/scene/transform.hpp"
 #include "game/util/game_effect_pooled_object.hpp"
 #include "game/util/object_pooling.hpp"
 
@@ -80,12 +81,39 @@ void GameEffect::ClearAllParticleSystems() {
 
 void GameEffect::SetParticleColor(const Vec4& color) {
   for (ParticleSystem* ps : particleSystems)
-    if (ps) ps->main.startColor = color;
+    if (ps) {
+      ps->main.startColor = color;
+      ps->main.startColorRange = false;
+    }
 }
 
 void GameEffect::SetParticleColor(const Vec4& color, int partId) {
   if (partId < 0 || partId >= static_cast<int>(particleSystems.size())) return;
-  if (ParticleSystem* ps = particleSystems[static_cast<size_t>(partId)]) ps->main.startColor = color;
+  if (ParticleSystem* ps = particleSystems[static_cast<size_t>(partId)]) {
+    ps->main.startColor = color;
+    ps->main.startColorRange = false;
+  }
+}
+
+void GameEffect::SetParticleColor(const Vec4& fromColor, const Vec4& toColor) {
+  for (ParticleSystem* ps : particleSystems)
+    if (ps) {
+      ps->main.startColor = fromColor;
+      ps->main.startColorMax = toColor;
+      ps->main.startColorRange = true;
+    }
+}
+
+void GameEffect::SetParticleCollisionPlane(int index, const Transform& plane) {
+  if (index < 0 || index >= ParticleSystem::CollisionModule::MAX_PLANES) return;
+  for (ParticleSystem* ps : particleSystems)
+    if (ps) {
+      ps->collision.enabled = true;
+      ParticleSystem::CollisionModule::Plane& p = ps->collision.planes[static_cast<size_t>(index)];
+      p.set = true;
+      p.point = plane.position();
+      p.normal = plane.up();
+    }
 }
 
 void GameEffect::SetParticleMaterial(const MaterialPtr& material) {

@@ -47,7 +47,13 @@ class GameEffect : public ComponentOf<GameEffect> {
   virtual void ClearAllParticleSystems();
   void SetParticleColor(const Vec4& color);
   void SetParticleColor(const Vec4& color, int partId);
+  // The start colour of every system as a range: each particle starts between the two.
+  void SetParticleColor(const Vec4& fromColor, const Vec4& toColor);
   void SetParticleMaterial(const MaterialPtr& material);
+  // Collision plane `index` (below ParticleSystem::CollisionModule::MAX_PLANES) of every system:
+  // the plane through the transform's position facing its up, as it stands now. The plane is
+  // not followed afterwards: an effect outlives many of the objects it lands on.
+  void SetParticleCollisionPlane(int index, const Transform& plane);
 
  protected:
   void Awake() override;

@@ -11,7 +11,7 @@ namespace velora {
 namespace {
 
 // A kept copy starts over as the template would: its systems from the start, with the
-// template's colours and materials (a previous use may have tinted them).
+// template's colours, collision planes and materials (a previous use may have changed them).
 void Restart(GameObject& copy, const Template& original) {
   // Kept between uses, so a warm pool allocates nothing here.
   static std::vector<ParticleSystem*> systems;
@@ -24,6 +24,9 @@ void Restart(GameObject& copy, const Template& original) {
     ParticleSystem& ps = *systems[i];
     if (i < originals.size()) {
       ps.main.startColor = originals[i]->main.startColor;
+      ps.main.startColorRange = originals[i]->main.startColorRange;
+      ps.main.startColorMax = originals[i]->main.startColorMax;
+      ps.collision = originals[i]->collision;  // the planes of the last use's ground
       ps.material = originals[i]->material;
     }
     ps.Stop(true);
