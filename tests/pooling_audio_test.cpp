@@ -91,6 +91,26 @@ TEST_F(PoolStage, ThePoolStartsWithThirtyEmittersAndHoldersAndGrowsWhenAllAreTak
   for (GameEffectPooledObject* holder : taken) EXPECT_FALSE(holder->gameObject().activeSelf());
 }
 
+TEST_F(PoolStage, PlainObjectsAreMadeOnDemandUnderTheirHolderAndServeAgainOnceReturned) {
+  BasicPooledObject* first = pool->GetBasicObject(PooledObject::PooledObjectSettings(Vec3(1, 2, 3), true));
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(pool->CountOf(PooledObject::Kind::Basic), 1);
+  EXPECT_EQ(first->gameObject().name, "PooledObject");
+  ASSERT_NE(pool->basicParent, nullptr);
+  EXPECT_EQ(pool->basicParent->gameObject().name, "BasicObjects");
+  EXPECT_EQ(first->transform().parent(), pool->basicParent);
+  EXPECT_TRUE(first->gameObject().activeSelf());
+  EXPECT_NEAR(glm::length(first->transform().position() - Vec3(1, 2, 3)), 0.0f, 1e-5f);
+
+  BasicPooledObject* second = pool->GetBasicObject(PooledObject::PooledObjectSettings(false));
+  EXPECT_NE(second, first) << "one in use is not handed out again";
+  EXPECT_FALSE(second->gameObject().activeSelf()) << "taken switched off, as its settings ask";
+  pool->ReturnObject(first);
+  EXPECT_FALSE(first->gameObject().activeSelf());
+  EXPECT_EQ(pool->GetBasicObject(PooledObject::PooledObjectSettings(Vec3(0.0f), true)), first) << "an idle one serves again";
+  EXPECT_EQ(pool->CountOf(PooledObject::Kind::Basic), 2);
+}
+
 TEST_F(PoolStage, APooledEffectReturnsAfterItsLifetimeInGameTimeUnlessItCountsRealTime) {
   struct Case {
     const char* name;
@@ -136,6 +156,45 @@ TEST_F(PoolStage, AKeptCopyServesTheNextUseOfItsTemplateFromTheStart) {
   EXPECT_EQ(ps->main.startColor, Vec4(1.0f)) << "the last use's tint is gone";
   EXPECT_TRUE(ps->isPlaying());
   EXPECT_FALSE(copy->GetComponent<GameEffect>()->enabled()) << "only the holder times the use";
+}
+
+// A use can give every system of its effect a range of start colours and a plane to land on
+// (where the ground stands then); the next use of the kept copy starts as the template was.
+TEST_F(PoolStage, AUsesColourRangeAndCollisionPlaneGoWithTheUse) {
+  static const Template dust = EffectTemplate("Dust", 0.5f);
+  GameEffectPooledObject* first = pool->GetEffectObject(dust, Vec3(0.0f));
+  GameObject* copy = first->tempEffect;
+  ASSERT_NE(copy, nullptr);
+  GameObject& ground = engine.scene().CreateGameObject("Ground");
+  ground.transform().SetPosition(Vec3(0, -2, 0));
+  ground.transform().SetRotation(math::Euler(0, 0, 30));
+  first->effect->SetParticleColor(Vec4(1, 0, 0, 1), Vec4(1, 1, 0, 1));
+  first->effect->SetParticleCollisionPlane(1, ground.transform());
+  first->effect->SetParticleCollisionPlane(ParticleSystem::CollisionModule::MAX_PLANES, ground.transform());  // none such
+  ASSERT_FALSE(first->effect->particleSystems.empty());
+  for (const ParticleSystem* ps : first->effect->particleSystems) {
+    EXPECT_TRUE(ps->main.startColorRange);
+    EXPECT_EQ(ps->main.startColor, Vec4(1, 0, 0, 1));
+    EXPECT_EQ(ps->main.startColorMax, Vec4(1, 1, 0, 1));
+    EXPECT_TRUE(ps->collision.enabled);
+    EXPECT_FALSE(ps->collision.planes[0].set);
+    ASSERT_TRUE(ps->collision.planes[1].set);
+    EXPECT_NEAR(glm::length(ps->collision.planes[1].point - Vec3(0, -2, 0)), 0.0f, 1e-5f);
+    EXPECT_NEAR(glm::length(ps->collision.planes[1].normal - ground.transform().up()), 0.0f, 1e-5f);
+  }
+  first->effect->SetParticleColor(Vec4(0, 1, 0, 1));
+  for (const ParticleSystem* ps : first->effect->particleSystems) EXPECT_FALSE(ps->main.startColorRange) << "one colour again";
+
+  first->effect->SetParticleColor(Vec4(1, 0, 0, 1), Vec4(1, 1, 0, 1));
+  Seconds(0.6f);
+  ASSERT_TRUE(first->idle);
+  GameEffectPooledObject* second = pool->GetEffectObject(dust, Vec3(0, 0, 9));
+  ASSERT_EQ(second->tempEffect, copy);
+  const ParticleSystem* ps = copy->GetComponent<ParticleSystem>();
+  ASSERT_NE(ps, nullptr);
+  EXPECT_FALSE(ps->main.startColorRange) << "the last use's colours are gone";
+  EXPECT_FALSE(ps->collision.enabled) << "and so is its ground";
+  EXPECT_FALSE(ps->collision.planes[1].set);
 }
 
 TEST_F(PoolStage, EffectsLiveByTheirCollectRule) {

@@ -10,7 +10,7 @@ namespace {
 
 const char* KindName(PooledObject::Kind kind) {
   switch (kind) {
-    case PooledObject::Kind::Basic: return "BasicObject";
+    case PooledObject::Kind::Basic: return "PooledObject";  // the plain kind keeps the base name
     case PooledObject::Kind::Audio: return "AudioObject";
     case PooledObject::Kind::Effect: return "EffectObject";
   }
