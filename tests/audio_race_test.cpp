@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "game/util/object_pooling.hpp"
 #include "support/bot_race_fixture.hpp"
 #include "support/fresh_save.hpp"
+#include "support/sounding.hpp"
 
 namespace velora::test {
 namespace {
@@ -111,9 +113,14 @@ TEST_F(RaceSoundTest, ARaceSoundsItsStartEngineCoinsAndLandingsAndMutedIsSilent)
   std::vector<float> coins, landings;
   float lastCoins = player->coins;
   bool wasGrounded = player->grounded;
+  int flips = 0, lastFlipCount = player->flipCount;
+  std::set<std::string> heard;
   for (int i = 0; i < 60 * 25 && State() == GameState::Gameplay; ++i) {
     const float before = Now();
     ASSERT_TRUE(Frame());
+    NoteSounding(heard);
+    flips += std::max(0, player->flipCount - lastFlipCount);  // counted per jump, from 0
+    lastFlipCount = player->flipCount;
     if (player->coins > lastCoins) coins.push_back(before);
     if (!wasGrounded && player->grounded && !player->dead) landings.push_back(before);
     lastCoins = player->coins;
@@ -152,6 +159,10 @@ TEST_F(RaceSoundTest, ARaceSoundsItsStartEngineCoinsAndLandingsAndMutedIsSilent)
   for (float t : landings)
     heardLandings += BandDecibels(recording_, t, t + 0.15f, 30.0f, 400.0f) > BandDecibels(recording_, t - 0.15f, t, 30.0f, 400.0f) + 3.0f;
   EXPECT_GE(heardLandings * 2, static_cast<int>(landings.size())) << heardLandings << " of " << landings.size() << " landings";
+  // The bot flips off the level's jumps, and each flip that comes round is heard.
+  EXPECT_GT(flips, 0);
+  EXPECT_TRUE(heard.count("carFlip")) << flips << " flips";
+  EXPECT_TRUE(heard.count("collectCoin"));
   // With sound and music off nothing is heard at all.
   EXPECT_LT(silence, -90.0f);
   // Nothing clips, however many sounds play at once.

@@ -5,6 +5,7 @@
 // of their team's colour, the winner gets confetti, and a knock on a blocking prop sounds.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,7 @@
 #include "game/util/object_pooling.hpp"
 #include "game/util/sound_library.hpp"
 #include "game/world/game_camera.hpp"
+#include "game/world/world.hpp"
 #include "support/race_fixture.hpp"
 
 namespace velora::test {
@@ -166,6 +168,35 @@ TEST_F(PawnSoundsTest, TheMidAirLoopFadesInOnTakeOffAndOutOnLanding) {
   const float fadeOut = The::resources->sounds.midAirFadeOut;
   RunFrames(static_cast<int>(fadeOut * 60.0f) + 2);
   EXPECT_EQ(player.effects->midAirLoop(), nullptr) << "faded out after landing and handed back";
+}
+
+// The race's event sounds, each set off as the race does and heard from the scene's pool with
+// the group the game ships: the landing boost, a crown won and lost, slow motion.
+TEST_F(PawnSoundsTest, TheRacesEventSoundsAreHeardFromThePool) {
+  StartRace();
+  Player& player = *The::player;
+  ASSERT_NE(The::world, nullptr);
+  player.ToggleRewardObject(false);  // no crown to start with
+  RunFrames(30);
+  const Sounds& sounds = The::resources->sounds;
+  struct Case {
+    const char* name;
+    std::function<void()> act;
+    const AudioGroup* group;
+  };
+  const Case cases[] = {
+      {"landing boost", [&] { player.BoostForward(0.5f); }, sounds.landingBoost},
+      {"a crown won", [&] { player.ToggleRewardObject(true); }, sounds.getCrown},
+      {"the crown lost", [&] { player.ToggleRewardObject(false); }, sounds.loseCrown},
+      {"slow motion", [&] { The::world->SlowMotion(0.3f, 0.5f); }, sounds.slowMotion},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NE(c.group, nullptr) << "the shipped content has the group";
+    c.act();
+    EXPECT_FALSE(Sounding(c.group).empty());
+    RunFrames(60);
+  }
 }
 
 TEST_F(PawnSoundsTest, ADeathIsHeardFrom20To80AndAFallsCryGoesDownWithTheFirstRider) {
