@@ -16,10 +16,16 @@
 #include "engine/render/render_settings.hpp"
 #include "engine/storage/content_node.hpp"
 #include "fuzz/fuzz_support.hpp"
+#include "game/items/environment_reader.hpp"
 #include "game/items/item_models.hpp"
+#include "game/items/prop_graphics_reader.hpp"
+#include "game/racing/racer_templates.hpp"
 #include "game/screens/ui_theme.hpp"
 #include "game/world/track_content.hpp"
+#include "game/track/content_caches.hpp"
+#include "game/track/content_sets_reader.hpp"
 #include "game/track/track_piece_library.hpp"
+#include "game/track/tutorial_levels_reader.hpp"
 #include "game/world/camera_settings.hpp"
 #include "game/world/world_settings.hpp"
 
@@ -86,6 +92,43 @@ void ReadItemModels(std::string_view text) {
   ItemModels::Load(ContentNode("track/registry.json", json).Child("items"), animations, nullptr);
 }
 
+void ReadContentSetsFile(std::string_view text) {
+  nlohmann::json json;
+  if (!ParseJson(text, json)) return;
+  const TrackContent& shipped = TrackContent::Get();
+  ReadContentSets(ContentNode("contents/sets.json", json), shipped.contents, shipped.finishLineContents);
+}
+
+void ReadTutorials(std::string_view text) {
+  nlohmann::json json;
+  if (!ParseJson(text, json)) return;
+  const TrackContent& shipped = TrackContent::Get();
+  ReadTutorialLevels(ContentNode("track/tutorials.json", json), shipped.tutorialContents, shipped.contents);
+}
+
+// Environments and prop skins get caches of their own, so that what one input makes is freed
+// with it instead of piling up in the shipped content's caches.
+void ReadEnvironmentFile(std::string_view text) {
+  nlohmann::json json;
+  if (!ParseJson(text, json)) return;
+  ContentCaches caches(ContentNode::ContentPath(""));
+  std::vector<Template> kept;
+  ReadEnvironment(ContentNode("environments/canyon.json", json), *TrackContent::Get().pieces, caches, kept);
+}
+
+void ReadDefaultProps(std::string_view text) {
+  nlohmann::json json;
+  if (!ParseJson(text, json)) return;
+  ContentCaches caches(ContentNode::ContentPath(""));
+  std::vector<Template> kept;
+  ReadPropGraphics(ContentNode("track/default_props.json", json).Child("props"), "DefaultProps/", caches, kept);
+}
+
+void ReadRacers(std::string_view text) {
+  nlohmann::json json;
+  if (ParseJson(text, json)) ReadRacerTemplates(ContentNode("track/registry.json", json).Child("racers"));
+}
+
 struct Kind {
   const char* name;
   std::function<void(std::string_view)> read;
@@ -96,7 +139,9 @@ const Kind KINDS[] = {
     {"camera settings", ReadCameraSettings}, {"animations", ReadAnimations},
     {"input script", ReadInputScript},       {"ui theme", ReadUiTheme},
     {"track pieces", ReadTrackPieces},       {"track content", ReadTrackContent},
-    {"item models", ReadItemModels},
+    {"item models", ReadItemModels},         {"content sets", ReadContentSetsFile},
+    {"tutorial levels", ReadTutorials},      {"environment", ReadEnvironmentFile},
+    {"default props", ReadDefaultProps},     {"racers", ReadRacers},
 };
 
 }  // namespace

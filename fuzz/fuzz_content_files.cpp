@@ -25,6 +25,7 @@
 #include "game/shop/shop_content.hpp"
 #include "game/util/effect_library.hpp"
 #include "game/util/sound_library.hpp"
+#include "game/world/track_content.hpp"
 
 using namespace velora;
 namespace fs = std::filesystem;
@@ -66,6 +67,10 @@ void LoadChestPrizes(const char*) { EconomyCatalog::Current().ChestGamePrizes();
 
 void LoadSkins(const char*) { SkinContent::Read(); }
 
+// The registry names the other track files; each kind's own reader is fuzzed file by file in
+// fuzz_content, so this one only has to take or refuse what the registry lists.
+void LoadTrack(const char*) { TrackContent::Load(Folder()); }
+
 struct Kind {
   const char* file;  // relative to the content folder
   std::function<void(const char*)> load;
@@ -80,6 +85,7 @@ const Kind KINDS[] = {
     {"economy/chest_game.json", LoadChestPrizes}, {"skins/teams.json", LoadSkins},
     {"skins/characters.json", LoadSkins},     {"skins/vehicles.json", LoadSkins},
     {"skins/rewards.json", LoadSkins},        {"anim/rider.json", LoadSkins},
+    {"track/registry.json", LoadTrack},
 };
 
 std::string ReadWhole(const fs::path& path) {
