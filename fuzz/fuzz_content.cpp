@@ -19,6 +19,7 @@
 #include "game/items/environment_reader.hpp"
 #include "game/items/item_models.hpp"
 #include "game/items/prop_graphics_reader.hpp"
+#include "game/racing/bot/bot_tuning.hpp"
 #include "game/racing/racer_templates.hpp"
 #include "game/screens/ui_theme.hpp"
 #include "game/world/track_content.hpp"
@@ -129,6 +130,8 @@ void ReadRacers(std::string_view text) {
   if (ParseJson(text, json)) ReadRacerTemplates(ContentNode("track/registry.json", json).Child("racers"));
 }
 
+void ReadBotTuning(std::string_view text) { BotTuning::Parse(text, BotTuning::FILE); }
+
 struct Kind {
   const char* name;
   std::function<void(std::string_view)> read;
@@ -142,6 +145,7 @@ const Kind KINDS[] = {
     {"item models", ReadItemModels},         {"content sets", ReadContentSetsFile},
     {"tutorial levels", ReadTutorials},      {"environment", ReadEnvironmentFile},
     {"default props", ReadDefaultProps},     {"racers", ReadRacers},
+    {"bot tuning", ReadBotTuning},
 };
 
 }  // namespace
