@@ -5,8 +5,8 @@
 # coins in, aimed at the nearest) and picture_power_ups_ring.png (level 7, 9 s into the race: the sword ring spins round the
 # vehicle). Each must be a real picture of the window's size within the race budget of 150 draw
 # calls and 300,000 triangles; the magnet's shot must show the magnet's red. The shots are timed
-# in game seconds from the race's start (--race): the bot's race is the same on any machine, the
-# boot before it is not.
+# in game seconds from the race's start (--race), and each drawn picture is exactly one game
+# frame (--fps-uncapped): the bot's race is the same on any machine, however slowly it draws.
 # Arguments: BUILD_DIR SOURCE_DIR
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib/picture_setup.bash" "$1"
@@ -15,7 +15,7 @@ shoot() {  # NAME LEVEL SECONDS CHECK_OPTIONS...
   shift 3
   rm -f "$out"
   mkdir -p "$DATA/$name"
-  timeout 60 xvfb-run -a -s "-screen 0 1280x1024x24" "$APP" --bot --no-shopping --level "$level" --race --after "$seconds" \
+  timeout 60 xvfb-run -a -s "-screen 0 1280x1024x24" "$APP" --bot --fps-uncapped --no-shopping --level "$level" --race --after "$seconds" \
     --screenshot "$out" --data "$DATA/$name" | tee "$report"
   local line
   line="$(grep -F "velora: wrote " "$report" | tail -n 1 || true)"

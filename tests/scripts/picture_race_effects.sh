@@ -6,7 +6,9 @@
 # real picture of the window's size within the race budget of 150 draw calls and 300,000
 # triangles, showing the pool's blue over a tenth of its lower half (a shot of the same race half
 # a second later, past the pool, shows about 1 % of it). The shot is timed in game seconds from
-# the race's start (--race), early in the race, so it shows the same moment on any machine.
+# the race's start (--race), early in the race, and each drawn picture is exactly one game frame
+# (--fps-uncapped; capped, a busy machine's long frames are long game frames, and the race drifts),
+# so it shows the same moment on any machine.
 # Arguments: BUILD_DIR SOURCE_DIR
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib/picture_setup.bash" "$1"
@@ -15,7 +17,7 @@ shoot() {  # NAME LEVEL SECONDS CHECK_OPTIONS...
   shift 3
   rm -f "$out"
   mkdir -p "$DATA/$name"
-  timeout 60 xvfb-run -a -s "-screen 0 1280x1024x24" "$APP" --bot --no-shopping --mute --level "$level" --race \
+  timeout 60 xvfb-run -a -s "-screen 0 1280x1024x24" "$APP" --bot --fps-uncapped --no-shopping --mute --level "$level" --race \
     --after "$seconds" --screenshot "$out" --data "$DATA/$name" | tee "$report"
   local line
   line="$(grep -F "velora: wrote " "$report" | tail -n 1 || true)"
