@@ -134,13 +134,32 @@
       if (!wanted) {
         typing.blur();
         typing.value = given = '';
+        keepFieldInView();
         return;
       }
       // Put right only once the game has all that was typed, so a word being composed on the
       // keyboard is not cut off.
       if (!Module['veloraTyped'] && typing.value !== text) typing.value = given = text;
       focusTyping();
+      keepFieldInView();
     };
+    // A phone's keyboard covers the lower part of the page without resizing it (the visual
+    // viewport shrinks): while a field is edited the canvas moves up just enough to keep the
+    // field above the keyboard, and back down when the edit ends. Touches follow the canvas.
+    var viewport = window.visualViewport;
+    Module['veloraVisibleBottom'] = function () { return viewport ? viewport.offsetTop + viewport.height : innerHeight; };
+    var MARGIN = 12;  // CSS pixels between the field and the keyboard
+    var keepFieldInView = function () {
+      var canvas = Module['canvas'];
+      var shift = 0;
+      if (editing && Module['_velora_page_edited_field'] && canvas.width > 0) {
+        var field = JSON.parse(UTF8ToString(Module['_velora_page_edited_field']()));
+        var toCss = canvas.clientHeight / canvas.height;
+        if (field) shift = Math.max(0, Math.min(field.top * toCss, field.bottom * toCss + MARGIN - Module['veloraVisibleBottom']()));
+      }
+      canvas.style.transform = shift > 0 ? 'translateY(' + (-shift) + 'px)' : '';
+    };
+    if (viewport) viewport.addEventListener('resize', keepFieldInView);
     typing.addEventListener('input', function () {
       var before = Array.from(given);
       var after = Array.from(typing.value);

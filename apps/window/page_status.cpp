@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -12,6 +13,7 @@
 #include "engine/scene/game_object.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/ui_input_field.hpp"
 #include "engine/ui/ui_selectable.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "game/core/game_logic.hpp"
@@ -47,6 +49,18 @@ std::string FindWidget(const std::string& name) {
   }
   return "null";
 }
+
+// {"top":..,"bottom":..}, the drawing-buffer rows of the text field being edited; "null" when none is.
+std::string EditedField() {
+  const UiSystem* ui = UiSystem::Current();
+  const UiInputField* field = ui ? ui->focusedField() : nullptr;
+  const RectTransform* rect = field ? field->gameObject().GetComponent<RectTransform>() : nullptr;
+  const Canvas* canvas = field ? field->gameObject().GetComponentInParent<Canvas>() : nullptr;
+  if (!rect || !canvas || rect->rect().empty()) return "null";
+  const Vec2 a = canvas->CanvasToScreen(Vec2(rect->rect().xMin(), rect->rect().yMin()));
+  const Vec2 b = canvas->CanvasToScreen(Vec2(rect->rect().xMax(), rect->rect().yMax()));
+  return nlohmann::json{{"top", std::min(a.y, b.y)}, {"bottom", std::max(a.y, b.y)}}.dump();
+}
 }  // namespace
 
 void PageStatus::Publish(const std::string& scene, const RenderStats& stats, Vec2 screenSize) {
@@ -76,6 +90,13 @@ void PageStatus::Publish(const std::string& scene, const RenderStats& stats, Vec
 }  // namespace velora
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* velora_page_status() { return velora::Snapshot().c_str(); }
+
+// For the page, which keeps the field being edited above the phone's keyboard.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* velora_page_edited_field() {
+  static std::string field;
+  field = velora::EditedField();
+  return field.c_str();
+}
 
 // For the browser test, which taps the page's widgets by name as a player would by sight.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* velora_page_find(const char* name) {

@@ -3,7 +3,8 @@
 // state, the overall level, the player's place across the track, the back key's presses, the pick-ups and vibrations asked for, frames drawn and the last
 // frame's draw statistics, as one JSON
 // object from the exported velora_page_status(). The browser test waits on it, and finds the
-// widgets it taps with velora_page_find(name).
+// widgets it taps with velora_page_find(name); the page keeps the field being edited
+// (velora_page_edited_field()) above the phone's keyboard.
 #include <string>
 
 #include "engine/core/math.hpp"

@@ -11,7 +11,8 @@
 //      vibrates the phone at every pick-up and finds the name kept;
 //   4. a browser without WebGL 2 gets a message instead of a blank page.
 // Prints the download sizes (raw and gzip), the time to the main menu and the frame rate over
-// 10 s of racing; leaves browser_main_menu.png and browser_race.png in the build folder.
+// 10 s of racing; leaves browser_main_menu.png, browser_race.png and browser_name_typed.png (the
+// options with a name typed on the keyboard, moved above where the keyboard is) in the build folder.
 //   node browser_test.mjs SITE_FOLDER NODE_FOLDER BUILD_FOLDER
 import { createRequire } from 'node:module';
 import { execFileSync } from 'node:child_process';
@@ -103,21 +104,39 @@ function countVibrations(page) {
   });
 }
 
-// Taps the front screen's widget of that name where the game draws it (its drawing-buffer pixel
-// in the page's CSS pixels); false when it is not there within a few seconds.
-async function tapWidget(page, name) {
-  const end = Date.now() + 10000;
-  while (Date.now() < end) {
-    const found = await page.evaluate((n) => window.Module.veloraFind(n), name);
-    const s = await status(page);
-    if (found && s && s.width > 0) {
-      const toCss = PHONE.viewport.width / s.width;
-      await page.touchscreen.tap(found.x * toCss, found.y * toCss);
-      return true;
+// Taps the game UI's widget of that name where the game draws it (its drawing-buffer pixel in
+// the page's CSS pixels, both read from the same frame: the pixel ratio may step down between
+// two frames), until `done` holds; a widget still sliding into place may be missed, so up to
+// three taps. False when it never did.
+async function tapWidget(page, name, done) {
+  for (let attempt = 0; attempt < 3; attempt++) {
+    const end = Date.now() + 10000;
+    let at = null;
+    while (Date.now() < end && !at) {
+      at = await page.evaluate((n) => {
+        const M = window.Module;
+        if (!M || !M.veloraRunning || !M.veloraFind) return null;
+        const found = M.veloraFind(n);
+        const width = JSON.parse(UTF8ToString(M._velora_page_status())).width;
+        return found && width > 0 ? { x: found.x * innerWidth / width, y: found.y * innerWidth / width } : null;
+      }, name);
+      if (!at) await page.waitForTimeout(100);
     }
-    await page.waitForTimeout(100);
+    if (!at) return false;
+    await page.touchscreen.tap(at.x, at.y);
+    const end2 = Date.now() + 4000;
+    while (Date.now() < end2) {
+      if (await done()) return true;
+      await page.waitForTimeout(50);
+    }
   }
   return false;
+}
+
+// Until the page has shown n more frames (at most 10 s).
+async function afterFramesOf(page, n) {
+  const from = (await status(page)).shown;
+  return waitFor(page, (s) => s.shown >= from + n, 10);
 }
 
 // A JSON file of the page's data folder; {} while there is none.
@@ -339,9 +358,9 @@ async function main() {
       }
       return false;
     };
-    check(await tapWidget(page, 'SettingsButton') && (await waitFor(page, (s) => s.screen === 'OptionsScreen', 10)) !== null,
+    check(await tapWidget(page, 'SettingsButton', async () => (await status(page)).screen === 'OptionsScreen'),
           "the main menu's gear opens the options");
-    check(await tapWidget(page, 'NameField') && await waitUntil(typingFocused),
+    check(await tapWidget(page, 'NameField', typingFocused),
           "tapping the name field brings up the phone's keyboard (the page's text input has the focus)");
     check(await typingValue() === 'Player', `the keyboard edits the saved name ("${await typingValue()}")`);
     await page.evaluate(() => document.getElementById('typing').select());
@@ -350,14 +369,38 @@ async function main() {
           `the keyboard's text is put right where the game dropped what a name may not hold ("${await typingValue()}")`);
     await page.keyboard.press('Backspace');
     await page.keyboard.insertText('nie 7');
+    await waitUntil(async () => (await typingValue()) === 'Annie 7');
+    // A phone's keyboard covers the lower 45 % of the page and the field must stay above it.
+    // Headless Chromium shows no keyboard: the page's reading of the visual viewport is set as a
+    // keyboard would leave it, and the viewport's resize event sent.
+    await afterFramesOf(page, 3);  // the field shows what was typed
+    const lifted = await page.evaluate(() => {
+      const realBottom = Module.veloraVisibleBottom;
+      Module.veloraVisibleBottom = () => innerHeight * 0.55;
+      visualViewport.dispatchEvent(new Event('resize'));
+      const canvas = Module.canvas;
+      const field = JSON.parse(UTF8ToString(Module._velora_page_edited_field()));
+      const toCss = canvas.clientHeight / canvas.height;
+      const result = { shift: -canvas.getBoundingClientRect().top, fieldBottom: field.bottom * toCss, visible: innerHeight * 0.55 };
+      Module.veloraRealVisibleBottom = realBottom;
+      return result;
+    });
+    console.log(`keyboard: the field's bottom at ${lifted.fieldBottom.toFixed(0)} of 780 CSS pixels, the canvas moved up ${lifted.shift.toFixed(0)} ` +
+                `so it is above a keyboard from ${lifted.visible.toFixed(0)}`);
+    check(lifted.shift > 0 && lifted.fieldBottom - lifted.shift <= lifted.visible,
+          "with the phone's keyboard up the field being edited moves above it");
+    await afterFramesOf(page, 2);
+    await page.screenshot({ path: path.join(build, 'browser_name_typed.png') });
+    await page.evaluate(() => { Module.veloraVisibleBottom = Module.veloraRealVisibleBottom; });
     await page.keyboard.press('Enter');
-    check(await waitUntil(async () => !(await typingFocused())), 'Return ends the edit and the keyboard goes');
+    check(await waitUntil(async () => !(await typingFocused()) &&
+                                     (await page.evaluate(() => Module.canvas.getBoundingClientRect().top)) === 0),
+          'Return ends the edit, the keyboard goes and the canvas is back in place');
     const named = await waitUntil(async () => (await readDataFile(page, 'SaveData.json')).playerName === 'Annie 7');
     check(named, `the name typed is saved ("${(await readDataFile(page, 'SaveData.json')).playerName}")`);
-    check(await tapWidget(page, 'VibrationButton') &&
-          await waitUntil(async () => (await readDataFile(page, 'Settings.json')).vibrationsEnabled === true),
+    check(await tapWidget(page, 'VibrationButton', async () => (await readDataFile(page, 'Settings.json')).vibrationsEnabled === true),
           'the vibration switch is turned on and saved');
-    check(await tapWidget(page, 'BackButton') && (await waitFor(page, (s) => s.screen !== 'OptionsScreen', 10)) !== null,
+    check(await tapWidget(page, 'BackButton', async () => (await status(page)).screen !== 'OptionsScreen'),
           'Done closes the options');
     await page.waitForTimeout(300);  // the menu is back
     // The bot's level in the same browser: the name is still there (read back from IndexedDB),
