@@ -181,10 +181,26 @@
       });
     });
     // A click on the canvas would take the focus, and the keyboard with it, while the game still
-    // edits; a touch while it edits brings the keyboard back where it was put away (some
-    // browsers show it only for a focus given inside a touch's own handler).
+    // edits. A touch on the field while no keyboard is up (put away by the player, or never shown:
+    // some browsers show it only for a focus given inside a touch's own handler) gives the focus
+    // again, here, inside the touch's handler.
     Module['canvas'].addEventListener('mousedown', function (event) { if (editing) event.preventDefault(); });
-    window.addEventListener('touchend', function () { if (editing) focusTyping(); }, {capture: true, passive: true});
+    var KEYBOARD_SHARE = 0.85;  // a visible part of the page under this share of it: a keyboard is up
+    window.addEventListener('touchend', function (event) {
+      if (!editing || !event.changedTouches.length) return;
+      if (document.activeElement === typing && Module['veloraVisibleBottom']() < innerHeight * KEYBOARD_SHARE) return;
+      var canvas = Module['canvas'];
+      var field = JSON.parse(UTF8ToString(Module['_velora_page_edited_field']()));
+      if (!field || !(canvas.width > 0)) return;
+      var box = canvas.getBoundingClientRect();
+      var toCss = canvas.clientHeight / canvas.height;
+      var touch = event.changedTouches[0];
+      var x = touch.clientX - box.left;
+      var y = touch.clientY - box.top;
+      if (x < field.left * toCss || x > field.right * toCss || y < field.top * toCss || y > field.bottom * toCss) return;
+      typing.blur();
+      focusTyping();
+    }, {capture: true, passive: true});
   }
 
   // For the browser test: the drawing-buffer pixel at the centre of the front screen's widget of

@@ -50,7 +50,8 @@ std::string FindWidget(const std::string& name) {
   return "null";
 }
 
-// {"top":..,"bottom":..}, the drawing-buffer rows of the text field being edited; "null" when none is.
+// {"left":..,"top":..,"right":..,"bottom":..}, the drawing-buffer box of the text field being
+// edited; "null" when none is.
 std::string EditedField() {
   const UiSystem* ui = UiSystem::Current();
   const UiInputField* field = ui ? ui->focusedField() : nullptr;
@@ -59,7 +60,11 @@ std::string EditedField() {
   if (!rect || !canvas || rect->rect().empty()) return "null";
   const Vec2 a = canvas->CanvasToScreen(Vec2(rect->rect().xMin(), rect->rect().yMin()));
   const Vec2 b = canvas->CanvasToScreen(Vec2(rect->rect().xMax(), rect->rect().yMax()));
-  return nlohmann::json{{"top", std::min(a.y, b.y)}, {"bottom", std::max(a.y, b.y)}}.dump();
+  return nlohmann::json{{"left", std::min(a.x, b.x)},
+                        {"top", std::min(a.y, b.y)},
+                        {"right", std::max(a.x, b.x)},
+                        {"bottom", std::max(a.y, b.y)}}
+      .dump();
 }
 }  // namespace
 

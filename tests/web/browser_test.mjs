@@ -363,6 +363,10 @@ async function main() {
     check(await tapWidget(page, 'NameField', typingFocused),
           "tapping the name field brings up the phone's keyboard (the page's text input has the focus)");
     check(await typingValue() === 'Player', `the keyboard edits the saved name ("${await typingValue()}")`);
+    // The keyboard put away while the field is still edited (the input loses the focus): a tap on
+    // the field brings it back.
+    await page.evaluate(() => document.getElementById('typing').blur());
+    check(await tapWidget(page, 'NameField', typingFocused), 'a tap on the field brings a keyboard put away back');
     await page.evaluate(() => document.getElementById('typing').select());
     await page.keyboard.insertText('Ana\u2603');  // replaces the selection; a snowman no name may hold
     check(await waitUntil(async () => (await typingValue()) === 'Ana'),
