@@ -392,7 +392,8 @@ TEST_F(AnimTest, KeptTurnsAreTheTurnsOfTheSampledEulerAnglesToTheBit) {
       {"a swing about three axes", {{0.0f, {10, -20, 5}}, {0.4f, {-35, 80, 0}}, {1.0f, {10, -20, 5}}}},
       {"keys given out of order", {{1.0f, {0, 90, 0}}, {0.0f, {0, 0, 0}}, {0.5f, {0, 45, 30}}}},
       {"a single key", {{0.3f, {12, 0, -7}}}},
-      {"a held key with a -0 (the lerp gives +0)", {{0.0f, {-0.0f, 15, 0}}, {0.6f, {-0.0f, 15, 0}}, {1.0f, {0, 0, 0}}}},
+      {"held keys with -0 angles (the lerp gives +0)",
+       {{0.0f, {-0.0f, 15, -0.0f}}, {0.3f, {-0.0f, 15, -0.0f}}, {0.6f, {-0.0f, -0.0f, -0.0f}}, {1.0f, {-0.0f, -0.0f, -0.0f}}}},
       {"two keys at one time (a cut)", {{0.0f, {0, 0, 0}}, {0.5f, {0, 0, 0}}, {0.5f, {0, 0, 90}}, {1.0f, {0, 0, 90}}}},
       {"a held posture past half a turn", {{0.0f, {270, -190, 400}}, {1.0f, {270, -190, 400}}}},
   };

@@ -19,11 +19,12 @@ void InsertRotation(std::vector<AnimationClip::Key<Vec3>>& keys, std::vector<Qua
   turns.insert(turns.begin() + static_cast<std::ptrdiff_t>(at), math::Euler(euler));
 }
 
-// Whether the lerp between keys `a` and `b` gives `a` itself to the bit at every point: equal
-// finite keys, where it adds an exact +0 (which would turn a -0 of `a` into +0).
+// Whether the lerp between keys `a` and `b` gives `a`'s turn at every point: equal finite keys,
+// where it adds an exact +0. (That turns a -0 angle into +0, and the turn of either is the
+// same: every part of the turns' products also adds a +0.)
 bool LerpKeepsKey(const Vec3& a, const Vec3& b) {
   for (int i = 0; i < 3; ++i)
-    if (!(a[i] == b[i]) || !std::isfinite(a[i]) || (a[i] == 0.0f && std::signbit(a[i]))) return false;
+    if (!(a[i] == b[i]) || !std::isfinite(a[i])) return false;
   return true;
 }
 
