@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include <LinearMath/btPoolAllocator.h>
+
 #include "engine/core/log.hpp"
 #include "engine/physics/detail/world_bullet.hpp"
 #include "engine/physics/physics_world.hpp"
@@ -868,6 +870,29 @@ TEST(PhysicsValidationTest, BadCollidersAreRejectedWithAReason) {
   EXPECT_EQ(Log::ErrorCount("static body"), 1);
   EXPECT_EQ(fixed->type(), PhysicsBody::Type::Static);
   Log::SetEcho(true);
+}
+
+// Bullet's pool of contact manifolds is kept small (it is made and touched whole with the
+// world); a world with more touching pairs than it holds takes the rest from the allocator.
+TEST(PhysicsWorldMemoryTest, MoreTouchingPairsThanThePoolHoldsStillTouch) {
+  PhysicsWorld world;
+  physics_detail::WorldBullet& bullet = world.bullet();
+  EXPECT_EQ(bullet.config.getPersistentManifoldPool()->getMaxCount(), physics_detail::WorldBullet::MANIFOLD_POOL);
+  const Made floor = StaticBox(world, Vec3(0.0f, -0.5f, 0.0f), Vec3(80.0f, 1.0f, 80.0f));
+  const int side = 36;  // 1,296 balls resting on the floor, none touching another
+  static_assert(side * side > physics_detail::WorldBullet::MANIFOLD_POOL);
+  std::vector<Made> balls;
+  for (int i = 0; i < side; ++i)
+    for (int j = 0; j < side; ++j)
+      balls.push_back(DynamicSphere(world, Vec3(-35.0f + 2.0f * float(i), 0.49f, -35.0f + 2.0f * float(j)), 0.5f));
+  world.Step(DT);
+  world.Step(DT);
+  EXPECT_GE(bullet.dispatcher.getNumManifolds(), side * side);
+  int touching = 0;
+  for (const Made& ball : balls)
+    touching += FindContact(world, ContactEvent::Kind::Stay, floor.collider, ball.collider) ? 1 : 0;
+  EXPECT_EQ(touching, side * side) << "every ball stands on the floor";
+  for (const Made& ball : balls) EXPECT_NEAR(ball.body->position().y, 0.5f, 0.02f);
 }
 
 TEST(PhysicsWorldMemoryTest, SolverRoomFollowsTheObjectsAliveNotEveryObjectEverMade) {

@@ -83,6 +83,13 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphase
   return a && b && ShouldPair(*a, *b);
 }
 
+btDefaultCollisionConstructionInfo WorldBullet::PoolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = MANIFOLD_POOL;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = ALGORITHM_POOL;
+  return info;
+}
+
 WorldBullet::WorldBullet() {
   world.getPairCache()->setOverlapFilterCallback(&filter);
   // Static objects never move on their own; whoever moves one refreshes its bounds.

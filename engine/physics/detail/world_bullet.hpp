@@ -39,10 +39,17 @@ class PairFilter : public btOverlapFilterCallback {
 };
 
 struct WorldBullet {
+  // Bullet's own pools of contact manifolds and pair algorithms are made, and every block of
+  // them touched, when the world is made: 4096 of each by default, 4.4 MB, where a race keeps
+  // a few hundred. Beyond the pool a block comes from the allocator (the recycled blocks).
+  static constexpr int MANIFOLD_POOL = 1024;
+  static constexpr int ALGORITHM_POOL = 1024;
+  static btDefaultCollisionConstructionInfo PoolSizes();
+
   WorldBullet();
   ~WorldBullet();
 
-  btDefaultCollisionConfiguration config;
+  btDefaultCollisionConfiguration config{PoolSizes()};
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   ReservingSolver solver;
