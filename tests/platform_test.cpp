@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
 #include <vector>
 
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
 #include "engine/platform/headless/headless_platform.hpp"
+#include "engine/platform/process_memory.hpp"
 #include "engine/scene/engine.hpp"
 
 using namespace velora;
@@ -150,4 +152,43 @@ TEST(HeadlessPlatformTest, FrameTimesTakeTurnsAndReachTheFeederAndTheAxes) {
     platform.EndFrame();
   }
   Input::State().Reset();
+}
+
+// Pictures and meshes freed after a level's load must not stay resident: a large block goes
+// back to the system when freed, even once a large block has been freed before (which makes
+// the C library serve the next ones from its heap) and with small blocks made after it.
+TEST(ProcessMemoryTest, ALargeBlockFreedGoesBackToTheSystem) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer's allocator keeps freed blocks on purpose";
+#endif
+  ProcessMemory::GiveLargeBlocksBackWhenFreed();
+  constexpr size_t BLOCK = 4u << 20;
+  constexpr int BLOCKS = 16;
+  const auto touch = [](char* block) {
+    for (size_t at = 0; at < BLOCK; at += 4096) block[at] = static_cast<char>(at >> 12);
+  };
+  char* first = static_cast<char*>(std::malloc(BLOCK));
+  ASSERT_NE(first, nullptr);
+  touch(first);
+  std::free(first);
+
+  const int64_t before = ProcessMemory::Read().residentBytes;
+  ASSERT_GT(before, 0) << "the system tells the resident memory";
+  std::vector<char*> blocks;
+  std::vector<char*> small;
+  long sum = 0;
+  for (int i = 0; i < BLOCKS; ++i) {
+    blocks.push_back(static_cast<char*>(std::malloc(BLOCK)));
+    ASSERT_NE(blocks.back(), nullptr);
+    touch(blocks.back());
+    small.push_back(static_cast<char*>(std::malloc(64)));  // pins whatever lies below it
+    small.back()[0] = 1;
+  }
+  for (char* block : blocks) sum += block[BLOCK - 4096];
+  const int64_t touched = ProcessMemory::Read().residentBytes;
+  EXPECT_GE(touched - before, static_cast<int64_t>(BLOCKS - 2) * static_cast<int64_t>(BLOCK));
+  for (char* block : blocks) std::free(block);
+  const int64_t after = ProcessMemory::Read().residentBytes;
+  for (char* s : small) std::free(s);
+  EXPECT_LT(after - before, static_cast<int64_t>(2 * BLOCK)) << "freed blocks are no longer resident (sum " << sum << ")";
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <string>
@@ -25,6 +26,15 @@
 #include "engine/scene/engine.hpp"
 #include "engine/storage/storage.hpp"
 #include "support/recording_render_device.hpp"
+
+// The general decoder on its own (compiled here again, private to this file) and the writer's
+// switch that forces a row filter (the engine's copy of the writer).
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_NO_STDIO
+#define STBI_ONLY_PNG
+#include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
 
 using namespace velora;
 
@@ -668,6 +678,84 @@ TEST(ImageTest, PngKeepsEveryPixelThroughAWriteAndARead) {
   EXPECT_EQ(image.PixelRGBA(0, 0), back->PixelRGBA(0, 4));
   EXPECT_FALSE(Image().WritePng(Storage::DataPath("empty.png")));
   EXPECT_FALSE(Image::DecodePng({1, 2, 3}).has_value());
+}
+
+namespace {
+// The general decoder on its own, to hold the lean one's pictures against.
+std::optional<Image> GeneralDecode(const std::vector<uint8_t>& bytes) {
+  int w = 0, h = 0, channels = 0;
+  stbi_uc* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
+  if (!pixels) return std::nullopt;
+  Image image(w, h);
+  std::copy(pixels, pixels + image.rgba.size(), image.rgba.begin());
+  stbi_image_free(pixels);
+  return image;
+}
+
+std::vector<uint8_t> FileBytes(const std::string& path) {
+  const std::optional<std::string> text = Storage::ReadText(path);
+  return text ? std::vector<uint8_t>(text->begin(), text->end()) : std::vector<uint8_t>();
+}
+
+void AppendTo(void* context, void* data, int size) {
+  auto* out = static_cast<std::vector<uint8_t>*>(context);
+  out->insert(out->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+}
+}  // namespace
+
+TEST(ImageTest, TheLeanDecoderReadsEveryRowFilterAndLeavesOtherPngsToTheGeneralOne) {
+  Image image(37, 23);
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x)
+      image.SetPixel(x, y, Vec4(float((x * 7 + y * 3) % 11) / 10.0f, float((x * x + y) % 13) / 12.0f,
+                                float((y * y) % 5) / 4.0f, float((x + y) % 4) / 3.0f));
+  // The writer picks each row's filter; forced, every row takes the one asked for.
+  for (int filter = 0; filter <= 4; ++filter) {
+    stbi_write_force_png_filter = filter;
+    const std::vector<uint8_t> png = image.EncodePng();
+    stbi_write_force_png_filter = -1;
+    const std::optional<Image> lean = Image::DecodeRgba8Png(png);
+    ASSERT_TRUE(lean.has_value()) << "filter " << filter;
+    EXPECT_EQ(lean->width, 37);
+    EXPECT_EQ(lean->height, 23);
+    EXPECT_EQ(lean->rgba, image.rgba) << "filter " << filter;
+  }
+  const std::vector<uint8_t> png = image.EncodePng();
+  EXPECT_EQ(Image::DecodeRgba8Png(png)->rgba, image.rgba) << "the writer's own mix of filters";
+
+  // Three channels: not the lean decoder's, and the general one still reads it.
+  std::vector<uint8_t> rgb;
+  std::vector<uint8_t> rgbPixels;
+  for (size_t i = 0; i < image.rgba.size(); i += 4) rgbPixels.insert(rgbPixels.end(), &image.rgba[i], &image.rgba[i] + 3);
+  stbi_write_png_to_func(AppendTo, &rgb, image.width, image.height, 3, rgbPixels.data(), image.width * 3);
+  EXPECT_FALSE(Image::DecodeRgba8Png(rgb).has_value());
+  const std::optional<Image> fromRgb = Image::DecodePng(rgb);
+  ASSERT_TRUE(fromRgb.has_value());
+  EXPECT_EQ(fromRgb->PixelRGBA(5, 7) | 0xffu, image.PixelRGBA(5, 7) | 0xffu) << "the same colour, opaque";
+
+  // Damaged: cut short, or a row's data changed so it no longer inflates to the rows' size.
+  EXPECT_FALSE(Image::DecodeRgba8Png(std::vector<uint8_t>(png.begin(), png.begin() + png.size() / 2)).has_value());
+  EXPECT_FALSE(Image::DecodePng(std::vector<uint8_t>(png.begin(), png.begin() + png.size() / 2)).has_value());
+  EXPECT_FALSE(Image::DecodeRgba8Png({}).has_value());
+}
+
+TEST(ImageTest, EveryShippedSkyDecodesLeanToThePixelsTheGeneralDecoderReads) {
+  const std::string folder = std::string(VELORA_CONTENT_DIR) + "/world/sky";
+  int skies = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (entry.path().extension() != ".png") continue;
+    const std::vector<uint8_t> bytes = FileBytes(folder + "/" + name);
+    const std::optional<Image> general = GeneralDecode(bytes);
+    ASSERT_TRUE(general.has_value()) << name;
+    const std::optional<Image> lean = Image::DecodeRgba8Png(bytes);
+    ASSERT_TRUE(lean.has_value()) << name << " is an 8-bit RGBA picture";
+    EXPECT_EQ(lean->width, general->width) << name;
+    EXPECT_EQ(lean->height, general->height) << name;
+    EXPECT_TRUE(lean->rgba == general->rgba) << name;
+    ++skies;
+  }
+  EXPECT_GE(skies, 1) << "the content ships sky pictures";
 }
 
 TEST(ScreenCaptureTest, RequestsAreWrittenFromTheDevicesPixelsOrReportedWhenThereAreNone) {

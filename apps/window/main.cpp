@@ -55,6 +55,7 @@
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
 #include "engine/physics/scene_physics.hpp"
+#include "engine/platform/process_memory.hpp"
 #include "engine/platform/sdl/sdl_platform.hpp"
 #include "engine/render/render_settings.hpp"
 #include "engine/render/renderer.hpp"
@@ -242,6 +243,7 @@ std::vector<std::string> PageArguments(const CommandLine& commandLine) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  ProcessMemory::GiveLargeBlocksBackWhenFreed();
   CommandLine commandLine = MakeCommandLine();
 #ifdef __EMSCRIPTEN__
   (void)argc;

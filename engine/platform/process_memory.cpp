@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #if defined(__linux__)
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -9,6 +12,13 @@
 #endif
 
 namespace velora {
+
+void ProcessMemory::GiveLargeBlocksBackWhenFreed() {
+#if defined(__GLIBC__)
+  // A fixed threshold also stops the library from raising it to the size of each freed block.
+  mallopt(M_MMAP_THRESHOLD, LARGE_BLOCK_BYTES);
+#endif
+}
 
 ProcessMemory ProcessMemory::Read() {
   ProcessMemory memory;

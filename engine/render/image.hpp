@@ -28,6 +28,12 @@ struct Image {
   // not be written.
   bool WritePng(const std::string& path) const;
   static std::optional<Image> DecodePng(const std::vector<uint8_t>& bytes);
+  // What DecodePng does first: an 8-bit RGBA picture without interlacing (the game's own) is
+  // inflated straight into the picture's pixels and unfiltered there, so a 2048x1024 sky
+  // needs its 8 MB while it decodes, where the general decoder holds the inflated rows and
+  // the picture apart and hands over a copy (24 MB at once). Null for any other kind of PNG
+  // or a damaged one, which DecodePng then gives to the general decoder.
+  static std::optional<Image> DecodeRgba8Png(const std::vector<uint8_t>& bytes);
   static std::optional<Image> LoadPng(const std::string& path);
 };
 

@@ -3,6 +3,8 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -14,34 +16,70 @@
 namespace velora {
 namespace {
 
-constexpr GLsizei VERTEX_FLOATS = 10;  // position 3, normal 3, colour 4
+// Vertices go to the GPU packed where they can, as the meshes' GPU copies are most of the
+// renderer's memory: the position as floats, the normal as four signed bytes and the colour as
+// four unsigned bytes, both normalised, 20 bytes a vertex instead of 40 (a byte's step in a
+// colour is the screen's own, and light from a normal rounded to 1/127 moves a colour by less
+// than that). A mesh with a colour outside 0..1 keeps floats, which bytes would clip.
+enum class VertexLayout { Packed, Floats };
+constexpr GLsizei PACKED_STRIDE = 3 * sizeof(float) + 4 + 4;
+constexpr GLsizei FLOATS_STRIDE = 10 * sizeof(float);  // position 3, normal 3, colour 4
 
-void Interleave(const Mesh& mesh, std::vector<float>& out) {
-  out.resize(mesh.positions.size() * VERTEX_FLOATS);
-  float* v = out.data();
-  for (size_t i = 0; i < mesh.positions.size(); ++i) {
-    const Vec3 p = mesh.positions[i];
-    const Vec3 n = i < mesh.normals.size() ? mesh.normals[i] : Vec3(0, 1, 0);
-    const Vec4 c = i < mesh.colors.size() ? mesh.colors[i] : Vec4(1.0f);
-    const float values[VERTEX_FLOATS] = {p.x, p.y, p.z, n.x, n.y, n.z, c.x, c.y, c.z, c.w};
-    for (float f : values) *v++ = f;
+Vec3 NormalOf(const Mesh& mesh, size_t i) { return i < mesh.normals.size() ? mesh.normals[i] : Vec3(0, 1, 0); }
+Vec4 ColorOf(const Mesh& mesh, size_t i) { return i < mesh.colors.size() ? mesh.colors[i] : Vec4(1.0f); }
+
+VertexLayout LayoutFor(const Mesh& mesh) {
+  for (const Vec4& c : mesh.colors)
+    for (int k = 0; k < 4; ++k)
+      if (!(c[k] >= 0.0f && c[k] <= 1.0f)) return VertexLayout::Floats;
+  return VertexLayout::Packed;
+}
+
+int8_t Snorm8(float value) { return static_cast<int8_t>(std::lround(std::clamp(value, -1.0f, 1.0f) * 127.0f)); }
+uint8_t Unorm8(float value) { return static_cast<uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
+
+void Interleave(const Mesh& mesh, VertexLayout layout, std::vector<uint8_t>& out) {
+  const size_t stride = layout == VertexLayout::Packed ? PACKED_STRIDE : FLOATS_STRIDE;
+  out.resize(mesh.positions.size() * stride);
+  uint8_t* v = out.data();
+  for (size_t i = 0; i < mesh.positions.size(); ++i, v += stride) {
+    const Vec3 n = NormalOf(mesh, i);
+    const Vec4 c = ColorOf(mesh, i);
+    std::memcpy(v, &mesh.positions[i][0], 3 * sizeof(float));
+    if (layout == VertexLayout::Packed) {
+      const int8_t normal[4] = {Snorm8(n.x), Snorm8(n.y), Snorm8(n.z), 0};
+      const uint8_t color[4] = {Unorm8(c.x), Unorm8(c.y), Unorm8(c.z), Unorm8(c.w)};
+      std::memcpy(v + 12, normal, 4);
+      std::memcpy(v + 16, color, 4);
+    } else {
+      std::memcpy(v + 12, &n[0], 3 * sizeof(float));
+      std::memcpy(v + 24, &c[0], 4 * sizeof(float));
+    }
   }
 }
+
 
 struct MeshBuffers {
   GLuint vao = 0;
   GLuint vbo = 0;
   GLuint ibo = 0;
+  GLenum indexType = GL_UNSIGNED_INT;
 };
 
-void DescribeVertices() {
-  const GLsizei stride = VERTEX_FLOATS * sizeof(float);
+// The attributes for the buffer bound to GL_ARRAY_BUFFER, in the vertex array bound.
+void DescribeVertices(VertexLayout layout) {
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+  if (layout == VertexLayout::Packed) {
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, PACKED_STRIDE, reinterpret_cast<void*>(0));
+    glVertexAttribPointer(1, 4, GL_BYTE, GL_TRUE, PACKED_STRIDE, reinterpret_cast<void*>(12));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, PACKED_STRIDE, reinterpret_cast<void*>(16));
+  } else {
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, FLOATS_STRIDE, reinterpret_cast<void*>(0));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, FLOATS_STRIDE, reinterpret_cast<void*>(3 * sizeof(float)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, FLOATS_STRIDE, reinterpret_cast<void*>(6 * sizeof(float)));
+  }
 }
 
 MeshBuffers MakeBuffers() {
@@ -52,17 +90,31 @@ MeshBuffers MakeBuffers() {
   glBindVertexArray(b.vao);
   glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ibo);
-  DescribeVertices();
   return b;
 }
 
-void Fill(const MeshBuffers& b, const Mesh& mesh, std::vector<float>& scratch, GLenum usage) {
-  Interleave(mesh, scratch);
+// Indices go as 16 bits where the vertices allow, else 32.
+size_t IndexSize(const MeshBuffers& b) { return b.indexType == GL_UNSIGNED_SHORT ? sizeof(uint16_t) : sizeof(uint32_t); }
+
+void Fill(MeshBuffers& b, const Mesh& mesh, std::vector<uint8_t>& scratch, std::vector<uint16_t>& shortIndices,
+          GLenum usage) {
+  const VertexLayout layout = LayoutFor(mesh);
+  Interleave(mesh, layout, scratch);
   glBindVertexArray(b.vao);
   glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch.size() * sizeof(float)), scratch.data(), usage);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
-               mesh.indices.data(), usage);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch.size()), scratch.data(), usage);
+  DescribeVertices(layout);
+  if (mesh.positions.size() <= 65536) {
+    shortIndices.resize(mesh.indices.size());
+    for (size_t i = 0; i < mesh.indices.size(); ++i) shortIndices[i] = static_cast<uint16_t>(mesh.indices[i]);
+    b.indexType = GL_UNSIGNED_SHORT;
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(shortIndices.size() * sizeof(uint16_t)),
+                 shortIndices.data(), usage);
+  } else {
+    b.indexType = GL_UNSIGNED_INT;
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
+                 mesh.indices.data(), usage);
+  }
 }
 
 void Release(MeshBuffers& b) {
@@ -118,7 +170,8 @@ struct GlRenderDevice::Impl {
   GLuint skyVao = 0;  // no vertex data: the sky and the upscale make their own triangle
   MeshBuffers stream;  // dynamic meshes are refilled here every draw
   MeshBufferCache<MeshBuffers> cache;
-  std::vector<float> scratch;
+  std::vector<uint8_t> scratch;
+  std::vector<uint16_t> shortIndices;
   FrameUniforms frame;  // the screen's frame (not an overlay pass): its size is the screen's
   bool fogEnabled = false;  // of the pass under way
 
@@ -382,12 +435,12 @@ void GlRenderDevice::Draw(const DrawCommand& c) {
 
   const MeshBuffers* buffers = nullptr;
   if (c.dynamic) {
-    Fill(d.stream, *c.mesh, d.scratch, GL_STREAM_DRAW);
+    Fill(d.stream, *c.mesh, d.scratch, d.shortIndices, GL_STREAM_DRAW);
     buffers = &d.stream;
   } else {
     buffers = &d.cache.Get(c.mesh, [&d](const Mesh& mesh) {
       MeshBuffers b = MakeBuffers();
-      Fill(b, mesh, d.scratch, GL_STATIC_DRAW);
+      Fill(b, mesh, d.scratch, d.shortIndices, GL_STATIC_DRAW);
       return b;
     });
   }
@@ -435,8 +488,8 @@ void GlRenderDevice::Draw(const DrawCommand& c) {
   glUniform1i(u.fogMode, fogMode);
 
   glBindVertexArray(buffers->vao);
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
-                 reinterpret_cast<void*>(static_cast<uintptr_t>(c.indexStart) * sizeof(uint32_t)));
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), buffers->indexType,
+                 reinterpret_cast<void*>(static_cast<uintptr_t>(c.indexStart) * IndexSize(*buffers)));
 }
 
 void GlRenderDevice::EndFrame() {
