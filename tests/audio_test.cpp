@@ -35,6 +35,12 @@ TEST(AudioClipTest, LengthComesFromSamplesWhenMadeInCode) {
   EXPECT_FLOAT_EQ(generated.length(), 0.5f);
   EXPECT_EQ(generated.frequency(), 44100);
   EXPECT_EQ(generated.samples().size(), 22050u);
+  // Kept as the device's 16-bit PCM: each sample back to within half a step of 1/32767.
+  const std::vector<float> back = generated.samples();
+  for (size_t i = 0; i < samples.size(); ++i) ASSERT_NEAR(back[i], samples[i], 0.5f / 32767.0f + 1e-7f) << i;
+  EXPECT_EQ(generated.pcm().size(), 22050u);
+  const AudioClip loud("loud", std::vector<float>{1.5f, -2.0f, 0.0f, 0.5f}, 100);
+  EXPECT_EQ(loud.pcm(), (std::vector<int16_t>{32767, -32767, 0, 16384})) << "beyond -1..1 is clipped";
 
   EXPECT_FLOAT_EQ(AudioClip("bad", -2.0f).length(), 0.0f);
   EXPECT_FLOAT_EQ(AudioClip("no rate", std::vector<float>(100, 0.5f), 0).length(), 0.0f);

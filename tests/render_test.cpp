@@ -352,6 +352,18 @@ TEST(TextureTest, APrefetchDecodesAheadOnceAndOnlyWhereADeviceAskedForIt) {
   EXPECT_EQ(first.PixelRGBA(1, 0), picture.PixelRGBA(1, 0));
   ASSERT_TRUE(other.WritePng(path));
   EXPECT_EQ(sky->ReadPixels().width, 2) << "a prefetch serves one read; the next reads the file again";
+
+  // The texture the device holds is not decoded ahead: the device reads it no more, and the
+  // pixels would wait in memory (the next level often has the same sky). Another one is.
+  const TexturePtr next = Texture::FromFile(path);
+  Texture::SetHeldByDevice(sky->id());
+  sky->Prefetch();
+  EXPECT_FALSE(sky->prefetchPending());
+  next->Prefetch();
+  EXPECT_TRUE(next->prefetchPending());
+  EXPECT_EQ(next->ReadPixels().width, 2);
+  EXPECT_FALSE(next->prefetchPending());
+  Texture::SetHeldByDevice(0);
   Texture::EnablePrefetching(false);
 }
 

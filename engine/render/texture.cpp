@@ -20,16 +20,18 @@ std::shared_ptr<const Texture> Texture::FromImage(Image image, std::string name)
 
 namespace {
 bool prefetching = false;
+uint32_t heldByDevice = 0;
 }  // namespace
 
 void Texture::EnablePrefetching(bool enabled) { prefetching = enabled; }
+void Texture::SetHeldByDevice(uint32_t id) { heldByDevice = id; }
 
 void Texture::Prefetch() const {
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
   // A page without threads would wait for ever on the worker: ReadPixels decodes in place.
   return;
 #endif
-  if (!prefetching || inHand_ || prefetched_.valid()) return;
+  if (!prefetching || inHand_ || prefetched_.valid() || id_ == heldByDevice) return;
   // The worker reads only its own copy of the path; the result waits in the future.
   prefetched_ = std::async(std::launch::async, [path = path_] { return Image::LoadPng(path); });
 }

@@ -31,8 +31,14 @@ class Texture {
   // ready instead of stalling a frame: for a picture about to be drawn (a stage's sky while its
   // level is built). Does nothing until a device that uploads pictures enables prefetching,
   // so runs that draw nothing never decode.
+  // Nor for the texture a device says it holds already: its pixels would wait for a read
+  // that never comes (8 MB for a sky, while the next level uses the same one).
   void Prefetch() const;
   static void EnablePrefetching(bool enabled);
+  // The texture whose pixels the uploading device holds now (0: none).
+  static void SetHeldByDevice(uint32_t id);
+  // A decode started by Prefetch waits to be read.
+  bool prefetchPending() const { return prefetched_.valid(); }
 
  private:
   Texture(std::string name, std::string path);

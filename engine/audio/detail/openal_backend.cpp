@@ -176,9 +176,7 @@ class OpenAlBackend final : public AudioBackend {
     if (!clip.hasSamples()) return 0;
     const auto found = buffers_.find(clip.id());
     if (found != buffers_.end()) return found->second;
-    std::vector<int16_t> pcm(clip.samples().size());
-    for (size_t i = 0; i < pcm.size(); ++i)
-      pcm[i] = static_cast<int16_t>(std::lround(std::clamp(clip.samples()[i], -1.0f, 1.0f) * 32767.0f));
+    const std::vector<int16_t>& pcm = clip.pcm();
     ALuint buffer = 0;
     alGenBuffers(1, &buffer);
     alBufferData(buffer, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(int16_t)),

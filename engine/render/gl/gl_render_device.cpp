@@ -260,6 +260,7 @@ GlRenderDevice::~GlRenderDevice() {
   if (d.stream.vao) Release(d.stream);
   if (d.skyVao) glDeleteVertexArrays(1, &d.skyVao);
   if (d.skyTexture) glDeleteTextures(1, &d.skyTexture);
+  Texture::SetHeldByDevice(0);
   d.ReleaseTarget();
   if (d.clear.id) glDeleteProgram(d.clear.id);
   if (d.fogged.id) glDeleteProgram(d.fogged.id);
@@ -349,8 +350,10 @@ bool GlRenderDevice::Impl::BindSkyTexture(const TexturePtr& texture) {
     if (image.empty()) {
       if (skyTexture) glDeleteTextures(1, &skyTexture);
       skyTexture = 0;
+      Texture::SetHeldByDevice(0);
       return false;
     }
+    Texture::SetHeldByDevice(skyTextureId);
     if (!skyTexture) glGenTextures(1, &skyTexture);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, skyTexture);
