@@ -1,7 +1,7 @@
-// Levels of detail: the level a model's group picks by its height on the screen, and a rider of
-// the game's own race drawn by the renderer: the fine level near the camera (googly eyes and
-// all), the lower one further off, nothing when it is a speck, and ForceLod pinning a level
-// whatever the distance.
+// Levels of detail: the level a model's group picks by its height on the screen, and a rider and
+// a vehicle of the game's own race drawn by the renderer: the fine level near the camera (googly
+// eyes, a vehicle's small parts and all), the lower one further off, nothing when it is a speck,
+// ForceLod pinning a level whatever the distance, and a copy shown in the UI at the fine level.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -18,6 +18,7 @@
 #include "game/core/the.hpp"
 #include "game/racing/player.hpp"
 #include "game/racing/skins/char_skin.hpp"
+#include "game/racing/skins/pawn_skin.hpp"
 #include "game/world/level_option.hpp"
 #include "support/game_fixture.hpp"
 #include "support/recording_render_device.hpp"
@@ -56,12 +57,17 @@ class LodRaceTest : public GameFixture {
     renderer_.Render(engine_->scene(), &camera, 540, 960);
     return device_.draws;
   }
-  // The rider's renderers of `level`.
-  static std::vector<const MeshRenderer*> OfLevel(const CharSkin& rider, int level) {
+  // The model's renderers of `level` whose group is `group` (a vehicle's riders have their own).
+  static std::vector<const MeshRenderer*> OfLevel(const Component& model, int level, const LodGroup* group = nullptr) {
     std::vector<const MeshRenderer*> found;
-    for (const MeshRenderer* r : rider.gameObject().GetComponentsInChildren<MeshRenderer>(true))
-      if (r->lodLevel == level && r->mesh) found.push_back(r);
+    for (const MeshRenderer* r : model.gameObject().GetComponentsInChildren<MeshRenderer>(true))
+      if (r->lodLevel == level && r->mesh && (!group || LodGroup::Of(*r) == group)) found.push_back(r);
     return found;
+  }
+  static size_t Triangles(const std::vector<const MeshRenderer*>& renderers) {
+    size_t n = 0;
+    for (const MeshRenderer* r : renderers) n += r->mesh->indices.size() / 3;
+    return n;
   }
   // How many of `renderers` were drawn: their mesh at their place.
   static size_t CountDrawn(const std::vector<DrawCommand>& drawn, const std::vector<const MeshRenderer*>& renderers) {
@@ -139,6 +145,92 @@ TEST_F(LodRaceTest, ARiderIsDrawnFineNearTheCameraLowerFarOffNotAtAllAsASpeckAnd
     const std::vector<DrawCommand> drawn = DrawnFrom(camera, target, 8.0f);
     EXPECT_EQ(CountDrawn(drawn, fine), 0u);
     EXPECT_GT(CountDrawn(drawn, low), 0u);
+  }
+}
+
+// Vehicles with small parts (a bathtub's taps and feet, a carpet's tassels) drop them further
+// off and go as specks; one whose parts are all large (the couch) keeps one level; and a copy
+// made for the UI shows the fine level, with the lower one off.
+TEST_F(LodRaceTest, AVehicleDropsItsSmallPartsFarOffGoesAsASpeckAndShowsWholeInTheUi) {
+  std::string error;
+  ASSERT_TRUE(LevelOption::WriteSave(5, error)) << error;
+  ASSERT_TRUE(BootToMainMenu());
+  Logic().StartGame();
+  RunFrames(30);
+  ASSERT_NE(The::player, nullptr);
+  const PawnSkin* couch = PawnSkin::GetPawnSkin("Couch");
+  ASSERT_NE(couch, nullptr);
+  EXPECT_EQ(couch->gameObject().GetComponent<LodGroup>(), nullptr) << "nothing on a couch is small enough to drop";
+  EXPECT_TRUE(OfLevel(*couch, 1).empty());
+
+  for (const char* name : {"Bathtub", "FlyingCarpet"}) {
+    SCOPED_TRACE(name);
+    The::player->SetSkin(PawnSkin::GetPawnSkin(name));
+    RunFrames(2);
+    ASSERT_NE(The::player->vehicleSkin, nullptr);
+    PawnSkin& vehicle = *The::player->vehicleSkin;
+    LodGroup* group = vehicle.gameObject().GetComponent<LodGroup>();
+    ASSERT_NE(group, nullptr) << "the shipped vehicles' file gives it levels of detail";
+    const std::vector<const MeshRenderer*> fine = OfLevel(vehicle, 0, group);
+    const std::vector<const MeshRenderer*> low = OfLevel(vehicle, 1, group);
+    ASSERT_FALSE(fine.empty());
+    ASSERT_FALSE(low.empty());
+    EXPECT_LT(Triangles(low), Triangles(fine)) << "the lower level is lighter";
+    // A part list with nothing to drop draws the same mesh at both levels: tell the levels
+    // apart by the meshes only one of them has.
+    auto only = [](const std::vector<const MeshRenderer*>& these, const std::vector<const MeshRenderer*>& others) {
+      std::vector<const MeshRenderer*> kept;
+      for (const MeshRenderer* r : these) {
+        bool shared = false;
+        for (const MeshRenderer* o : others) shared = shared || o->mesh == r->mesh;
+        if (!shared) kept.push_back(r);
+      }
+      return kept;
+    };
+    const std::vector<const MeshRenderer*> fineOnly = only(fine, low);
+    const std::vector<const MeshRenderer*> lowOnly = only(low, fine);
+    ASSERT_FALSE(fineOnly.empty());
+    ASSERT_FALSE(lowOnly.empty());
+
+    GameObject& eye = engine_->scene().CreateGameObject("TestCamera");
+    Camera& camera = eye.AddComponent<Camera>();
+    camera.farClipPlane = 3000.0f;
+    const Transform& target = vehicle.transform();
+    {
+      SCOPED_TRACE("near: the fine level only");
+      const std::vector<DrawCommand> drawn = DrawnFrom(camera, target, 8.0f);
+      EXPECT_EQ(group->currentLevel(), 0);
+      EXPECT_EQ(CountDrawn(drawn, fine), fine.size());
+      EXPECT_EQ(CountDrawn(drawn, lowOnly), 0u);
+    }
+    {
+      SCOPED_TRACE("further off: the lower level only");
+      const std::vector<DrawCommand> drawn = DrawnFrom(camera, target, 250.0f);
+      EXPECT_EQ(group->currentLevel(), 1);
+      EXPECT_EQ(CountDrawn(drawn, fineOnly), 0u);
+      EXPECT_EQ(CountDrawn(drawn, low), low.size());
+    }
+    {
+      SCOPED_TRACE("a speck: nothing of the vehicle");
+      const std::vector<DrawCommand> drawn = DrawnFrom(camera, target, 2000.0f);
+      EXPECT_EQ(group->currentLevel(), -1);
+      EXPECT_EQ(CountDrawn(drawn, fine) + CountDrawn(drawn, low), 0u);
+    }
+    engine_->scene().Destroy(&eye);
+  }
+
+  // A display copy, as the shop and the reward screens make one.
+  GameObject& copy = engine_->scene().Instantiate(PawnSkin::GetPawnSkin("Bathtub")->gameObject());
+  PawnSkin& shown = *copy.GetComponent<PawnSkin>();
+  shown.Setup(nullptr);
+  shown.SetupForUI(InventoryItem::UI_RENDER_QUEUE);
+  const LodGroup* copyGroup = copy.GetComponent<LodGroup>();
+  ASSERT_NE(copyGroup, nullptr);
+  EXPECT_FALSE(copyGroup->switching()) << "pinned";
+  for (const MeshRenderer* r : copy.GetComponentsInChildren<MeshRenderer>(true)) {
+    if (r->lodLevel >= 0) {
+      EXPECT_EQ(r->enabled(), r->lodLevel == 0) << r->gameObject().name;
+    }
   }
 }
 

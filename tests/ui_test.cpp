@@ -612,6 +612,51 @@ UiFrameReadings ReadUiFrame(UiSystem::DrawList drawList) {
 
 }  // namespace
 
+// An outlined text is one quad a glyph: the quad carries its rim's colour and the distance at
+// which the field is read a second time (the rim's outer edge, `outlineWidth` out at this size),
+// and is grown to hold it. A plain text's quads carry no rim; a shadow stays a copy without one.
+TEST(UiBatchTest, AnOutlinedTextIsOneQuadAGlyphCarryingItsRimsColourAndEdge) {
+  UiHarness h;
+  Canvas& canvas = UiFactory::CreateCanvas(h.scene(), "Canvas");
+  RectTransform& root = *canvas.gameObject().GetComponent<RectTransform>();
+  UiText& label = UiFactory::CreateText(root, "Label", "Go", 64.0f);
+  if (!label.font) GTEST_SKIP() << "the game's font is not installed";
+  h.Run(1);
+  const UiDrawList& plain = h.ui.drawList();
+  ASSERT_EQ(plain.quadCount(), 2u);
+  std::vector<UiVertex> inked(plain.vertices().begin(), plain.vertices().end());
+  for (const UiVertex& v : inked) EXPECT_EQ(v.outline.w, 0.0f) << "no rim";
+
+  const Vec4 rim(0.08f, 0.11f, 0.2f, 1.0f);
+  label.outlineColor = rim;
+  label.outlineWidth = 4.0f;
+  h.Run(1);
+  const UiDrawList& outlined = h.ui.drawList();
+  ASSERT_EQ(outlined.quadCount(), 2u) << "one quad a glyph, not nine";
+  const auto& v = outlined.vertices();
+  // At 64 units on a 540-wide screen (half the reference) a canvas unit is one baked texel: the
+  // rim is read 4 texels out.
+  const float texelsPerUnit = 64.0f / Font::BAKE_PIXEL_HEIGHT;
+  const float expectedEdge = Font::EdgeAt(4.0f * texelsPerUnit);
+  for (const UiVertex& vertex : v) {
+    EXPECT_EQ(vertex.outline, rim);
+    EXPECT_NEAR(vertex.outlineEdge, expectedEdge, 0.01f);
+    EXPECT_LT(vertex.outlineEdge, static_cast<float>(Font::EDGE_VALUE) / 255.0f) << "outside the fill's edge";
+  }
+  // The quad grows to hold the rim: wider than the plain glyph's by the rim on each side.
+  const float plainWidth = inked[1].position.x - inked[0].position.x;
+  const float outlinedWidth = v[1].position.x - v[0].position.x;
+  EXPECT_NEAR(outlinedWidth - plainWidth, 2.0f * 4.0f * 0.5f, 0.6f) << "the rim on both sides, in pixels";
+
+  label.shadowColor = Vec4(0, 0, 0, 0.5f);
+  label.shadowDistance = Vec2(0.0f, -4.0f);
+  h.Run(1);
+  const UiDrawList& shadowed = h.ui.drawList();
+  ASSERT_EQ(shadowed.quadCount(), 4u) << "the shadow's copy, then the glyph with its rim";
+  EXPECT_EQ(shadowed.vertices()[0].outline.w, 0.0f) << "the shadow is the glyph's alone";
+  EXPECT_EQ(shadowed.vertices()[8].outline, rim);
+}
+
 TEST(UiBatchTest, ASystemThatSkipsTheDrawListLaysOutAndTakesThePointerAsOneThatBuildsIt) {
   const UiFrameReadings built = ReadUiFrame(UiSystem::DrawList::Built);
   const UiFrameReadings skipped = ReadUiFrame(UiSystem::DrawList::Skipped);

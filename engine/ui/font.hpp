@@ -23,8 +23,16 @@ class UiAtlas;
 class Font {
  public:
   static constexpr float BAKE_PIXEL_HEIGHT = 64.0f;
-  static constexpr int DISTANCE_TEXELS = 6;
+  // Deep enough for a text's rim to be read from the field: a 5-unit outline on 48-unit text
+  // lies almost 7 texels out.
+  static constexpr int DISTANCE_TEXELS = 9;
   static constexpr unsigned char EDGE_VALUE = 128;
+  // How far out a text's rim may be read (in the field's texels; the rest is its smoothing).
+  static constexpr float OUTLINE_TEXELS = DISTANCE_TEXELS - 1.5f;
+  // The field's value (0..1, as the texture's alpha) `texels` outside a glyph's outline.
+  static constexpr float EdgeAt(float texels) {
+    return (static_cast<float>(EDGE_VALUE) - texels * static_cast<float>(EDGE_VALUE) / DISTANCE_TEXELS) / 255.0f;
+  }
   // Texels around a glyph's ink that are drawn too, so the smoothed edge is not cut.
   static constexpr float DRAW_MARGIN_TEXELS = 2.0f;
   static constexpr const char* FONT_VARIABLE = "VELORA_FONT";

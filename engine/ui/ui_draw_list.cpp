@@ -22,7 +22,7 @@ void UiDrawList::AddModel(const UiModelView& view, const UiRect& rect, float alp
 }
 
 void UiDrawList::AddQuad(const UiTexture& texture, const UiRect& rect, const UiRect& uv, const Vec4& color,
-                         const UiRect& clip) {
+                         const UiRect& clip, const UiOutline& outline) {
   if (color.w <= 0.0f || rect.empty()) return;
   const UiRect cut = UiRect::Intersect(rect, clip);
   if (cut.empty()) return;
@@ -36,7 +36,8 @@ void UiDrawList::AddQuad(const UiTexture& texture, const UiRect& rect, const UiR
   const Vec2 corners[4] = {Vec2(lo.x, hi.y), Vec2(hi.x, hi.y), Vec2(hi.x, lo.y), Vec2(lo.x, lo.y)};
   const auto base = static_cast<uint32_t>(vertices_.size());
   for (const Vec2& c : corners)
-    vertices_.push_back(UiVertex{Vec2(c.x * scale_, screenHeight_ - c.y * scale_), uvAt(c), color});
+    vertices_.push_back(
+        UiVertex{Vec2(c.x * scale_, screenHeight_ - c.y * scale_), uvAt(c), color, outline.color, outline.edge});
   if (batches_.empty() || batches_.back().texture != &texture)
     batches_.push_back(UiDrawBatch{&texture, static_cast<uint32_t>(indices_.size()), 0});
   for (const uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices_.push_back(base + i);

@@ -13,6 +13,16 @@ struct UiVertex {
   Vec2 position;  // pixels, origin top-left
   Vec2 uv;        // texture v up
   Vec4 color;
+  // A glyph's rim, read from its distance field at a second, lower edge: the rim's colour
+  // (alpha 0: none) and that edge's distance value (0..1 like the texture's alpha).
+  Vec4 outline{0.0f};
+  float outlineEdge = 0.0f;
+};
+
+// The rim a quad's distance field draws around its ink (see UiVertex).
+struct UiOutline {
+  Vec4 color{0.0f};
+  float edge = 0.0f;
 };
 
 class UiModelView;
@@ -41,7 +51,8 @@ class UiDrawList {
   }
   // A quad of `rect` (canvas units) showing `uv` of `texture`, cut to `clip`. Nothing is added
   // when the cut leaves nothing or the colour is fully transparent.
-  void AddQuad(const UiTexture& texture, const UiRect& rect, const UiRect& uv, const Vec4& color, const UiRect& clip);
+  void AddQuad(const UiTexture& texture, const UiRect& rect, const UiRect& uv, const Vec4& color, const UiRect& clip,
+               const UiOutline& outline = UiOutline{});
   // A model widget's place (`rect` and `clip` in canvas units): quads added after it go over
   // the model. Nothing is added when the clip leaves nothing or `alpha` is 0.
   void AddModel(const UiModelView& view, const UiRect& rect, float alpha, const UiRect& clip);

@@ -5,12 +5,12 @@
 namespace velora {
 namespace {
 
-// The glyph's quad and uv grown by the font's drawing margin: the edge's smoothing reaches a
-// little outside the ink's box and must not be cut off.
-void Grow(UiRect& quad, UiRect& uv, const UiTexture& atlas) {
+// The glyph's quad and uv grown by `texels` of its field: the edge's smoothing (and a rim)
+// reaches outside the ink's box and must not be cut off.
+void Grow(UiRect& quad, UiRect& uv, const UiTexture& atlas, float texels) {
   if (uv.width <= 0.0f || uv.height <= 0.0f) return;
-  const float du = Font::DRAW_MARGIN_TEXELS / static_cast<float>(atlas.width());
-  const float dv = Font::DRAW_MARGIN_TEXELS / static_cast<float>(atlas.height());
+  const float du = texels / static_cast<float>(atlas.width());
+  const float dv = texels / static_cast<float>(atlas.height());
   const float dx = quad.width / uv.width * du;
   const float dy = quad.height / uv.height * dv;
   quad = UiRect{quad.x - dx, quad.y - dy, quad.width + 2.0f * dx, quad.height + 2.0f * dy};
@@ -60,28 +60,32 @@ void UiText::Populate(UiDrawList& out, const UiRect& rect, const Vec4& c, const 
   const TextLayout::Result& layout = CachedLayout(rect);
   for (const TextLayout::Glyph& g : layout.glyphs) font->Ink(g.codepoint);
   const UiTexture& atlas = *font->atlas();
-  const auto add = [&](const TextLayout::Glyph& g, const Vec2& offset, const Vec4& color) {
+  const bool outlined = outlineColor.w > 0.0f && outlineWidth > 0.0f && color.w > 0.0f;
+  const auto add = [&](const TextLayout::Glyph& g, const Vec2& offset, const Vec4& tint, bool rim) {
     UiRect quad = g.quad;
     UiRect uv = g.uv;
     quad.x += offset.x;
     quad.y += offset.y;
-    Grow(quad, uv, atlas);
-    out.AddQuad(atlas, quad, uv, color, clip);
+    UiOutline outline;
+    float margin = Font::DRAW_MARGIN_TEXELS;
+    if (rim) {
+      // The rim is the field read at a second edge `outlineWidth` canvas units out (in the
+      // glyph's texels at this size), in the one quad: the field holds DISTANCE_TEXELS.
+      const float texelsPerUnit = uv.width * static_cast<float>(atlas.width()) / std::max(quad.width, 1e-3f);
+      const float reach = std::min(outlineWidth * layoutScale * texelsPerUnit, Font::OUTLINE_TEXELS);
+      outline.color = Vec4(outlineColor.x, outlineColor.y, outlineColor.z, outlineColor.w * tint.w / color.w);
+      outline.edge = Font::EdgeAt(reach);
+      margin = std::max(margin, reach + Font::DRAW_MARGIN_TEXELS);
+    }
+    Grow(quad, uv, atlas, margin);
+    out.AddQuad(atlas, quad, uv, tint, clip, outline);
   };
   if (shadowColor.w > 0.0f && color.w > 0.0f) {
     const Vec4 shadow(shadowColor.x, shadowColor.y, shadowColor.z, shadowColor.w * c.w / color.w);
-    for (const TextLayout::Glyph& g : layout.glyphs) add(g, shadowDistance * layoutScale, shadow);
+    for (const TextLayout::Glyph& g : layout.glyphs) add(g, shadowDistance * layoutScale, shadow, false);
   }
-  if (outlineColor.w > 0.0f && outlineWidth > 0.0f && color.w > 0.0f) {
-    // Eight copies around the glyph make its rim; their alpha fades with the text's.
-    const Vec4 rim(outlineColor.x, outlineColor.y, outlineColor.z, outlineColor.w * c.w / color.w);
-    constexpr float DIAGONAL = 0.7071f;
-    const Vec2 offsets[8] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {DIAGONAL, DIAGONAL}, {-DIAGONAL, DIAGONAL},
-                             {DIAGONAL, -DIAGONAL}, {-DIAGONAL, -DIAGONAL}};
-    for (const TextLayout::Glyph& g : layout.glyphs)
-      for (const Vec2& o : offsets) add(g, o * outlineWidth * layoutScale, rim);
-  }
-  for (const TextLayout::Glyph& g : layout.glyphs) add(g, Vec2(0.0f), c);
+  // One quad a glyph: its fill, and its rim when outlined; their alpha fades with the text's.
+  for (const TextLayout::Glyph& g : layout.glyphs) add(g, Vec2(0.0f), c, outlined);
 }
 
 }  // namespace velora

@@ -14,13 +14,19 @@ const char* VERTEX = R"(#version 300 es
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aOutline;
+layout(location = 4) in float aOutlineEdge;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
+out vec4 vOutline;
+out float vOutlineEdge;
 void main() {
   // The picture goes up top row first, so v is turned over here (v runs up in the layout).
   vUv = vec2(aUv.x, 1.0 - aUv.y);
   vColor = aColor;
+  vOutline = aOutline;
+  vOutlineEdge = aOutlineEdge;
   gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
 }
 )";
@@ -29,6 +35,8 @@ const char* FRAGMENT = R"(#version 300 es
 precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
+in vec4 vOutline;
+in float vOutlineEdge;
 uniform sampler2D uTexture;
 uniform float uDistanceFieldEnd;  // u below which alpha is a glyph's signed distance
 uniform float uEdge;              // that distance on the glyph's outline
@@ -39,6 +47,15 @@ void main() {
   // choice, where every fragment of the quad takes it.
   float halfPixel = max(0.5 * fwidth(texel.a), 0.001);
   float ink = smoothstep(uEdge - halfPixel, uEdge + halfPixel, texel.a);
+  // A glyph's rim: the same field read at its second edge, the fill laid over it.
+  float rim = smoothstep(vOutlineEdge - halfPixel, vOutlineEdge + halfPixel, texel.a) * vOutline.a;
+  if (vUv.x < uDistanceFieldEnd && vOutline.a > 0.0) {
+    float fill = ink * vColor.a;
+    float under = rim * (1.0 - fill);
+    float alpha = fill + under;
+    fragColor = vec4((vColor.rgb * fill + vOutline.rgb * under) / max(alpha, 0.0001), alpha);
+    return;
+  }
   float alpha = vUv.x < uDistanceFieldEnd ? ink : texel.a;
   fragColor = vec4(texel.rgb, alpha) * vColor;
 }
@@ -105,6 +122,10 @@ UiGlRenderer::UiGlRenderer() : impl_(std::make_unique<Impl>()) {
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, uv)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, color)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, outline)));
+  glEnableVertexAttribArray(4);
+  glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, outlineEdge)));
   glBindVertexArray(0);
 }
 

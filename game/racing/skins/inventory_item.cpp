@@ -1,5 +1,7 @@
 #include "game/racing/skins/inventory_item.hpp"
 
+#include "engine/render/lod_group.hpp"
+
 #include <algorithm>
 
 #include "engine/render/mesh_renderer.hpp"
@@ -58,6 +60,9 @@ void InventoryItem::SetTeamSkin(const TeamSkin* newSkin) {
 }
 
 void InventoryItem::SetupForUI(int renderQueue) {
+  // A copy shown in the UI is seen up close: the fine level only (the UI's pass draws every
+  // renderer that is on).
+  for (LodGroup* group : gameObject().GetComponentsInChildren<LodGroup>(true)) group->ForceLevel(0);
   renderers.clear();
   CollectRenderers(gameObject(), renderers);
   for (MeshRenderer* r : renderers) {

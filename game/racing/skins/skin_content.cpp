@@ -73,9 +73,57 @@ void ReadItem(const ContentNode& node, Item& item) {
 
 void MarkTeamColor(GameObject& object) { object.tag = InventoryItem::TEAM_COLOR_TAG; }
 
+// The vehicles' levels of detail ("levelsOfDetail": {"screenHeights": [finest, lower],
+// "lowDetailMinPart": size} in the vehicles' file): the lower level leaves out the parts whose
+// largest size is under `minPart`; under the last height the vehicle is not drawn.
+struct VehicleDetail {
+  std::vector<float> screenHeights;
+  float minPart = 0.0f;
+  bool on() const { return !screenHeights.empty(); }
+};
+
+VehicleDetail ReadVehicleDetail(const ContentNode& file) {
+  VehicleDetail detail;
+  if (!file.Has("levelsOfDetail")) return detail;
+  const ContentNode lod = file.Child("levelsOfDetail");
+  for (const ContentNode& h : lod.Items("screenHeights")) detail.screenHeights.push_back(h.AsFloat());
+  if (detail.screenHeights.size() != 2 || !(detail.screenHeights[0] > detail.screenHeights[1]) ||
+      detail.screenHeights[1] < 0.0f)
+    lod.Fail("screenHeights", "should give two falling fractions of the screen's height: the finest level's, the lower one's");
+  detail.minPart = lod.Float("lowDetailMinPart");
+  if (!(detail.minPart > 0.0f)) lod.Fail("lowDetailMinPart", "should be above 0");
+  return detail;
+}
+
+// Whether a part of the list (absent: none) is small enough for the lower level to leave out.
+bool HasPartUnder(const ContentNode& node, const char* key, float minPart) {
+  if (!node.Has(key)) return false;
+  for (const ContentNode& part : node.Items(key)) {
+    const Vec3 size = part.Vector3("size", Vec3(1.0f));
+    if (std::fmax(size.x, std::fmax(size.y, size.z)) < minPart) return true;
+  }
+  return false;
+}
+
+// `object`'s renderer (of the parts under `key`) becomes the finest level; a "LowDetail" child
+// draws the parts the lower level keeps (the same mesh when none is dropped; nothing when every
+// part is).
+void AddLowerLevel(GameObject& object, const ContentNode& node, const char* key, float minPart, bool team,
+                   const MaterialPtr& material) {
+  MeshRenderer& fine = *object.GetComponent<MeshRenderer>();
+  fine.lodLevel = 0;
+  const MeshPtr low = HasPartUnder(node, key, minPart) ? SkinModel::PartsMesh(node, key, true, minPart) : fine.mesh;
+  if (!low) return;
+  GameObject& lower = SkinModel::Child(object, "LowDetail");
+  SkinModel::AddRenderer(lower, low, material);
+  lower.GetComponent<MeshRenderer>()->lodLevel = 1;
+  if (team) MarkTeamColor(lower);
+}
+
 // The vehicle's tree: CenterPivot > FlipPivot > body, wheels, seats and trail point, all given
 // in the vehicle's own space, so that a flip turns the whole model about the flip pivot.
-void BuildVehicle(GameObject& root, const ContentNode& node, const MaterialPtr& material) {
+void BuildVehicle(GameObject& root, const ContentNode& node, const VehicleDetail& detail,
+                  const MaterialPtr& material) {
   PawnSkin& skin = root.AddComponent<PawnSkin>();
   ReadItem(node, skin);
   skin.category = EnumOf(node, "category", CATEGORIES, PawnSkin::VehicleCategory::Generic);
@@ -92,11 +140,18 @@ void BuildVehicle(GameObject& root, const ContentNode& node, const MaterialPtr& 
   const Vec3 flip = node.Vector3("flipPivot", center);
   GameObject& centerPivot = SkinModel::Child(root, PawnSkin::CENTER_PIVOT_NAME, center);
   GameObject& flipPivot = SkinModel::Child(centerPivot, PawnSkin::FLIP_PIVOT_NAME, flip - center);
-  SkinModel::AddRenderer(SkinModel::Child(flipPivot, "Body", -flip), SkinModel::PartsMesh(node, "parts"), material);
+  // Levels only where the model has small parts worth dropping; the others draw one level.
+  bool levels = detail.on() && (HasPartUnder(node, "parts", detail.minPart) || HasPartUnder(node, "teamParts", detail.minPart));
+  for (const ContentNode& w : node.Items("wheels")) levels = levels || (detail.on() && HasPartUnder(w, "parts", detail.minPart));
+  GameObject& body = SkinModel::Child(flipPivot, "Body", -flip);
+  const MeshPtr bodyMesh = SkinModel::PartsMesh(node, "parts");
+  SkinModel::AddRenderer(body, bodyMesh, material);
+  if (levels) AddLowerLevel(body, node, "parts", detail.minPart, false, material);
   if (const MeshPtr team = SkinModel::PartsMesh(node, "teamParts", true)) {
     GameObject& teamObject = SkinModel::Child(flipPivot, "TeamBody", -flip);
     SkinModel::AddRenderer(teamObject, team, material);
     MarkTeamColor(teamObject);
+    if (levels) AddLowerLevel(teamObject, node, "teamParts", detail.minPart, true, material);
   }
   SkinModel::Child(flipPivot, PawnSkin::TRAIL_POSITION_NAME, node.Vector3("trailPosition", center) - flip);
 
@@ -110,6 +165,7 @@ void BuildVehicle(GameObject& root, const ContentNode& node, const MaterialPtr& 
     wheel.radius = w.Float("radius", 0.1f);
     GameObject& spin = SkinModel::Child(wheelObject, Wheel::SPIN_NAME);
     SkinModel::AddRenderer(spin, SkinModel::PartsMesh(w, "parts"), material);
+    if (levels) AddLowerLevel(spin, w, "parts", detail.minPart, false, material);
     wheel.Bind();
   }
   const std::vector<ContentNode> seats = node.Items("seats");
@@ -119,6 +175,13 @@ void BuildVehicle(GameObject& root, const ContentNode& node, const MaterialPtr& 
     seat.transform().SetLocalRotation(math::Euler(0.0f, s.Float("yaw", 0.0f), 0.0f));
     seat.transform().SetLocalScale(Vec3(s.Float("scale", 1.0f)));
     skin.charSkinHolders.push_back({&seat.transform(), s.Float("animationOffset", 0.0f)});
+  }
+  if (levels) {
+    // The group's size is the body's largest side: a long, low board is seen by its length.
+    LodGroup& group = root.AddComponent<LodGroup>();
+    group.screenRelativeHeights = detail.screenHeights;
+    const Vec3 extent = bodyMesh->bounds.size();
+    group.size = std::fmax(extent.x, std::fmax(extent.y, extent.z));
   }
   skin.BindParts();
 }
@@ -327,8 +390,9 @@ void SkinContent::Load(const std::string& folder) {
   const std::string vehiclesFile = "content/skins/vehicles.json";
   const nlohmann::json vehiclesJson = ContentNode::LoadFile(folder, "skins/vehicles.json");
   const ContentNode vehiclesRoot(vehiclesFile, vehiclesJson);
+  const VehicleDetail vehicleDetail = ReadVehicleDetail(vehiclesRoot);
   for (const ContentNode& v : vehiclesRoot.Items("Items"))
-    vehicles.push_back(Template::Build(v.String("name"), [&](GameObject& root) { BuildVehicle(root, v, vertexColor); }));
+    vehicles.push_back(Template::Build(v.String("name"), [&](GameObject& root) { BuildVehicle(root, v, vehicleDetail, vertexColor); }));
   if (vehicles.empty()) vehiclesRoot.Fail("Items", "should hold at least one vehicle skin");
 
   for (const Template& t : vehicles) catalog.allSkins.push_back(t.root().GetComponent<PawnSkin>());
