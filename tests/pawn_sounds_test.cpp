@@ -1,7 +1,7 @@
 // The pawns' loops, deaths and knocks in the game's own race, with the sound groups and the
 // effect templates the game ships: the skid loop fades in over a quarter second and out, the
 // mid-air loop over its registry timings, nothing sounds beyond 300 from the camera, a death
-// is heard from 20 to 80 (a fall's cry going down with the rider), riders reappear in a burst
+// is heard from 20 to 80 (a fall's cry going down with the rider), a grab and its throw are heard, riders reappear in a burst
 // of their team's colour, the winner gets confetti, and a knock on a blocking prop sounds.
 #include <gtest/gtest.h>
 
@@ -197,6 +197,27 @@ TEST_F(PawnSoundsTest, TheRacesEventSoundsAreHeardFromThePool) {
     EXPECT_FALSE(Sounding(c.group).empty());
     RunFrames(60);
   }
+}
+
+// The player's grab as a touch starts it: the grab is heard as the rival is taken, the throw
+// as it leaves the player's hands a carry later, and the grab ends.
+TEST_F(PawnSoundsTest, AGrabIsHeardAsTheRivalIsTakenAndTheThrowAsItLeavesTheHands) {
+  StartRace();
+  Player& player = *The::player;
+  Opponent* rival = NearOpponent();
+  ASSERT_NE(rival, nullptr);
+  const Sounds& sounds = The::resources->sounds;
+  ASSERT_NE(sounds.grabObject, nullptr) << "the shipped content has the group";
+  ASSERT_NE(sounds.throwObject, nullptr) << "the shipped content has the group";
+  ASSERT_FALSE(player.grabThrowing);
+  player.OnPawnCollisionStay(rival);
+  ASSERT_TRUE(player.grabThrowing);
+  ASSERT_TRUE(RunUntil([&] { return rival->dead; }, 30)) << "the rival is taken after the grab's short delay";
+  EXPECT_EQ(Sounding(sounds.grabObject).size(), 1u);
+  EXPECT_TRUE(Sounding(sounds.throwObject).empty()) << "not thrown yet: it is carried first";
+  ASSERT_TRUE(RunUntil([&] { return !Sounding(sounds.throwObject).empty(); }, 90)) << "thrown after the carry";
+  EXPECT_TRUE(player.grabThrowing) << "the thrower turns back before the grab ends";
+  EXPECT_TRUE(RunUntil([&] { return !player.grabThrowing; }, 120)) << "and then it ends";
 }
 
 TEST_F(PawnSoundsTest, ADeathIsHeardFrom20To80AndAFallsCryGoesDownWithTheFirstRider) {
