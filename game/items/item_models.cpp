@@ -17,21 +17,15 @@
 #include "game/items/reward_object.hpp"
 #include "game/items/weapon.hpp"
 #include "game/track/parts_mesh.hpp"
+#include "game/track/content_parts.hpp"
 #include "game/track/track_layers.hpp"
 
 namespace velora {
 
 namespace {
 
-GameObject& Child(GameObject& parent, const std::string& name) {
-  return parent.scene().CreateGameObject(name, &parent.transform());
-}
-
-void AddRenderer(GameObject& object, const MeshPtr& mesh, const MaterialPtr& material) {
-  MeshRenderer& renderer = object.AddComponent<MeshRenderer>();
-  renderer.mesh = mesh;
-  renderer.sharedMaterial = material;
-}
+using ContentParts::AddRenderer;
+using ContentParts::Child;
 
 void AddTriggerSphere(GameObject& object, int layer, float radius) {
   object.AddComponent<SphereCollider>(radius).SetTrigger(true);

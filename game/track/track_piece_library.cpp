@@ -1,5 +1,7 @@
 #include "game/track/track_piece_library.hpp"
 
+#include "game/track/content_parts.hpp"
+
 #include <cmath>
 
 #include "engine/physics/mesh_collider.hpp"
@@ -241,9 +243,7 @@ MaterialPtr MakeMaterial(const std::string& name, const Vec4& color) {
   return material;
 }
 
-GameObject& Child(GameObject& parent, const std::string& name) {
-  return parent.scene().CreateGameObject(name, &parent.transform());
-}
+using ContentParts::Child;
 
 void AddRenderer(GameObject& object, const MeshPtr& mesh, const MaterialPtr& material) {
   MeshRenderer& renderer = object.AddComponent<MeshRenderer>();
