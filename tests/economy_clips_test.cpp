@@ -115,8 +115,18 @@ TEST_F(EconomyClipsTest, TheChestGamesTriggersPlayTheirClipsAndTheirEventsSound)
   bool triedWithoutKey = false;
   std::vector<Vec2> chestPlaces;
   for (ChestButton* chest : screen->chestButtons) chestPlaces.push_back(RectOf(*chest).anchoredPosition);
+  // The game's end loads the next level's scene, which takes the screen with it.
+  const int loads = engine_->scenes().loadCount();
+  bool sceneLeft = false;
+  bool slotsLitAtTheEnd = false;
   for (int frame = 0; frame < 90 * 60 && screen->open; ++frame) {
+    slotsLitAtTheEnd = false;
+    for (const KeyIndicator* slot : screen->keyIndicators) slotsLitAtTheEnd = slotsLitAtTheEnd || slot->lit();
     ASSERT_TRUE(Frame());
+    if (engine_->scenes().loadCount() != loads) {
+      sceneLeft = true;
+      break;
+    }
     states.insert("intro:" + StateOf(screen->introAnimator));
     states.insert("grid:" + StateOf(screen->gridAnimator));
     if (screen->bigReward->activeSelf()) {
@@ -145,7 +155,7 @@ TEST_F(EconomyClipsTest, TheChestGamesTriggersPlayTheirClipsAndTheirEventsSound)
       }
     }
   }
-  EXPECT_FALSE(screen->open) << "the bot played the chest game to its end";
+  EXPECT_TRUE(sceneLeft || !screen->open) << "the bot played the chest game to its end";
   EXPECT_TRUE(triedWithoutKey);
 
   for (const char* seen : {"intro:Appear", "intro:Away", "grid:Intro", "chest:Open", "chest:Attention", "chest:Resist",
@@ -159,8 +169,8 @@ TEST_F(EconomyClipsTest, TheChestGamesTriggersPlayTheirClipsAndTheirEventsSound)
   for (const char* group : {"chestGameScreenOpen", "awaySwish", "fastSwish", "chestJump", "chestLand", "bigChestOpen",
                             "chestNoKeys", "countChestKey", "openChest", "chestGameGetBigReward"})
     EXPECT_EQ(heard_.count(group), 1u) << "never heard: " << group;
-  // Spent keys leave their slots once their clip is over.
-  for (const KeyIndicator* slot : screen->keyIndicators) EXPECT_FALSE(slot->lit());
+  // Spent keys leave their slots once their clip is over (as the screen last stood).
+  EXPECT_FALSE(slotsLitAtTheEnd);
 }
 
 // The main menu's upgrade cards: the free-for-an-ad offer pulses, a purchase bounces the card
