@@ -39,26 +39,12 @@
 #include "game/world/game_camera.hpp"
 #include "game/world/world.hpp"
 #include "support/race_fixture.hpp"
+#include "support/sounding.hpp"
 
 namespace velora::test {
 namespace {
 
-bool OfGroup(const GameSound& sound, const AudioGroup* group) {
-  if (!group) return false;
-  for (const AudioClip* clip : group->clipList)
-    if (clip && sound.source.clip() == clip) return true;
-  return false;
-}
-
-// The pool's emitters sounding a clip of `group`.
-std::vector<const GameSound*> Sounding(const AudioGroup* group) {
-  std::vector<const GameSound*> found;
-  if (!ObjectPooling::instance) return found;
-  for (const GameSound* sound : ObjectPooling::instance->audioParent->gameObject().GetComponentsInChildren<GameSound>(true))
-    if (sound->gameObject().activeInHierarchy() && sound->source.isPlaying() && OfGroup(*sound, group))
-      found.push_back(sound);
-  return found;
-}
+std::vector<const GameSound*> Sounding(const AudioGroup* group) { return SoundingOf(group); }
 
 // The pool's effect holders in use with a copy of `effect`.
 std::vector<const GameEffectPooledObject*> InUse(const Template& effect) {

@@ -36,25 +36,12 @@
 #include "game/util/sound_library.hpp"
 #include "game/world/game_camera.hpp"
 #include "support/game_fixture.hpp"
+#include "support/sounding.hpp"
 
 namespace velora::test {
 namespace {
 
-bool OfGroup(const GameSound& sound, const AudioGroup* group) {
-  if (!group) return false;
-  for (const AudioClip* clip : group->clipList)
-    if (clip && sound.source.clip() == clip) return true;
-  return false;
-}
-
-// The pool's emitters sounding a clip of `group`.
-size_t SoundingCount(const AudioGroup* group) {
-  size_t n = 0;
-  if (!ObjectPooling::instance) return n;
-  for (const GameSound* sound : ObjectPooling::instance->audioParent->gameObject().GetComponentsInChildren<GameSound>(true))
-    if (sound->gameObject().activeInHierarchy() && sound->source.isPlaying() && OfGroup(*sound, group)) ++n;
-  return n;
-}
+size_t SoundingCount(const AudioGroup* group) { return SoundingOf(group).size(); }
 
 bool HoldsCopyOf(const GameEffectPooledObject& holder, const Template* effect) {
   return effect && holder.gameObject().activeInHierarchy() && holder.tempEffect && holder.tempTemplate.valid() &&

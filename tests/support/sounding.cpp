@@ -23,4 +23,21 @@ void NoteSounding(std::set<std::string>& heard) {
   }
 }
 
+bool OfGroup(const GameSound& sound, const AudioGroup* group) {
+  if (!group) return false;
+  for (const AudioClip* clip : group->clipList)
+    if (clip && sound.source.clip() == clip) return true;
+  return false;
+}
+
+std::vector<const GameSound*> SoundingOf(const AudioGroup* group) {
+  std::vector<const GameSound*> found;
+  if (!group || !ObjectPooling::instance || !ObjectPooling::instance->audioParent) return found;
+  for (const GameSound* sound : ObjectPooling::instance->audioParent->gameObject().GetComponentsInChildren<GameSound>(true)) {
+    if (sound->gameObject().activeInHierarchy() && sound->source.isPlaying() && OfGroup(*sound, group))
+      found.push_back(sound);
+  }
+  return found;
+}
+
 }  // namespace velora::test
